@@ -1,0 +1,7 @@
+#include "ByteArray.h"
+
+namespace ecc200 {
+
+void ThrowRangeCheck() { throw RangeCheckError(); }
+
+}  // namespace ecc200

@@ -1,0 +1,388 @@
+#include "ECC200.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "ReedSolomon.h"
+
+namespace ecc200 {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The symbol table's own rules, checked once, at compile time.
+
+constexpr bool SymbolTableIsConsistent() {
+  int expectedId = 1;
+  for (const TSymbolInfo& s : SymbolTable) {
+    if (s.id != expectedId++) return false;
+    if (s.mapRows != s.regionRows * s.regionsVert) return false;
+    if (s.mapCols != s.regionCols * s.regionsHoriz) return false;
+    // Every data region has a one-module border on each side.
+    if (s.rows != s.mapRows + 2 * s.regionsVert) return false;
+    if (s.cols != s.mapCols + 2 * s.regionsHoriz) return false;
+    if (s.dataCW != s.blocks * s.dataPerBlock + s.blocks2 * s.dataPerBlock2) return false;
+    if (s.eccCW != s.blocks * s.eccPerBlock + s.blocks2 * s.eccPerBlock2) return false;
+    if (s.blocks < 1) return false;
+    // One generator serves every block of a symbol.
+    if (s.blocks2 != 0 && s.eccPerBlock2 != s.eccPerBlock) return false;
+    // The mapping matrix holds the codewords' bits; four sizes have four
+    // modules more, which the corner fill of the placement takes.
+    const int spare = s.mapRows * s.mapCols - 8 * (s.dataCW + s.eccCW);
+    const bool fourSpare = s.id == 2 || s.id == 4 || s.id == 6 || s.id == 8;
+    if (spare != (fourSpare ? 4 : 0)) return false;
+    // Block positions in BuildSymbol rely on even region sizes.
+    if (s.regionRows % 2 != 0 || s.regionCols % 2 != 0) return false;
+  }
+  return true;
+}
+static_assert(SymbolTableIsConsistent(), "SymbolTable breaks its own rules");
+
+const std::string kSizeChoiceMessage = "符号尺寸选择必须在 0 到 30 之间！";
+
+void CheckSizeChoice(std::uint8_t SizeChoice) {
+  if (SizeChoice > kSymbolCount) throw EncoderError(kSizeChoiceMessage);
+}
+
+// ---------------------------------------------------------------------------
+// Stage 1 helpers: ASCII encodation values (ISO/IEC 16022, 5.2.3).
+
+constexpr unsigned kPad = 129;
+constexpr unsigned kDigitPairBase = 130;
+constexpr unsigned kUpperShift = 235;
+
+constexpr bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+
+// The first symbol in search order whose dataCW is at least n; throws the
+// capacity failure when there is none, or when a forced symbol is too small.
+std::uint8_t ChooseSymbol(std::size_t n, std::uint8_t SizeChoice, bool Rectangular) {
+  if (SizeChoice != 0) {
+    if (n > static_cast<std::size_t>(SymbolTable[SizeChoice].dataCW)) {
+      throw EncoderError(kCapacityMessage);
+    }
+    return SizeChoice;
+  }
+  const int first = Rectangular ? kLastSquare + 1 : 1;
+  const int last = Rectangular ? kSymbolCount : kLastSquare;
+  for (int no = first; no <= last; ++no) {
+    if (static_cast<std::size_t>(SymbolTable[no].dataCW) >= n) {
+      return static_cast<std::uint8_t>(no);
+    }
+  }
+  throw EncoderError(kCapacityMessage);
+}
+
+// ---------------------------------------------------------------------------
+// Stage 2 helpers: generator polynomials g_E(x) = (x + 2)(x + 2^2)...(x + 2^E)
+// over GF(256), coefficient of x^0 first, one for every E in the table.
+
+constexpr std::uint8_t kGen5[] = {228, 48, 15, 111, 62, 1};
+constexpr std::uint8_t kGen7[] = {23, 68, 144, 134, 240, 92, 254, 1};
+constexpr std::uint8_t kGen10[] = {28, 24, 185, 166, 223, 248, 116, 255, 110, 61, 1};
+constexpr std::uint8_t kGen11[] = {175, 138, 205, 12, 194, 168, 39, 245, 60, 97, 120, 1};
+constexpr std::uint8_t kGen12[] = {41, 153, 158, 91, 61, 42, 142, 213, 97, 178, 100, 242, 1};
+constexpr std::uint8_t kGen14[] = {156, 97, 192, 252, 95, 9, 157, 119, 138, 45, 18, 186, 83, 185, 1};
+constexpr std::uint8_t kGen18[] = {83, 195, 100, 39, 188, 75, 66, 61, 241, 213, 109, 129, 94, 254, 225, 48, 90, 188, 1};
+constexpr std::uint8_t kGen20[] = {15, 195, 244, 9, 233, 71, 168, 2, 188, 160, 153, 145, 253, 79, 108, 82, 27, 174, 186, 172, 1};
+constexpr std::uint8_t kGen24[] = {52, 190, 88, 205, 109, 39, 176, 21, 155, 197, 251, 223, 155, 21, 5, 172, 254, 124, 12, 181, 184, 96, 50, 193, 1};
+constexpr std::uint8_t kGen28[] = {211, 231, 43, 97, 71, 96, 103, 174, 37, 151, 170, 53, 75, 34, 249, 121, 17, 138, 110, 213, 141, 136, 120, 151, 233, 168, 93, 255, 1};
+constexpr std::uint8_t kGen36[] = {245, 127, 242, 218, 130, 250, 162, 181, 102, 120, 84, 179, 220, 251, 80, 182, 229, 18, 2, 4, 68, 33, 101, 137, 95, 119, 115, 44, 175, 184, 59, 25, 225, 98, 81, 112, 1};
+constexpr std::uint8_t kGen42[] = {77, 193, 137, 31, 19, 38, 22, 153, 247, 105, 122, 2, 245, 133, 242, 8, 175, 95, 100, 9, 167, 105, 214, 111, 57, 121, 21, 1, 253, 57, 54, 101, 248, 202, 69, 50, 150, 177, 226, 5, 9, 5, 1};
+constexpr std::uint8_t kGen48[] = {245, 132, 172, 223, 96, 32, 117, 22, 238, 133, 238, 231, 205, 188, 237, 87, 191, 106, 16, 147, 118, 23, 37, 90, 170, 205, 131, 88, 120, 100, 66, 138, 186, 240, 82, 44, 176, 87, 187, 147, 160, 175, 69, 213, 92, 253, 225, 19, 1};
+constexpr std::uint8_t kGen56[] = {175, 9, 223, 238, 12, 17, 220, 208, 100, 29, 175, 170, 230, 192, 215, 235, 150, 159, 36, 223, 38, 200, 132, 54, 228, 146, 218, 234, 117, 203, 29, 232, 144, 238, 22, 150, 201, 117, 62, 207, 164, 13, 137, 245, 127, 67, 247, 28, 155, 43, 203, 107, 233, 53, 143, 46, 1};
+constexpr std::uint8_t kGen62[] = {242, 93, 169, 50, 144, 210, 39, 118, 202, 188, 201, 189, 143, 108, 196, 37, 185, 112, 134, 230, 245, 63, 197, 190, 250, 106, 185, 221, 175, 64, 114, 71, 161, 44, 147, 6, 27, 218, 51, 63, 87, 10, 40, 130, 188, 17, 163, 31, 176, 170, 4, 107, 232, 7, 94, 166, 224, 124, 86, 47, 11, 204, 1};
+constexpr std::uint8_t kGen68[] = {220, 228, 173, 89, 251, 149, 159, 56, 89, 33, 147, 244, 154, 36, 73, 127, 213, 136, 248, 180, 234, 197, 158, 177, 68, 122, 93, 213, 15, 160, 227, 236, 66, 139, 153, 185, 202, 167, 179, 25, 220, 232, 96, 210, 231, 136, 223, 239, 181, 241, 59, 52, 172, 25, 49, 232, 211, 189, 64, 54, 108, 153, 132, 63, 96, 103, 82, 186, 1};
+
+struct Generator {
+  int degree;
+  const std::uint8_t* coefficients;  // degree + 1 of them, monic
+};
+
+constexpr Generator kGenerators[] = {
+    {5, kGen5},   {7, kGen7},   {10, kGen10}, {11, kGen11}, {12, kGen12}, {14, kGen14},
+    {18, kGen18}, {20, kGen20}, {24, kGen24}, {28, kGen28}, {36, kGen36}, {42, kGen42},
+    {48, kGen48}, {56, kGen56}, {62, kGen62}, {68, kGen68},
+};
+
+TPloy GeneratorPolynomial(int degree) {
+  for (const Generator& g : kGenerators) {
+    if (g.degree == degree) return TPloy(g.coefficients, static_cast<std::size_t>(degree) + 1);
+  }
+  ThrowRangeCheck();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Stage 1: ASCII encodation and symbol choice.
+
+void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
+                 TByteArray& Codewords, std::uint8_t& SymbolNo) {
+  CheckSizeChoice(SizeChoice);
+
+  // Codewords are gathered in a fixed buffer first; a store past its end is
+  // the range failure, raised before any symbol is looked at.
+  std::array<std::uint8_t, kWorkingBufferSize> buffer;
+  std::size_t n = 0;
+  auto store = [&](unsigned codeword) {
+    if (n >= buffer.size()) ThrowRangeCheck();
+    buffer[n++] = static_cast<std::uint8_t>(codeword);
+  };
+
+  // Greedy, one byte of look-ahead: a digit pair, a byte below 128, or an
+  // upper shift followed by the byte less 128 (stored as byte - 127).
+  const std::size_t length = Data.size();
+  const std::uint8_t* bytes = Data.data();
+  for (std::size_t i = 0; i < length;) {
+    const std::uint8_t b = bytes[i];
+    if (i + 1 < length && IsDigit(b) && IsDigit(bytes[i + 1])) {
+      store(kDigitPairBase + 10u * (b - '0') + (bytes[i + 1] - '0'));
+      i += 2;
+    } else if (b < 128) {
+      store(b + 1u);
+      i += 1;
+    } else {
+      store(kUpperShift);
+      store(b - 127u);
+      i += 1;
+    }
+  }
+
+  const std::uint8_t symbol = ChooseSymbol(n, SizeChoice, Rectangular);
+
+  // Pad codewords fill the rest; every pad is 129, none is randomised.
+  TByteArray codewords(static_cast<std::size_t>(SymbolTable[symbol].dataCW));
+  for (std::size_t k = 0; k < codewords.size(); ++k) {
+    codewords[k] = k < n ? buffer[k] : static_cast<std::uint8_t>(kPad);
+  }
+  Codewords = std::move(codewords);
+  SymbolNo = symbol;
+}
+
+// ---------------------------------------------------------------------------
+// Stage 2: check codewords by block, interleaved.
+
+void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArray& Stream) {
+  const TSymbolInfo& s = SymbolTable[SymbolNo];
+  const int E = s.eccPerBlock;
+  const int n = s.blocks + s.blocks2;
+  const TPloy generator = GeneratorPolynomial(E);
+
+  TByteArray stream(static_cast<std::size_t>(s.dataCW + s.eccCW));
+  for (int k = 0; k < s.dataCW; ++k) stream[k] = Data[k];
+
+  for (int b = 0; b < n; ++b) {
+    // Block b takes every n-th data codeword from position b; its first
+    // codeword stands at the highest power, E zeros below its last.
+    const int D = b < s.blocks ? s.dataPerBlock : s.dataPerBlock2;
+    TPloy message(static_cast<std::size_t>(D + E));
+    for (int k = 0; k < D; ++k) message[D + E - 1 - k] = Data[b + k * n];
+
+    TPloy remainder;
+    PolyMod(message, generator, remainder);
+
+    // The remainder is read from its highest power down; check codeword p of
+    // block b goes to position dataCW + p * n + b.
+    for (int p = 0; p < E; ++p) stream[s.dataCW + p * n + b] = remainder[E - 1 - p];
+  }
+  Stream = std::move(stream);
+}
+
+// ---------------------------------------------------------------------------
+// Stage 3: module placement (ISO/IEC 16022, Annex F).
+
+void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping) {
+  const TSymbolInfo& s = SymbolTable[SymbolNo];
+  const int nrow = s.regionRows * s.regionsVert;
+  const int ncol = s.regionCols * s.regionsHoriz;
+
+  // Bit b (1 = most significant) of codeword k is entry (k - 1) * 8 + b - 1.
+  TByteArray bits(Stream.size() * 8);
+  for (std::size_t k = 0; k < Stream.size(); ++k) {
+    for (int b = 1; b <= 8; ++b) bits[k * 8 + b - 1] = (Stream[k] >> (8 - b)) & 1;
+  }
+
+  TByteArray output(static_cast<std::size_t>(nrow * ncol));
+  TByteArray mark(static_cast<std::size_t>(nrow * ncol));
+
+  // One module; positions beyond the top or left edge continue at the
+  // opposite edge, shifted as the standard's wrap-around rules give.
+  auto PlaceModule = [&](int row, int col, int k, int b) {
+    if (row < 0) {
+      row += nrow;
+      col += 4 - ((nrow + 4) % 8);
+    }
+    if (col < 0) {
+      col += ncol;
+      row += 4 - ((ncol + 4) % 8);
+    }
+    mark[row * ncol + col] = 1;
+    output[row * ncol + col] = bits[(k - 1) * 8 + b - 1];
+  };
+
+  // The normal shape: modules 1 to 8 of codeword k around the reference
+  // position (row, col), which takes module 8.
+  auto PlaceUtah = [&](int row, int col, int k) {
+    PlaceModule(row - 2, col - 2, k, 1);
+    PlaceModule(row - 2, col - 1, k, 2);
+    PlaceModule(row - 1, col - 2, k, 3);
+    PlaceModule(row - 1, col - 1, k, 4);
+    PlaceModule(row - 1, col, k, 5);
+    PlaceModule(row, col - 2, k, 6);
+    PlaceModule(row, col - 1, k, 7);
+    PlaceModule(row, col, k, 8);
+  };
+
+  // The four corner shapes, at fixed positions.
+  auto PlaceCorner1 = [&](int k) {
+    PlaceModule(nrow - 1, 0, k, 1);
+    PlaceModule(nrow - 1, 1, k, 2);
+    PlaceModule(nrow - 1, 2, k, 3);
+    PlaceModule(0, ncol - 2, k, 4);
+    PlaceModule(0, ncol - 1, k, 5);
+    PlaceModule(1, ncol - 1, k, 6);
+    PlaceModule(2, ncol - 1, k, 7);
+    PlaceModule(3, ncol - 1, k, 8);
+  };
+  auto PlaceCorner2 = [&](int k) {
+    PlaceModule(nrow - 3, 0, k, 1);
+    PlaceModule(nrow - 2, 0, k, 2);
+    PlaceModule(nrow - 1, 0, k, 3);
+    PlaceModule(0, ncol - 4, k, 4);
+    PlaceModule(0, ncol - 3, k, 5);
+    PlaceModule(0, ncol - 2, k, 6);
+    PlaceModule(0, ncol - 1, k, 7);
+    PlaceModule(1, ncol - 1, k, 8);
+  };
+  auto PlaceCorner3 = [&](int k) {
+    PlaceModule(nrow - 3, 0, k, 1);
+    PlaceModule(nrow - 2, 0, k, 2);
+    PlaceModule(nrow - 1, 0, k, 3);
+    PlaceModule(0, ncol - 2, k, 4);
+    PlaceModule(0, ncol - 1, k, 5);
+    PlaceModule(1, ncol - 1, k, 6);
+    PlaceModule(2, ncol - 1, k, 7);
+    PlaceModule(3, ncol - 1, k, 8);
+  };
+  auto PlaceCorner4 = [&](int k) {
+    PlaceModule(nrow - 1, 0, k, 1);
+    PlaceModule(nrow - 1, ncol - 1, k, 2);
+    PlaceModule(0, ncol - 3, k, 3);
+    PlaceModule(0, ncol - 2, k, 4);
+    PlaceModule(0, ncol - 1, k, 5);
+    PlaceModule(1, ncol - 3, k, 6);
+    PlaceModule(1, ncol - 2, k, 7);
+    PlaceModule(1, ncol - 1, k, 8);
+  };
+
+  // The walk: diagonal sweeps, alternately up-right and down-left, each
+  // starting a shape only at a reference position nothing has filled yet.
+  int k = 1;
+  int row = 4;
+  int col = 0;
+  do {
+    if (row == nrow && col == 0) PlaceCorner1(k++);
+    if (row == nrow - 2 && col == 0 && ncol % 4 != 0) PlaceCorner2(k++);
+    if (row == nrow - 2 && col == 0 && ncol % 8 == 4) PlaceCorner3(k++);
+    if (row == nrow + 4 && col == 2 && ncol % 8 == 0) PlaceCorner4(k++);
+
+    do {
+      if (row < nrow && col >= 0 && mark[row * ncol + col] == 0) PlaceUtah(row, col, k++);
+      row -= 2;
+      col += 2;
+    } while (row >= 0 && col < ncol);
+    row += 1;
+    col += 3;
+
+    do {
+      if (row >= 0 && col < ncol && mark[row * ncol + col] == 0) PlaceUtah(row, col, k++);
+      row += 2;
+      col -= 2;
+    } while (row < nrow && col >= 0);
+    row += 3;
+    col += 1;
+  } while (row < nrow || col < ncol);
+
+  // Corner fill: where no codeword reaches the bottom-right corner, its 2 x 2
+  // block reads dark, light over light, dark.
+  if (mark[(nrow - 1) * ncol + ncol - 1] == 0) {
+    output[(nrow - 1) * ncol + ncol - 1] = 1;
+    output[(nrow - 2) * ncol + ncol - 2] = 1;
+    mark[(nrow - 1) * ncol + ncol - 1] = 1;
+    mark[(nrow - 2) * ncol + ncol - 2] = 1;
+  }
+  Mapping = std::move(output);
+}
+
+// ---------------------------------------------------------------------------
+// Stage 4: symbol assembly.
+
+void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& Symbol) {
+  const TSymbolInfo& s = SymbolTable[SymbolNo];
+  const int blockRows = s.regionRows + 2;
+  const int blockCols = s.regionCols + 2;
+  const int W = s.cols - 2 * s.regionsHoriz;  // mapping matrix row length
+
+  TByteArray symbol(static_cast<std::size_t>(s.rows * s.cols));
+
+  // Each data region lands one module in from its block's top-left corner.
+  for (int h = 0; h < s.regionsHoriz; ++h) {
+    for (int v = 0; v < s.regionsVert; ++v) {
+      for (int c = 0; c < s.regionCols; ++c) {
+        for (int r = 0; r < s.regionRows; ++r) {
+          const int y = v * blockRows + 1 + r;
+          const int x = h * blockCols + 1 + c;
+          symbol[y * s.cols + x] = Mapping[(v * s.regionRows + r) * W + h * s.regionCols + c];
+        }
+      }
+    }
+  }
+
+  // Finder pattern: left edge solid; clock track: right edge dark on odd rows.
+  for (int h = 0; h < s.regionsHoriz; ++h) {
+    const int left = h * blockCols;
+    const int right = left + blockCols - 1;
+    for (int y = 0; y < s.rows; ++y) {
+      symbol[y * s.cols + left] = 1;
+      symbol[y * s.cols + right] = static_cast<std::uint8_t>(y % 2);
+    }
+  }
+  // Clock track: top edge dark on even columns; finder pattern: bottom solid.
+  for (int v = 0; v < s.regionsVert; ++v) {
+    const int top = v * blockRows;
+    const int bottom = top + blockRows - 1;
+    for (int x = 0; x < s.cols; ++x) {
+      symbol[top * s.cols + x] = static_cast<std::uint8_t>((x + 1) % 2);
+      symbol[bottom * s.cols + x] = 1;
+    }
+  }
+  Symbol = std::move(symbol);
+}
+
+// ---------------------------------------------------------------------------
+// Entry point.
+
+void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
+                  TByteArray& Matrix, std::int32_t& ColCount, std::int32_t& RowCount) {
+  CheckSizeChoice(SizeChoice);
+
+  TByteArray codewords;
+  std::uint8_t symbolNo = 0;
+  EncodeASCII(Data, SizeChoice, Rectangular, codewords, symbolNo);
+
+  TByteArray stream;
+  AddErrorCorrection(codewords, symbolNo, stream);
+
+  TByteArray mapping;
+  PlaceModules(stream, symbolNo, mapping);
+
+  TByteArray symbol;
+  BuildSymbol(mapping, symbolNo, symbol);
+
+  Matrix = std::move(symbol);
+  ColCount = SymbolTable[symbolNo].cols;
+  RowCount = SymbolTable[symbolNo].rows;
+}
+
+}  // namespace ecc200

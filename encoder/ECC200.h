@@ -1,0 +1,129 @@
+// Encoder for Data Matrix symbols of the ECC200 kind (ISO/IEC 16022).
+//
+// EncodeECC200 runs four stages, each a function of its own:
+//   EncodeASCII        bytes -> data codewords, and the symbol's number
+//   AddErrorCorrection data codewords -> codeword stream with check codewords
+//   PlaceModules       codeword stream -> mapping matrix
+//   BuildSymbol        mapping matrix -> symbol with finder and clock patterns
+// Each stage creates its result, never changes its input, and reports
+// failures as EncoderError (see ByteArray.h).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "ByteArray.h"
+
+namespace ecc200 {
+
+// Input bytes, codeword arrays and module matrices. A module matrix holds one
+// byte per module, row after row from the top: module (r, c) of a matrix of
+// width w is byte r * w + c, 1 for dark and 0 for light.
+using TByteArray = ByteArray;
+
+// One ECC200 symbol size (ISO/IEC 16022, Table 7).
+struct TSymbolInfo {
+  std::int32_t id;            // symbol number, 1 to 30
+  std::int32_t rows;          // symbol height in modules, patterns included
+  std::int32_t cols;          // symbol width in modules
+  std::int32_t regionRows;    // height of one data region
+  std::int32_t regionCols;    // width of one data region
+  std::int32_t regionsVert;   // data regions from top to bottom
+  std::int32_t regionsHoriz;  // data regions from left to right
+  std::int32_t mapRows;       // height of the mapping matrix
+  std::int32_t mapCols;       // width of the mapping matrix
+  std::int32_t dataCW;        // data codewords
+  std::int32_t eccCW;         // error-correction codewords, all blocks
+  std::int32_t dataPerBlock;  // first block group: data codewords per block
+  std::int32_t eccPerBlock;   // first block group: check codewords per block
+  std::int32_t blocks;        // first block group: number of blocks
+  std::int32_t dataPerBlock2; // second block group (144 x 144 only)
+  std::int32_t eccPerBlock2;
+  std::int32_t blocks2;       // 0 when there is no second group
+};
+
+inline constexpr int kSymbolCount = 30;
+inline constexpr int kLastSquare = 24;  // 1 to 24 square, 25 to 30 rectangular
+
+// The 30 symbol sizes, indexed by symbol number from 1. Rectangles keep the
+// shorter side in rows: symbol 25 is 8 modules high and 18 wide.
+struct TSymbolTable {
+  std::array<TSymbolInfo, kSymbolCount> entries;
+
+  constexpr const TSymbolInfo& operator[](std::size_t SymbolNo) const {
+    if (SymbolNo < 1 || SymbolNo > entries.size()) ThrowRangeCheck();
+    return entries[SymbolNo - 1];
+  }
+  constexpr auto begin() const { return entries.begin(); }
+  constexpr auto end() const { return entries.end(); }
+};
+
+// clang-format off
+inline constexpr TSymbolTable SymbolTable{{{
+  // id rows cols rRows rCols rVert rHoriz mapR mapC dataCW eccCW dPB ePB blk dPB2 ePB2 blk2
+  { 1,  10,  10,  8,  8, 1, 1,   8,   8,    3,   5,   3,  5, 1,   0,  0, 0},
+  { 2,  12,  12, 10, 10, 1, 1,  10,  10,    5,   7,   5,  7, 1,   0,  0, 0},
+  { 3,  14,  14, 12, 12, 1, 1,  12,  12,    8,  10,   8, 10, 1,   0,  0, 0},
+  { 4,  16,  16, 14, 14, 1, 1,  14,  14,   12,  12,  12, 12, 1,   0,  0, 0},
+  { 5,  18,  18, 16, 16, 1, 1,  16,  16,   18,  14,  18, 14, 1,   0,  0, 0},
+  { 6,  20,  20, 18, 18, 1, 1,  18,  18,   22,  18,  22, 18, 1,   0,  0, 0},
+  { 7,  22,  22, 20, 20, 1, 1,  20,  20,   30,  20,  30, 20, 1,   0,  0, 0},
+  { 8,  24,  24, 22, 22, 1, 1,  22,  22,   36,  24,  36, 24, 1,   0,  0, 0},
+  { 9,  26,  26, 24, 24, 1, 1,  24,  24,   44,  28,  44, 28, 1,   0,  0, 0},
+  {10,  32,  32, 14, 14, 2, 2,  28,  28,   62,  36,  62, 36, 1,   0,  0, 0},
+  {11,  36,  36, 16, 16, 2, 2,  32,  32,   86,  42,  86, 42, 1,   0,  0, 0},
+  {12,  40,  40, 18, 18, 2, 2,  36,  36,  114,  48, 114, 48, 1,   0,  0, 0},
+  {13,  44,  44, 20, 20, 2, 2,  40,  40,  144,  56, 144, 56, 1,   0,  0, 0},
+  {14,  48,  48, 22, 22, 2, 2,  44,  44,  174,  68, 174, 68, 1,   0,  0, 0},
+  {15,  52,  52, 24, 24, 2, 2,  48,  48,  204,  84, 102, 42, 2,   0,  0, 0},
+  {16,  64,  64, 14, 14, 4, 4,  56,  56,  280, 112, 140, 56, 2,   0,  0, 0},
+  {17,  72,  72, 16, 16, 4, 4,  64,  64,  368, 144,  92, 36, 4,   0,  0, 0},
+  {18,  80,  80, 18, 18, 4, 4,  72,  72,  456, 192, 114, 48, 4,   0,  0, 0},
+  {19,  88,  88, 20, 20, 4, 4,  80,  80,  576, 224, 144, 56, 4,   0,  0, 0},
+  {20,  96,  96, 22, 22, 4, 4,  88,  88,  696, 272, 174, 68, 4,   0,  0, 0},
+  {21, 104, 104, 24, 24, 4, 4,  96,  96,  816, 336, 136, 56, 6,   0,  0, 0},
+  {22, 120, 120, 18, 18, 6, 6, 108, 108, 1050, 408, 175, 68, 6,   0,  0, 0},
+  {23, 132, 132, 20, 20, 6, 6, 120, 120, 1304, 496, 163, 62, 8,   0,  0, 0},
+  {24, 144, 144, 22, 22, 6, 6, 132, 132, 1558, 620, 156, 62, 8, 155, 62, 2},
+  {25,   8,  18,  6, 16, 1, 1,   6,  16,    5,   7,   5,  7, 1,   0,  0, 0},
+  {26,   8,  32,  6, 14, 1, 2,   6,  28,   10,  11,  10, 11, 1,   0,  0, 0},
+  {27,  12,  26, 10, 24, 1, 1,  10,  24,   16,  14,  16, 14, 1,   0,  0, 0},
+  {28,  12,  36, 10, 16, 1, 2,  10,  32,   22,  18,  22, 18, 1,   0,  0, 0},
+  {29,  16,  36, 14, 16, 1, 2,  14,  32,   32,  24,  32, 24, 1,   0,  0, 0},
+  {30,  16,  48, 14, 22, 1, 2,  14,  44,   49,  28,  49, 28, 1,   0,  0, 0},
+}}};
+// clang-format on
+
+// Largest number of codewords EncodeASCII holds while it encodes; a store
+// beyond it raises RangeCheckError before any symbol is chosen.
+inline constexpr std::size_t kWorkingBufferSize = 5001;
+
+// Stage 1: ASCII encodation (ISO/IEC 16022, 5.2.3) and symbol choice.
+// SizeChoice 0 picks the smallest square (or, with Rectangular, the smallest
+// rectangle) that holds the codewords; 1 to 30 forces that symbol. Codewords
+// gets exactly dataCW codewords, padded with 129. Throws
+// EncoderError(kCapacityMessage) when the data do not fit.
+void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
+                 TByteArray& Codewords, std::uint8_t& SymbolNo);
+
+// Stage 2: Reed-Solomon check codewords of every block, interleaved
+// (ISO/IEC 16022, 5.7). Stream gets dataCW + eccCW codewords.
+void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArray& Stream);
+
+// Stage 3: codeword placement into the mapping matrix (ISO/IEC 16022, 5.8
+// and Annex F), mapRows x mapCols modules.
+void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping);
+
+// Stage 4: data regions with their finder patterns and clock tracks
+// (ISO/IEC 16022, 5.1), rows x cols modules.
+void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& Symbol);
+
+// Encodes Data into an ECC200 symbol. On success Matrix holds RowCount x
+// ColCount modules row by row (ColCount is the row stride). On failure the
+// three results keep what they held. SizeChoice above 30 is refused before
+// any stage runs.
+void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
+                  TByteArray& Matrix, std::int32_t& ColCount, std::int32_t& RowCount);
+
+}  // namespace ecc200

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need.
+# Does nothing when they are all present; otherwise uses apt-get as root or
+# through sudo.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain and build
+  build-essential cmake pkg-config clang libclang-rt-14-dev
+  # libraries
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libpng-dev
+  qt6-base-dev
+  # decoders used as test oracles, peer encoders for the benchmark
+  libdmtx-dev dmtx-utils libzxing-dev zxing-cpp-tools libzint-dev zint
+  # a CJK font for the window, a virtual display for trying it out
+  fonts-wqy-microhei xvfb xauth xdotool imagemagick hyperfine
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "Installing missing packages: ${missing[*]}" >&2
+SUDO=()
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null; then
+    SUDO=(sudo)
+  else
+    echo "error: need root or sudo to install: ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
