@@ -24,7 +24,7 @@ QString FirstCharacterOutsideGBK(const QString& Text) {
     const qsizetype length = Text.at(i).isHighSurrogate() && i + 1 < Text.size() ? 2 : 1;
     const QString character = Text.mid(i, length);
     QStringEncoder encoder("GBK");
-    (void)encoder.encode(character);
+    const QByteArray bytes = encoder.encode(character);  // encodes on conversion
     if (encoder.hasError()) return character;
     i += length;
   }

@@ -128,6 +128,7 @@ TStringGrid::TStringGrid(QWidget* parent)
   setFrameShape(QFrame::NoFrame);
   setShowGrid(false);
   setCornerButtonEnabled(false);
+  setTabKeyNavigation(false);  // Tab moves the focus on, not the current cell
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
