@@ -116,6 +116,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   auto* client = new QHBoxLayout(this);
   client->setContentsMargins(0, 0, 0, 0);
   client->setSpacing(0);
+  client->setSizeConstraint(QLayout::SetNoConstraint);  // the window may shrink freely
   client->addWidget(g, 1);
   client->addWidget(Panel1);
   Panel1->setFixedWidth(kPanelWidth);
