@@ -188,7 +188,7 @@ void TForm1::Edit4Change(QObject* /*Sender*/) {
   // negative), leave the size as it is, without a message.
   bool isNumber = false;
   const int size = Edit4->text().toInt(&isNumber);
-  if (!isNumber || !TStringGrid::IsCellSize(size)) return;
+  if (!isNumber || !g->IsCellSize(size)) return;
   g->SetDefaultColWidth(size);
   g->SetDefaultRowHeight(size);
 }

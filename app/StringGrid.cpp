@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,7 @@ namespace {
 
 constexpr int kStartCells = 5;
 constexpr int kStartCellSize = 4;
+constexpr const char* kCellSizeRefused = "单元尺寸超出范围。";
 
 void SetupHeader(QHeaderView& header) {
   header.hide();
@@ -111,11 +113,6 @@ void SetupHeader(QHeaderView& header) {
   header.setMinimumSectionSize(1);
   header.setDefaultSectionSize(kStartCellSize);
   header.setSectionResizeMode(QHeaderView::Fixed);
-}
-
-void SetCellSize(QHeaderView& header, int Size) {
-  if (!TStringGrid::IsCellSize(Size)) throw TWindowError("单元尺寸超出范围。");
-  header.setDefaultSectionSize(Size);
 }
 
 }  // namespace
@@ -141,11 +138,20 @@ TStringGrid::TStringGrid(QWidget* parent)
 
 int TStringGrid::DefaultColWidth() const { return horizontalHeader()->defaultSectionSize(); }
 int TStringGrid::DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
-void TStringGrid::SetDefaultColWidth(int Width) { SetCellSize(*horizontalHeader(), Width); }
-void TStringGrid::SetDefaultRowHeight(int Height) { SetCellSize(*verticalHeader(), Height); }
-bool TStringGrid::IsCellSize(int Size) {
-  static const int largest = QHeaderView(Qt::Horizontal).maximumSectionSize();
-  return Size >= 1 && Size <= largest;
+
+bool TStringGrid::IsCellSize(int Size) const {
+  return Size >= 1 && Size <= std::min(horizontalHeader()->maximumSectionSize(),
+                                       verticalHeader()->maximumSectionSize());
+}
+
+void TStringGrid::SetDefaultColWidth(int Width) {
+  if (!IsCellSize(Width)) throw TWindowError(kCellSizeRefused);
+  horizontalHeader()->setDefaultSectionSize(Width);
+}
+
+void TStringGrid::SetDefaultRowHeight(int Height) {
+  if (!IsCellSize(Height)) throw TWindowError(kCellSizeRefused);
+  verticalHeader()->setDefaultSectionSize(Height);
 }
 
 void TStringGrid::DrawCells(QPainter& canvas, int FirstCol, int LastCol, int FirstRow, int LastRow,

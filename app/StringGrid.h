@@ -77,7 +77,7 @@ class TStringGrid : public QTableView {
   void SetDefaultColWidth(int Width);
   void SetDefaultRowHeight(int Height);
   // A cell is at least 1 pixel and at most the largest section a header holds.
-  static bool IsCellSize(int Size);
+  bool IsCellSize(int Size) const;
 
   // The painter of the pass that is drawing cells, otherwise null.
   QPainter* Canvas() const { return m_canvas; }
