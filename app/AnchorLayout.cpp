@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <QWidgetItem>
-
 #include <algorithm>
 
 TAnchorLayout::TAnchorLayout(QWidget* parent, QSize DesignSize)
@@ -37,10 +36,9 @@ QRect TAnchorLayout::Place(const QRect& Design, TAnchors Anchors, QSize ParentSi
   const auto [x, width] =
       PlaceSpan(Design.x(), Design.width(), Anchors.testFlag(TAnchorKind::akLeft),
                 Anchors.testFlag(TAnchorKind::akRight), ParentSize.width() - m_designSize.width());
-  const auto [y, height] = PlaceSpan(Design.y(), Design.height(),
-                                     Anchors.testFlag(TAnchorKind::akTop),
-                                     Anchors.testFlag(TAnchorKind::akBottom),
-                                     ParentSize.height() - m_designSize.height());
+  const auto [y, height] = PlaceSpan(
+      Design.y(), Design.height(), Anchors.testFlag(TAnchorKind::akTop),
+      Anchors.testFlag(TAnchorKind::akBottom), ParentSize.height() - m_designSize.height());
   return {x, y, width, height};
 }
 

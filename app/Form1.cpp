@@ -55,7 +55,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QPoint position, const QStr
   return label;
 }
 
-
 // The grid takes the symbol's counts and the text "1" or "0" of every module.
 void ShowSymbol(TStringGrid& grid, const ecc200::TByteArray& Matrix, std::int32_t ColCount,
                 std::int32_t RowCount) {
@@ -82,10 +81,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setPalette(colours);
   setAutoFillBackground(true);
 
-  g = Make<TStringGrid>(this, "g", QRect(0, 0, kClientSize.width() - kPanelWidth, kClientSize.height()));
+  g = Make<TStringGrid>(this, "g",
+                        QRect(0, 0, kClientSize.width() - kPanelWidth, kClientSize.height()));
 
-  Panel1 = Make<QWidget>(this, "Panel1",
-                         QRect(kClientSize.width() - kPanelWidth, 0, kPanelWidth, kClientSize.height()));
+  Panel1 =
+      Make<QWidget>(this, "Panel1",
+                    QRect(kClientSize.width() - kPanelWidth, 0, kPanelWidth, kClientSize.height()));
   Panel1->setBackgroundRole(QPalette::Button);
   Panel1->setAutoFillBackground(true);
 
@@ -134,10 +135,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setTabOrder(Memo1, Edit4);
   setTabOrder(Edit4, Button3);
 
-  connect(Button3, &QPushButton::clicked, this, [this] { RunHandler([this] { Button3Click(Button3); }); });
+  connect(Button3, &QPushButton::clicked, this,
+          [this] { RunHandler([this] { Button3Click(Button3); }); });
   connect(g, &TStringGrid::drawCell, this,
           [this](int ACol, int ARow, const QRect& Rect) { gDrawCell(g, ACol, ARow, Rect); });
-  connect(Edit4, &QLineEdit::textChanged, this, [this] { RunHandler([this] { Edit4Change(Edit4); }); });
+  connect(Edit4, &QLineEdit::textChanged, this,
+          [this] { RunHandler([this] { Edit4Change(Edit4); }); });
   UpDown1->SetAssociate(Edit4);
   // Box and grid agree from the start: the box's 2 is the size in force.
   Edit4Change(Edit4);

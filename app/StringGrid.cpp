@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
-
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -25,7 +24,8 @@ TGridModel::TGridModel(int RowCount, int ColCount, QObject* parent)
 TGridModel::TUpdate::~TUpdate() {
   if (--m_model.m_updating == 0 && std::exchange(m_model.m_changed, false) && m_model.m_rows > 0 &&
       m_model.m_cols > 0)
-    emit m_model.dataChanged(m_model.index(0, 0), m_model.index(m_model.m_rows - 1, m_model.m_cols - 1),
+    emit m_model.dataChanged(m_model.index(0, 0),
+                             m_model.index(m_model.m_rows - 1, m_model.m_cols - 1),
                              {Qt::DisplayRole});
 }
 

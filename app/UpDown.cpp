@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
-
 #include <algorithm>
 
 namespace {
@@ -59,7 +58,8 @@ void TUpDown::Step(int Steps) {
     const int shown = m_associate->text().toInt(&isNumber);
     if (isNumber) m_position = Clamp(shown);
   }
-  const long long next = static_cast<long long>(m_position) + static_cast<long long>(Steps) * m_increment;
+  const long long next =
+      static_cast<long long>(m_position) + static_cast<long long>(Steps) * m_increment;
   SetPosition(static_cast<int>(std::clamp<long long>(next, m_min, m_max)));
 }
 

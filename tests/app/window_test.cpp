@@ -16,7 +16,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,7 +55,8 @@ Shown SymbolOf(const Bytes& bytes) {
   ecc200::TByteArray matrix;
   std::int32_t cols = 0;
   std::int32_t rows = 0;
-  ecc200::EncodeECC200(ecc200::TByteArray(bytes.data(), bytes.size()), 0, false, matrix, cols, rows);
+  ecc200::EncodeECC200(ecc200::TByteArray(bytes.data(), bytes.size()), 0, false, matrix, cols,
+                       rows);
   Shown shown{rows, cols, {}};
   for (std::uint8_t module : matrix) shown.cells.push_back(module == 1 ? "1" : "0");
   return shown;
@@ -192,7 +192,8 @@ TEST_F(WindowTest, OpensBlankWithTheBoxSizeInForce) {
 }
 
 TEST_F(WindowTest, CaptionsShareOneTwelvePixelCjkFace) {
-  for (QWidget* control : std::initializer_list<QWidget*>{form.Label1, form.Label2, form.Button3, form.Memo1}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{form.Label1, form.Label2, form.Button3, form.Memo1}) {
     const QFontInfo face(control->font());
     EXPECT_EQ(face.pixelSize(), 12) << control->objectName().toStdString();
     EXPECT_TRUE(control->font().families().contains(face.family()))
@@ -291,13 +292,13 @@ TEST_P(GenerateTest, PaintedGridReadsBackAsTheTextsGbkBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, GenerateTest,
-    ::testing::Values(
-        Typed{"empty", "", {}},
-        Typed{"two_lines_CR_LF", "AB\nCD", {65, 66, 13, 10, 67, 68}},
-        Typed{"one_Chinese_character", "中", {0xD6, 0xD0}},
-        Typed{"Chinese_and_digits_on_two_lines", "二维码\n12",
-              {0xB6, 0xFE, 0xCE, 0xAC, 0xC2, 0xEB, 13, 10, '1', '2'}},
-        Typed{"trailing_line_break_kept", "A\n", {'A', 13, 10}}),
+    ::testing::Values(Typed{"empty", "", {}},
+                      Typed{"two_lines_CR_LF", "AB\nCD", {65, 66, 13, 10, 67, 68}},
+                      Typed{"one_Chinese_character", "中", {0xD6, 0xD0}},
+                      Typed{"Chinese_and_digits_on_two_lines",
+                            "二维码\n12",
+                            {0xB6, 0xFE, 0xCE, 0xAC, 0xC2, 0xEB, 13, 10, '1', '2'}},
+                      Typed{"trailing_line_break_kept", "A\n", {'A', 13, 10}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, ShortTextAfterLongLeavesNothingOfTheLargeSymbol) {
@@ -349,12 +350,11 @@ TEST_P(RefusedTest, ShowsStopBoxAndKeepsTheEarlierSymbol) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RefusedTest,
-    ::testing::Values(
-        Refused{"beyond_capacity", QString(1559, u'A'), "数据超出二维码容量！"},
-        Refused{"Hangul_outside_GBK", "A한B",
-                "文字中有 GBK 编码不能表示的字符“한”(U+D55C)，无法生成二维码。"},
-        Refused{"emoji_outside_GBK", "ok 😀",
-                "文字中有 GBK 编码不能表示的字符“😀”(U+1F600)，无法生成二维码。"}),
+    ::testing::Values(Refused{"beyond_capacity", QString(1559, u'A'), "数据超出二维码容量！"},
+                      Refused{"Hangul_outside_GBK", "A한B",
+                              "文字中有 GBK 编码不能表示的字符“한”(U+D55C)，无法生成二维码。"},
+                      Refused{"emoji_outside_GBK", "ok 😀",
+                              "文字中有 GBK 编码不能表示的字符“😀”(U+1F600)，无法生成二维码。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The module size: the box and its spin control ----
@@ -421,7 +421,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, SpinTest,
                                            Spin{"down_key_in_box", "7", KeyDown, "6"},
                                            Spin{"up_key_at_16_stays", "16", KeyUp, "16"},
                                            Spin{"typed_24_comes_back_to_16", "24", ClickUp, "16"},
-                                           Spin{"letters_step_from_last_position", "abc", ClickUp, "3"}),
+                                           Spin{"letters_step_from_last_position", "abc", ClickUp,
+                                                "3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Ctrl+C on the grid: the symbol as an image ----
@@ -440,7 +441,8 @@ TEST_F(WindowTest, CtrlCCopiesTheSymbolWithQuietZoneAtTheModuleSize) {
     ASSERT_EQ(copied.pixel(x, 0), qRgb(255, 255, 255));
     ASSERT_EQ(copied.pixel(x, 5), qRgb(255, 255, 255));
   }
-  EXPECT_EQ(ecc200::test::DecodeWithDmtx(GrayOf(copied, 0)), Bytes({'c', 'o', 'p', 'y', ' ', 'm', 'e'}));
+  EXPECT_EQ(ecc200::test::DecodeWithDmtx(GrayOf(copied, 0)),
+            Bytes({'c', 'o', 'p', 'y', ' ', 'm', 'e'}));
 }
 
 }  // namespace
