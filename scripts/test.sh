@@ -1,6 +1,24 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test.
+# Builds the project and runs every test: the normal build, then the whole
+# tree again with AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# fuzz targets for a bounded time. Any failure or sanitizer report fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
 bash scripts/build.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+ctest --test-dir build --output-on-failure -j"$jobs"
+grep -h '^soak shard' build/Testing/Temporary/LastTest.log | sort || true
+
+# Every test once more, sanitized. A report aborts the test program;
+# leaks in system libraries, should one ever show, are suppressed by name in
+# scripts/lsan-suppressions.txt, never by turning a check off.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECC200_SANITIZE=ON \
+  -DECC200_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+UBSAN_OPTIONS=print_stacktrace=1 \
+LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+bash scripts/fuzz.sh
