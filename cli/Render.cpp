@@ -60,6 +60,7 @@ bool WritePNG(png_structp png, png_infop info, const TFramed& framed, const TSty
   // Rows repeat module times: deflate finds them at its fastest level.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, Z_BEST_SPEED);
+  png_set_compression_mem_level(png, 1);
   png_write_info(png, info);
   for (int y = 0; y < framed.height(); ++y) {
     PackPixelRow(framed, y, style.module, row);
