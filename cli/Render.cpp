@@ -3,9 +3,10 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace ecc200::cli {
@@ -23,21 +24,39 @@ class TFramed {
     const int r = y - quiet_;
     return r >= 0 && r < s_.rows && c >= 0 && c < s_.cols && s_.matrix[r * s_.cols + c] == 1;
   }
+  // Calls run(x, length) for each horizontal run of dark modules of row y,
+  // from the left.
+  template <typename Run>
+  void ForEachDarkRun(int y, Run run) const {
+    for (int x = 0; x < width();) {
+      if (!Dark(x, y)) {
+        ++x;
+        continue;
+      }
+      int length = 1;
+      while (Dark(x + length, y)) ++length;
+      run(x, length);
+      x += length;
+    }
+  }
 
  private:
   const TSymbol& s_;
   int quiet_;
 };
 
-// Packs pixel row y of the framed symbol drawn module pixels a module into
-// bits, the leftmost pixel in the high bit, 1 for dark: the row layout that
-// both 1-bit PNG (palette index 1) and PBM use.
-void PackPixelRow(const TFramed& framed, int moduleY, int module, std::vector<std::uint8_t>& row) {
+// Packs module row y of the framed symbol, drawn module pixels a module,
+// into one row of bits, the leftmost pixel in the high bit, 1 for dark: the
+// row layout of both 1-bit PNG (palette index 1) and PBM.
+void PackPixelRow(const TFramed& framed, int y, int module, std::vector<std::uint8_t>& row) {
   std::fill(row.begin(), row.end(), 0);
-  for (int x = 0; x < framed.width(); ++x) {
-    if (!framed.Dark(x, moduleY)) continue;
-    for (int p = x * module; p < (x + 1) * module; ++p) row[p >> 3] |= static_cast<std::uint8_t>(0x80 >> (p & 7));
-  }
+  framed.ForEachDarkRun(y, [&](int x, int length) {
+    int p = x * module;
+    const int end = (x + length) * module;
+    for (; p < end && (p & 7) != 0; ++p) row[p >> 3] |= static_cast<std::uint8_t>(0x80 >> (p & 7));
+    for (; p + 8 <= end; p += 8) row[p >> 3] = 0xff;
+    for (; p < end; ++p) row[p >> 3] |= static_cast<std::uint8_t>(0x80 >> (p & 7));
+  });
 }
 
 void AppendToString(png_structp png, png_bytep data, png_size_t length) {
@@ -57,10 +76,11 @@ bool WritePNG(png_structp png, png_infop info, const TFramed& framed, const TSty
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   const png_color palette[2] = {{style.bg.r, style.bg.g, style.bg.b}, {style.fg.r, style.fg.g, style.fg.b}};
   png_set_PLTE(png, info, palette, 2);
-  // Rows repeat module times: deflate finds them at its fastest level.
+  // Each pixel row repeats module times, which deflate finds at its fastest
+  // level; a small hash table is all that symbols need, and is quickly set up.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, Z_BEST_SPEED);
-  png_set_compression_mem_level(png, 1);
+  png_set_compression_mem_level(png, 3);
   png_write_info(png, info);
   for (int y = 0; y < framed.height(); ++y) {
     PackPixelRow(framed, y, style.module, row);
@@ -125,17 +145,10 @@ std::string RenderSVG(const TSymbol& symbol, const TStyle& style) {
   out += "\">\n";
   for (int y = 0; y < h; ++y) {
     std::string d;
-    for (int x = 0; x < w;) {
-      if (!framed.Dark(x, y)) {
-        ++x;
-        continue;
-      }
-      int run = 1;
-      while (framed.Dark(x + run, y)) ++run;
-      std::snprintf(line, sizeof line, "M%d %dh%dv1h-%dz", x, y, run, run);
+    framed.ForEachDarkRun(y, [&](int x, int length) {
+      std::snprintf(line, sizeof line, "M%d %dh%dv1h-%dz", x, y, length, length);
       d += line;
-      x += run;
-    }
+    });
     if (!d.empty()) out += "<path d=\"" + d + "\"/>\n";
   }
   out += "</g>\n</svg>\n";
