@@ -1,11 +1,14 @@
 #include "Output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <system_error>
 
 #include "ToolError.h"
@@ -46,25 +49,51 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
   return -1;
 }
 
+// A device or a pipe (/dev/null, /dev/stdout on a pipe, a FIFO) is written
+// in place: renaming a file over it would replace it.
+bool IsSpecialFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// The file a symbolic link leads to, so that the link stays in place; path
+// itself when it is no link or leads nowhere.
+std::string ResolveLinks(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : path;
+}
+
+ToolError WriteError(const std::string& path, int error) {
+  return ToolError(kExitFile, "cannot write '" + path + "': " + ErrnoText(error));
+}
+
+void WriteInPlace(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) throw WriteError(path, errno);
+  if (!WriteAll(fd, bytes)) {
+    const int error = errno;
+    close(fd);
+    throw WriteError(path, error);
+  }
+  if (close(fd) != 0) throw WriteError(path, errno);
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  if (IsSpecialFile(path)) return WriteInPlace(path, bytes);
+  const std::string target = ResolveLinks(path);
   std::string temporary;
-  const int fd = CreateTemporary(path, temporary);
-  if (fd < 0) throw ToolError(kExitFile, "cannot write '" + path + "': " + ErrnoText(errno));
-  bool ok = WriteAll(fd, bytes);
-  int error = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
+  const int fd = CreateTemporary(target, temporary);
+  if (fd < 0) throw WriteError(path, errno);
+  int error = WriteAll(fd, bytes) ? 0 : errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
     unlink(temporary.c_str());
-    throw ToolError(kExitFile, "cannot write '" + path + "': " + ErrnoText(error));
+    throw WriteError(path, error);
   }
 }
 

@@ -8,8 +8,9 @@ namespace ecc200::cli {
 
 // Writes bytes to a temporary file beside path and renames it to path, so
 // that path holds either what it held before or all of bytes, never a part.
-// Throws ToolError(kExitFile) and leaves no temporary file behind on failure.
-// Several threads may write different paths at once.
+// A symbolic link is followed (the link stays); a device or a FIFO is
+// written in place. Throws ToolError(kExitFile) and leaves no temporary file
+// behind on failure. Several threads may write different paths at once.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Throws ToolError(kExitFile) when standard output cannot take the bytes.

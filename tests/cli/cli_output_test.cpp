@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -99,6 +102,30 @@ TEST(ImageFile, PngTakesTheColoursAndReplacesAnOlderFile) {
   const TRgbImage expected = ExpectedImage(EncodeWithLibrary("colours"), 3, 2, {0x1a, 0x2b, 0x3c}, {0xf0, 0xe0, 0xd0});
   EXPECT_TRUE(image->pixels == expected.pixels);
   EXPECT_EQ(dir.List(), std::vector<std::string>{"symbol.png"});
+}
+
+TEST(ImageFile, ALinkStaysALinkAndAFifoIsWrittenInPlace) {
+  const TTempDir dir;
+  WriteFile(dir.path() / "target.png", "an older file");
+  std::filesystem::create_symlink("target.png", dir.path() / "link.png");
+  ASSERT_EQ(RunTool({"-o", dir / "link.png", "through a link"}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.png"));
+  EXPECT_EQ(ReadWithDmtx(dir.path() / "target.png"), "through a link");
+
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Open for reading first, without waiting: the symbol fits the pipe's buffer.
+  const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  const TRun run = RunTool({"--format", "matrix", "-o", fifo, "through a FIFO"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string received;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+  close(fd);
+  EXPECT_EQ(received, MatrixLines(EncodeWithLibrary("through a FIFO")));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"fifo", "link.png", "target.png"}));
 }
 
 // ---------------------------------------------------------------------------
