@@ -26,8 +26,8 @@
 namespace ecc200::cli {
 namespace {
 
-constexpr std::size_t kChunk = 64;            // lines a worker takes at a time
-constexpr std::size_t kLongBatch = 1000;      // lines from which a terminal gets a progress bar
+constexpr std::size_t kChunk = 64;        // lines a worker takes at a time
+constexpr std::size_t kLongBatch = 1000;  // lines from which a terminal gets a progress bar
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
 // The lines of text without their line feeds, and without the carriage
@@ -55,7 +55,10 @@ std::string FileName(const std::string& outdir, std::size_t lineNo, TFormat form
 // came to.
 struct TBatch {
   TBatch(const TOptions& o, std::vector<std::string_view> l)
-      : options(o), format(o.format.value_or(TFormat::PNG)), lines(std::move(l)), refusals(lines.size()) {}
+      : options(o),
+        format(o.format.value_or(TFormat::PNG)),
+        lines(std::move(l)),
+        refusals(lines.size()) {}
 
   const TOptions& options;
   const TFormat format;
@@ -75,9 +78,11 @@ struct TBatch {
 void ProcessLine(TBatch& batch, std::size_t i, TGbkConverter* converter) {
   const TOptions& o = batch.options;
   try {
-    const std::string data = converter ? converter->Convert(batch.lines[i]) : std::string(batch.lines[i]);
+    const std::string data =
+        converter ? converter->Convert(batch.lines[i]) : std::string(batch.lines[i]);
     const TSymbol symbol = EncodeSymbol(data, o.sizeChoice, o.rect);
-    WriteFileAtomically(FileName(o.outdir, i + 1, batch.format), Render(batch.format, symbol, o.style, false));
+    WriteFileAtomically(FileName(o.outdir, i + 1, batch.format),
+                        Render(batch.format, symbol, o.style, false));
     ++batch.written;
   } catch (const ToolError& e) {
     if (e.status() != kExitFile) {
@@ -95,7 +100,8 @@ void Work(TBatch& batch) {
   const std::size_t n = batch.lines.size();
   for (std::size_t start; !batch.stopped && (start = batch.next.fetch_add(kChunk)) < n;) {
     const std::size_t end = std::min(n, start + kChunk);
-    for (std::size_t i = start; i < end && !batch.stopped; ++i) ProcessLine(batch, i, converter.get());
+    for (std::size_t i = start; i < end && !batch.stopped; ++i)
+      ProcessLine(batch, i, converter.get());
     if (batch.done.fetch_add(end - start) + (end - start) == n) {
       std::lock_guard lock(batch.mutex);
       batch.finished.notify_all();
@@ -128,13 +134,15 @@ int RunBatch(const TOptions& options) {
   const std::string text = ReadBytes(*options.batch, std::numeric_limits<std::size_t>::max() - 1);
   std::error_code ec;
   std::filesystem::create_directories(options.outdir, ec);
-  if (ec) throw ToolError(kExitFile, "cannot create directory '" + options.outdir + "': " + ec.message());
+  if (ec)
+    throw ToolError(kExitFile, "cannot create directory '" + options.outdir + "': " + ec.message());
   if (options.gbk) TGbkConverter check;  // fail once, up front, when GBK is missing
 
   TBatch batch(options, SplitLines(text));
 
   const std::size_t chunks = (batch.lines.size() + kChunk - 1) / kChunk;
-  const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
+  const std::size_t threads =
+      std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
   std::vector<std::thread> workers;
   for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(Work, std::ref(batch));
   if (batch.lines.size() >= kLongBatch && isatty(STDERR_FILENO)) {
@@ -152,8 +160,10 @@ int RunBatch(const TOptions& options) {
     std::fprintf(stderr, "ecc200: line %zu: %s\n", i + 1, batch.refusals[i].c_str());
   }
   if (batch.stopped) std::fprintf(stderr, "ecc200: %s; batch stopped\n", batch.fileError.c_str());
-  std::fprintf(stderr, "ecc200: %zu symbols written to %s, %zu lines refused\n", batch.written.load(),
-               options.outdir.c_str(), refused);
+  const std::size_t written = batch.written;
+  std::fprintf(stderr, "ecc200: %zu %s written to %s, %zu %s refused\n", written,
+               written == 1 ? "symbol" : "symbols", options.outdir.c_str(), refused,
+               refused == 1 ? "line" : "lines");
   if (batch.stopped) return kExitFile;
   return refused > 0 ? kExitData : kExitOk;
 }

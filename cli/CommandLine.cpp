@@ -3,7 +3,6 @@
 #include <CLI/App.hpp>
 #include <CLI/Config.hpp>
 #include <CLI/Formatter.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -21,7 +20,7 @@ constexpr int kMaxModule = 50;  // pixels per module
 constexpr int kMaxQuiet = 50;   // modules of quiet zone
 
 const std::map<std::string, TFormat> kFormatNames = {
-    {"png", TFormat::PNG}, {"svg", TFormat::SVG},       {"pbm", TFormat::PBM},
+    {"png", TFormat::PNG},   {"svg", TFormat::SVG},       {"pbm", TFormat::PBM},
     {"text", TFormat::Text}, {"matrix", TFormat::Matrix},
 };
 
@@ -61,7 +60,8 @@ class THelpFormatter : public CLI::Formatter {
 };
 
 bool AllDigits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 // A decimal number of at most a few digits, or -1.
@@ -97,9 +97,9 @@ std::uint8_t ParseSize(const std::string& text) {
 }
 
 TColour ParseColour(const std::string& option, const std::string& text) {
-  const bool wellFormed = text.size() == 7 && text[0] == '#' &&
-                          std::all_of(text.begin() + 1, text.end(),
-                                      [](unsigned char c) { return std::isxdigit(c); });
+  const bool wellFormed =
+      text.size() == 7 && text[0] == '#' &&
+      std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isxdigit(c); });
   if (!wellFormed) {
     throw ToolError(kExitUsage, option + " " + text + ": expected a colour as #rrggbb");
   }
@@ -115,7 +115,8 @@ std::optional<TFormat> FormatOfPath(const std::string& path) {
   const auto dot = path.rfind('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
   std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   if (ext == "png") return TFormat::PNG;
   if (ext == "svg") return TFormat::SVG;
   if (ext == "pbm") return TFormat::PBM;
@@ -125,11 +126,15 @@ std::optional<TFormat> FormatOfPath(const std::string& path) {
 
 const char* FormatExtension(TFormat format) {
   switch (format) {
-    case TFormat::PNG: return ".png";
-    case TFormat::SVG: return ".svg";
-    case TFormat::PBM: return ".pbm";
+    case TFormat::PNG:
+      return ".png";
+    case TFormat::SVG:
+      return ".svg";
+    case TFormat::PBM:
+      return ".pbm";
     case TFormat::Text:
-    case TFormat::Matrix: return ".txt";
+    case TFormat::Matrix:
+      return ".txt";
   }
   return "";
 }
@@ -146,29 +151,42 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   formatter->column_width(20);
   app.formatter(formatter);
 
-  auto* textOpt = app.add_option("text", text, "The text to encode, as bytes; - or none reads standard input");
-  auto* fileOpt = app.add_option("--file", file, "Encode the bytes of this file")->type_name("PATH");
+  auto* textOpt = app.add_option("text", text,
+                                 "The text to encode, as bytes; - or none reads standard input "
+                                 "(put -- before a text that starts with -)");
+  auto* fileOpt =
+      app.add_option("--file", file, "Encode the bytes of this file")->type_name("PATH");
   app.add_flag("--gbk", o.gbk, "Convert UTF-8 text to GBK first (as the window encodes Chinese)");
-  auto* sizeOpt = app.add_option("--size", size, "Symbol number 1 to 30, or ROWSxCOLS (10x10 ... 144x144, 8x18 ... 16x48)")
-                      ->type_name("N|RxC");
-  auto* rectOpt = app.add_flag("--rect", o.rect, "Choose the smallest rectangle instead of the smallest square");
-  auto* outputOpt = app.add_option("-o,--output", output, "Output file; - for standard output (default)")
-                        ->type_name("FILE");
+  auto* sizeOpt =
+      app.add_option("--size", size,
+                     "Symbol number 1 to 30, or ROWSxCOLS (10x10 ... 144x144, 8x18 ... 16x48)")
+          ->type_name("N|RxC");
+  auto* rectOpt = app.add_flag("--rect", o.rect,
+                               "Choose the smallest rectangle instead of the smallest square");
+  auto* outputOpt =
+      app.add_option("-o,--output", output, "Output file; - for standard output (default)")
+          ->type_name("FILE");
   auto* formatOpt = app.add_option("--format", format, "png, svg, pbm, text or matrix")
                         ->type_name("FORMAT")
                         ->check(CLI::IsMember(kFormatNames));
   app.add_option("--module", o.style.module, "Pixels per module, 1 to 50 (default 8)")
       ->type_name("PX")
       ->check(CLI::Range(1, kMaxModule));
-  app.add_option("--quiet", o.style.quiet, "Light modules around the symbol, 0 to 50 (default 2; the standard asks for 1 or more)")
+  app.add_option(
+         "--quiet", o.style.quiet,
+         "Light modules around the symbol, 0 to 50 (default 2; the standard asks for 1 or more)")
       ->type_name("N")
       ->check(CLI::Range(0, kMaxQuiet));
   app.add_option("--fg", fg, "Colour of dark modules (default #000000)")->type_name("#rrggbb");
   app.add_option("--bg", bg, "Colour of light modules (default #ffffff)")->type_name("#rrggbb");
-  auto* infoOpt = app.add_flag("--info", o.info, "Describe the chosen symbol instead of drawing it");
-  auto* batchOpt = app.add_option("--batch", batch, "Encode each line of FILE (- for standard input) into its own file")
-                       ->type_name("FILE");
-  auto* outdirOpt = app.add_option("--outdir", o.outdir, "Directory for the files of --batch (created if missing)")
+  auto* infoOpt =
+      app.add_flag("--info", o.info, "Describe the chosen symbol instead of drawing it");
+  auto* batchOpt =
+      app.add_option("--batch", batch,
+                     "Encode each line of FILE (- for standard input) into its own file")
+          ->type_name("FILE");
+  auto* outdirOpt = app.add_option("--outdir", o.outdir,
+                                   "Directory for the files of --batch (created if missing)")
                         ->type_name("DIR");
 
   textOpt->excludes(fileOpt);
@@ -201,8 +219,9 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   } else if (o.output != "-") {
     o.format = FormatOfPath(o.output);
     if (!o.format) {
-      throw ToolError(kExitUsage, "-o " + o.output +
-                                      ": unknown extension (use .png, .svg, .pbm or .txt, or give --format)");
+      throw ToolError(kExitUsage,
+                      "-o " + o.output +
+                          ": unknown extension (use .png, .svg, .pbm or .txt, or give --format)");
     }
   }
   return o;

@@ -27,8 +27,8 @@ TByteArray Bytes(std::string_view bytes) {
 }
 
 std::string BlockGroup(int count, int data, int check) {
-  return std::to_string(count) + " of " + std::to_string(data) + " data + " + std::to_string(check) +
-         " check codewords";
+  return std::to_string(count) + " of " + std::to_string(data) + " data + " +
+         std::to_string(check) + " check codewords";
 }
 
 }  // namespace

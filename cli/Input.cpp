@@ -12,7 +12,9 @@
 namespace ecc200::cli {
 namespace {
 
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string ErrnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
 
 // The code point of the UTF-8 character that starts text, or -1 when text
 // does not start with one.
@@ -57,7 +59,8 @@ std::string ReadBytes(const std::string& path, std::size_t limit) {
 
 TGbkConverter::TGbkConverter() : cd_(iconv_open("GBK", "UTF-8")) {
   if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-    throw ToolError(kExitData, "--gbk: this system cannot convert UTF-8 to GBK: " + ErrnoText(errno));
+    throw ToolError(kExitData,
+                    "--gbk: this system cannot convert UTF-8 to GBK: " + ErrnoText(errno));
   }
 }
 
@@ -74,12 +77,13 @@ std::string TGbkConverter::Convert(std::string_view utf8) {
     const std::size_t at = utf8.size() - inLeft;
     const long code = FirstCodePoint(utf8.substr(at));
     if (code < 0) {
-      throw ToolError(kExitData, "--gbk: byte " + std::to_string(at + 1) + " of the input is not valid UTF-8");
+      throw ToolError(kExitData,
+                      "--gbk: byte " + std::to_string(at + 1) + " of the input is not valid UTF-8");
     }
     char name[16];
     std::snprintf(name, sizeof name, "U+%04lX", code);
-    throw ToolError(kExitData, "--gbk: character " + std::string(name) + " (byte " + std::to_string(at + 1) +
-                                   " of the input) has no GBK code");
+    throw ToolError(kExitData, "--gbk: character " + std::string(name) + " (byte " +
+                                   std::to_string(at + 1) + " of the input) has no GBK code");
   }
   gbk.resize(gbk.size() - outLeft);
   return gbk;

@@ -1,8 +1,9 @@
 // Where the bytes to encode come from, and their conversion to GBK.
 #pragma once
 
-#include <cstddef>
 #include <iconv.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 

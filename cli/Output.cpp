@@ -18,7 +18,9 @@ namespace {
 
 std::atomic<unsigned> gTemporaryCount{0};
 
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string ErrnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
 
 // Writes all of bytes to fd; false with errno set when it cannot.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -41,7 +43,8 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u", static_cast<long>(getpid()), gTemporaryCount++);
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u", static_cast<long>(getpid()),
+                  gTemporaryCount++);
     temporary = dir + "." + base + suffix;
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -61,7 +64,8 @@ bool IsSpecialFile(const std::string& path) {
 std::string ResolveLinks(const std::string& path) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+  const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
+                                                         &std::free);
   return real ? std::string(real.get()) : path;
 }
 

@@ -60,7 +60,8 @@ void PackPixelRow(const TFramed& framed, int y, int module, std::vector<std::uin
 }
 
 void AppendToString(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
 }
 
 void FlushNothing(png_structp) {}
@@ -74,7 +75,8 @@ bool WritePNG(png_structp png, png_infop info, const TFramed& framed, const TSty
   const auto height = static_cast<png_uint_32>(framed.height() * style.module);
   png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  const png_color palette[2] = {{style.bg.r, style.bg.g, style.bg.b}, {style.fg.r, style.fg.g, style.fg.b}};
+  const png_color palette[2] = {{style.bg.r, style.bg.g, style.bg.b},
+                                {style.fg.r, style.fg.g, style.fg.b}};
   png_set_PLTE(png, info, palette, 2);
   // Each pixel row repeats module times, which deflate finds at its fastest
   // level; a small hash table is all that symbols need, and is quickly set up.
@@ -131,11 +133,12 @@ std::string RenderSVG(const TSymbol& symbol, const TStyle& style) {
   std::string out;
   out.reserve(512 + static_cast<std::size_t>(symbol.rows) * symbol.cols * 6);
   char line[256];
-  std::snprintf(line, sizeof line,
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" height=\"%d\" "
-                "viewBox=\"0 0 %d %d\" shape-rendering=\"crispEdges\">\n",
-                w * style.module, h * style.module, w, h);
+  std::snprintf(
+      line, sizeof line,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" height=\"%d\" "
+      "viewBox=\"0 0 %d %d\" shape-rendering=\"crispEdges\">\n",
+      w * style.module, h * style.module, w, h);
   out += line;
   std::snprintf(line, sizeof line, "<rect width=\"%d\" height=\"%d\" fill=\"", w, h);
   out += line;
@@ -159,17 +162,20 @@ std::string RenderPBM(const TSymbol& symbol, const TStyle& style) {
   const TFramed framed(symbol, style.quiet);
   const int width = framed.width() * style.module;
   std::vector<std::uint8_t> row((width + 7) / 8);
-  std::string out = "P4\n" + std::to_string(width) + " " + std::to_string(framed.height() * style.module) + "\n";
+  std::string out =
+      "P4\n" + std::to_string(width) + " " + std::to_string(framed.height() * style.module) + "\n";
   out.reserve(out.size() + row.size() * framed.height() * style.module);
   for (int y = 0; y < framed.height(); ++y) {
     PackPixelRow(framed, y, style.module, row);
-    for (int k = 0; k < style.module; ++k) out.append(reinterpret_cast<const char*>(row.data()), row.size());
+    for (int k = 0; k < style.module; ++k)
+      out.append(reinterpret_cast<const char*>(row.data()), row.size());
   }
   return out;
 }
 
 std::string RenderText(const TSymbol& symbol, const TStyle& style, bool terminalColours) {
-  static const char* const kHalfBlocks[4] = {" ", "\u2584", "\u2580", "\u2588"};  // index: top*2 + bottom
+  // Indexed by top * 2 + bottom, 1 for a dark module.
+  static const char* const kHalfBlocks[4] = {" ", "\u2584", "\u2580", "\u2588"};
   const TFramed framed(symbol, style.quiet);
   const std::string colours = terminalColours ? TerminalColours(style) : "";
   std::string out;
@@ -187,7 +193,8 @@ std::string RenderMatrix(const TSymbol& symbol) {
   std::string out;
   out.reserve(static_cast<std::size_t>(symbol.rows) * (symbol.cols + 1));
   for (int r = 0; r < symbol.rows; ++r) {
-    for (int c = 0; c < symbol.cols; ++c) out += symbol.matrix[r * symbol.cols + c] == 1 ? '1' : '0';
+    for (int c = 0; c < symbol.cols; ++c)
+      out += symbol.matrix[r * symbol.cols + c] == 1 ? '1' : '0';
     out += '\n';
   }
   return out;
@@ -195,11 +202,16 @@ std::string RenderMatrix(const TSymbol& symbol) {
 
 std::string Render(TFormat format, const TSymbol& symbol, const TStyle& style, bool terminal) {
   switch (format) {
-    case TFormat::PNG: return RenderPNG(symbol, style);
-    case TFormat::SVG: return RenderSVG(symbol, style);
-    case TFormat::PBM: return RenderPBM(symbol, style);
-    case TFormat::Text: return RenderText(symbol, style, terminal);
-    case TFormat::Matrix: return RenderMatrix(symbol);
+    case TFormat::PNG:
+      return RenderPNG(symbol, style);
+    case TFormat::SVG:
+      return RenderSVG(symbol, style);
+    case TFormat::PBM:
+      return RenderPBM(symbol, style);
+    case TFormat::Text:
+      return RenderText(symbol, style, terminal);
+    case TFormat::Matrix:
+      return RenderMatrix(symbol);
   }
   return {};
 }

@@ -24,7 +24,9 @@ constexpr std::size_t kInputLimit = 1 << 20;
 TFormat ChooseFormat(const TOptions& o, bool terminal) {
   const TFormat format = o.format.value_or(terminal ? TFormat::Text : TFormat::PNG);
   if (terminal && (format == TFormat::PNG || format == TFormat::PBM)) {
-    throw ToolError(kExitUsage, "will not write a binary image to a terminal: give -o FILE or redirect the output");
+    throw ToolError(
+        kExitUsage,
+        "will not write a binary image to a terminal: give -o FILE or redirect the output");
   }
   return format;
 }

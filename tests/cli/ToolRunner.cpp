@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,12 @@ int ExitStatus(int wstatus) { return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) :
 
 }  // namespace
 
+std::string TestName(const std::string& name) {
+  std::string out;
+  for (char ch : name) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return out;
+}
+
 TTempDir::TTempDir() {
   std::string pattern = (fs::temp_directory_path() / "ecc200-cli-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -42,7 +49,8 @@ TTempDir::~TTempDir() {
 
 std::vector<std::string> TTempDir::List() const {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(path_))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -56,7 +64,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-TRun Run(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+TRun Run(const std::string& program, const std::vector<std::string>& args,
+         const std::string& input) {
   const TTempDir io;
   WriteFile(io.path() / "in", input);
   const std::string in = io / "in", out = io / "out", err = io / "err";
@@ -91,7 +100,8 @@ TRun RunToolOnTerminal(const std::vector<std::string>& args) {
   }
   TRun run;
   char buffer[4096];
-  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+    run.out.append(buffer, static_cast<std::size_t>(n));
   close(master);
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
@@ -130,7 +140,8 @@ std::optional<TRgbImage> ReadPNG(const fs::path& path) {
   std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
   TRgbImage result{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) result.pixels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+    result.pixels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
   return result;
 }
 
@@ -141,7 +152,8 @@ std::optional<TRgbImage> ReadPBM(const fs::path& path) {
   TRgbImage image;
   header >> magic >> image.width >> image.height;
   if (magic != "P4" || !header || image.width <= 0 || image.height <= 0) return std::nullopt;
-  const auto start = static_cast<std::size_t>(header.tellg()) + 1;  // one whitespace byte ends the header
+  const auto start =
+      static_cast<std::size_t>(header.tellg()) + 1;  // one whitespace byte ends the header
   const std::size_t rowBytes = (static_cast<std::size_t>(image.width) + 7) / 8;
   if (bytes.size() != start + rowBytes * image.height) return std::nullopt;
   for (int y = 0; y < image.height; ++y) {

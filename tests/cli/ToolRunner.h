@@ -21,7 +21,8 @@ struct TRun {
 
 // Runs program with args, input on its standard input; output and error
 // captured separately.
-TRun Run(const std::string& program, const std::vector<std::string>& args, const std::string& input = "");
+TRun Run(const std::string& program, const std::vector<std::string>& args,
+         const std::string& input = "");
 
 // Runs the ecc200 program.
 TRun RunTool(const std::vector<std::string>& args, const std::string& input = "");
@@ -32,6 +33,9 @@ TRun RunToolOnTerminal(const std::vector<std::string>& args);
 
 // The bytes libdmtx reads from an image file, or nothing.
 std::optional<std::string> ReadWithDmtx(const std::filesystem::path& image);
+
+// A case's name as a test name: letters and digits, the rest '_'.
+std::string TestName(const std::string& name);
 
 // A fresh directory, removed with everything in it at the end of its scope.
 class TTempDir {
@@ -58,10 +62,12 @@ struct TLibrarySymbol {
   std::int32_t cols = 0;
   std::int32_t rows = 0;
   bool Dark(int r, int c) const {
-    return r >= 0 && r < rows && c >= 0 && c < cols && matrix[static_cast<std::size_t>(r) * cols + c] == 1;
+    return r >= 0 && r < rows && c >= 0 && c < cols &&
+           matrix[static_cast<std::size_t>(r) * cols + c] == 1;
   }
 };
-TLibrarySymbol EncodeWithLibrary(const std::string& bytes, std::uint8_t sizeChoice = 0, bool rect = false);
+TLibrarySymbol EncodeWithLibrary(const std::string& bytes, std::uint8_t sizeChoice = 0,
+                                 bool rect = false);
 
 // The symbol as '0'/'1' lines, top row first.
 std::string MatrixLines(const TLibrarySymbol& symbol);

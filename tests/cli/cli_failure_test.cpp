@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <iterator>
 #include <ostream>
@@ -29,6 +28,7 @@ struct TBadCase {
 std::vector<TBadCase> BadCases() {
   const std::string out = "@DIR/new.png";
   const std::string good = "@DIR/" + kGoodFile;
+  // clang-format off
   return {
       // usage
       {"unknown option", {"--bogus", "-o", out, "x"}, 2, "--bogus"},
@@ -68,6 +68,7 @@ std::vector<TBadCase> BadCases() {
       {"outdir under a file", {"--batch", "@DIR/" + kGoodFile, "--outdir", "@DIR/good.png/out"}, 3,
        "cannot create directory"},
   };
+  // clang-format on
 }
 
 std::string Substitute(std::string text, const std::string& dir) {
@@ -101,11 +102,8 @@ TEST_P(BadInput, OneLineAnExitStatusAndNoFileTouched) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "subdir"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(BadCases()), [](const auto& info) {
-  std::string name;
-  for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(BadCases()),
+                         [](const auto& info) { return TestName(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // --batch
@@ -114,26 +112,29 @@ TEST(Batch, WritesEveryLineThatFitsAndNamesTheOthers) {
   const TTempDir dir;
   const std::string tooLong(1559, 'A');
   const std::string tooLongForWorkingBuffer(6000, 'B');
-  WriteFile(dir.path() / "lines.txt", "Hello, world\n" + tooLong + "\n\nA1\r\n" + tooLongForWorkingBuffer +
-                                          "\nlast line, no line feed");
+  WriteFile(dir.path() / "lines.txt", "Hello, world\n" + tooLong + "\n\nA1\r\n" +
+                                          tooLongForWorkingBuffer + "\nlast line, no line feed");
   const TRun run = RunTool({"--batch", dir / "lines.txt", "--outdir", dir / "out"});
 
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   const std::string out = (dir.path() / "out").string();
   EXPECT_EQ(run.err, "ecc200: line 2: " + kCapacity + " (the data do not fit the symbol)\n" +
-                         "ecc200: line 5: Range check error (the data are far longer than the largest symbol holds)\n" +
+                         "ecc200: line 5: Range check error (the data are far longer than the "
+                         "largest symbol holds)\n" +
                          "ecc200: 4 symbols written to " + out + ", 2 lines refused\n");
   const std::vector<std::string> files = {"000001.png", "000003.png", "000004.png", "000006.png"};
   std::vector<std::string> listed;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path() / "out")) listed.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir.path() / "out"))
+    listed.push_back(e.path().filename());
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, files);
   const std::vector<std::string> texts = {"Hello, world", "", "A1", "last line, no line feed"};
   for (std::size_t i = 0; i < files.size(); ++i) {
     const auto image = ReadPNG(dir.path() / "out" / files[i]);
     ASSERT_TRUE(image.has_value()) << files[i];
-    EXPECT_TRUE(image->pixels == ExpectedImage(EncodeWithLibrary(texts[i]), 8, 2, {0, 0, 0}, {255, 255, 255}).pixels)
+    EXPECT_TRUE(image->pixels ==
+                ExpectedImage(EncodeWithLibrary(texts[i]), 8, 2, {0, 0, 0}, {255, 255, 255}).pixels)
         << files[i];
   }
   EXPECT_EQ(ReadWithDmtx(dir.path() / "out" / "000004.png"), "A1");
@@ -141,12 +142,17 @@ TEST(Batch, WritesEveryLineThatFitsAndNamesTheOthers) {
 
 TEST(Batch, ReadsStandardInputAndTakesTheFormatAndGBK) {
   const TTempDir dir;
-  const TRun run = RunTool({"--batch", "-", "--outdir", dir / "new/out", "--gbk", "--format", "matrix", "--size", "3"},
-                           "中文\nA😀\n");
+  const TRun run = RunTool(
+      {"--batch", "-", "--outdir", dir / "new/out", "--gbk", "--format", "matrix", "--size", "3"},
+      "中文\nA😀\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("ecc200: line 2: --gbk: character U+1F600"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("1 symbols written"), std::string::npos) << run.err;
-  EXPECT_EQ(ReadFile(dir.path() / "new/out/000001.txt"), MatrixLines(EncodeWithLibrary("\xd6\xd0\xce\xc4", 3)));
+  EXPECT_NE(run.err.find("ecc200: 1 symbol written to " + (dir.path() / "new/out").string() +
+                         ", 1 line refused\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile(dir.path() / "new/out/000001.txt"),
+            MatrixLines(EncodeWithLibrary("\xd6\xd0\xce\xc4", 3)));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "new/out/000002.txt"));
 }
 
@@ -156,14 +162,17 @@ TEST(Batch, ManyLinesOnAllCoresAllWrittenInOrder) {
   const int count = 2500;
   for (int i = 1; i <= count; ++i) lines += "item " + std::to_string(i) + "\n";
   WriteFile(dir.path() / "lines.txt", lines);
-  const TRun run = RunTool({"--batch", dir / "lines.txt", "--outdir", dir / "out", "--format", "matrix"});
+  const TRun run =
+      RunTool({"--batch", dir / "lines.txt", "--outdir", dir / "out", "--format", "matrix"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "ecc200: 2500 symbols written to " + (dir.path() / "out").string() + ", 0 lines refused\n");
+  EXPECT_EQ(run.err, "ecc200: 2500 symbols written to " + (dir.path() / "out").string() +
+                         ", 0 lines refused\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "out"), {}), count);
   for (int i : {1, 1234, count}) {
     char name[16];
     std::snprintf(name, sizeof name, "%06d.txt", i);
-    EXPECT_EQ(ReadFile(dir.path() / "out" / name), MatrixLines(EncodeWithLibrary("item " + std::to_string(i))))
+    EXPECT_EQ(ReadFile(dir.path() / "out" / name),
+              MatrixLines(EncodeWithLibrary("item " + std::to_string(i))))
         << name;
   }
 }

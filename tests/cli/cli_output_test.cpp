@@ -1,13 +1,12 @@
 // What the ecc200 program writes: images that libdmtx reads back, pixels,
 // SVG paths and text that match the library's matrix module for module.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <ostream>
 #include <set>
@@ -24,12 +23,6 @@ std::string Letters(int n) {
   std::string s;
   for (int i = 0; i < n; ++i) s += static_cast<char>('A' + i % 26);
   return s;
-}
-
-std::string TestName(const std::string& name) {
-  std::string out;
-  for (char ch : name) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -69,8 +62,8 @@ TEST_P(ImageFile, DecodesAndMatchesTheMatrix) {
   const TImageCase& c = GetParam();
   const TTempDir dir;
   const std::string file = dir / ("symbol" + c.extension);
-  std::vector<std::string> args = {"--module", std::to_string(c.module), "--quiet", std::to_string(c.quiet),
-                                   "-o", file};
+  std::vector<std::string> args = {
+      "--module", std::to_string(c.module), "--quiet", std::to_string(c.quiet), "-o", file};
   args.insert(args.end(), c.sizeArgs.begin(), c.sizeArgs.end());
   args.push_back(c.text);
   const TRun run = RunTool(args);
@@ -81,8 +74,8 @@ TEST_P(ImageFile, DecodesAndMatchesTheMatrix) {
   EXPECT_EQ(ReadWithDmtx(file), c.text);
   const auto image = c.extension == ".png" ? ReadPNG(file) : ReadPBM(file);
   ASSERT_TRUE(image.has_value());
-  const TRgbImage expected =
-      ExpectedImage(EncodeWithLibrary(c.text, c.sizeChoice, c.rect), c.module, c.quiet, {0, 0, 0}, {255, 255, 255});
+  const TRgbImage expected = ExpectedImage(EncodeWithLibrary(c.text, c.sizeChoice, c.rect),
+                                           c.module, c.quiet, {0, 0, 0}, {255, 255, 255});
   EXPECT_EQ(image->width, expected.width);
   EXPECT_EQ(image->height, expected.height);
   EXPECT_TRUE(image->pixels == expected.pixels);
@@ -95,11 +88,13 @@ TEST(ImageFile, PngTakesTheColoursAndReplacesAnOlderFile) {
   const TTempDir dir;
   const std::string file = dir / "symbol.png";
   WriteFile(file, "an older file");
-  const TRun run = RunTool({"--fg", "#1A2b3c", "--bg", "#f0e0d0", "--module", "3", "-o", file, "colours"});
+  const TRun run =
+      RunTool({"--fg", "#1A2b3c", "--bg", "#f0e0d0", "--module", "3", "-o", file, "colours"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto image = ReadPNG(file);
   ASSERT_TRUE(image.has_value());
-  const TRgbImage expected = ExpectedImage(EncodeWithLibrary("colours"), 3, 2, {0x1a, 0x2b, 0x3c}, {0xf0, 0xe0, 0xd0});
+  const TRgbImage expected =
+      ExpectedImage(EncodeWithLibrary("colours"), 3, 2, {0x1a, 0x2b, 0x3c}, {0xf0, 0xe0, 0xd0});
   EXPECT_TRUE(image->pixels == expected.pixels);
   EXPECT_EQ(dir.List(), std::vector<std::string>{"symbol.png"});
 }
@@ -121,7 +116,8 @@ TEST(ImageFile, ALinkStaysALinkAndAFifoIsWrittenInPlace) {
   EXPECT_EQ(run.status, 0) << run.err;
   std::string received;
   char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    received.append(buffer, static_cast<std::size_t>(n));
   close(fd);
   EXPECT_EQ(received, MatrixLines(EncodeWithLibrary("through a FIFO")));
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
@@ -201,8 +197,8 @@ std::optional<std::set<std::pair<int, int>>> RunsOfOneRow(const std::string& d) 
   int row = -1;
   for (std::size_t at = 0; at < d.size();) {
     int x = 0, y = 0, n = 0, back = 0, used = 0;
-    if (std::sscanf(d.c_str() + at, "M%d %dh%dv1h-%dz%n", &x, &y, &n, &back, &used) != 4 || used == 0 ||
-        n != back || n <= 0 || (row >= 0 && y != row)) {
+    if (std::sscanf(d.c_str() + at, "M%d %dh%dv1h-%dz%n", &x, &y, &n, &back, &used) != 4 ||
+        used == 0 || n != back || n <= 0 || (row >= 0 && y != row)) {
       return std::nullopt;
     }
     row = y;
@@ -226,12 +222,14 @@ TEST(SvgOutput, IsWellFormedAndItsPathsCoverTheDarkModules) {
     SCOPED_TRACE(c.text);
     const TTempDir dir;
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--fg", "#102030", "--bg", "#fafafa", "-o", dir / "symbol.svg", c.text});
+    args.insert(args.end(),
+                {"--fg", "#102030", "--bg", "#fafafa", "-o", dir / "symbol.svg", c.text});
     const TRun run = RunTool(args);
     ASSERT_EQ(run.status, 0) << run.err;
 
     const std::string svg = ReadFile(dir.path() / "symbol.svg");
-    xmlDoc* doc = xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "symbol.svg", nullptr, XML_PARSE_NONET);
+    xmlDoc* doc = xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "symbol.svg", nullptr,
+                                XML_PARSE_NONET);
     ASSERT_NE(doc, nullptr) << "not well-formed";
     xmlNode* root = xmlDocGetRootElement(doc);
     const TLibrarySymbol symbol = EncodeWithLibrary(c.text, c.sizeChoice);
@@ -298,7 +296,8 @@ std::string FramedLines(const TLibrarySymbol& symbol, int quiet) {
   const int height = symbol.rows + 2 * quiet;
   std::string lines;
   for (int y = 0; y < height + height % 2; ++y) {
-    for (int x = 0; x < symbol.cols + 2 * quiet; ++x) lines += symbol.Dark(y - quiet, x - quiet) ? '1' : '0';
+    for (int x = 0; x < symbol.cols + 2 * quiet; ++x)
+      lines += symbol.Dark(y - quiet, x - quiet) ? '1' : '0';
     lines += '\n';
   }
   return lines;
@@ -319,7 +318,8 @@ TEST(TextOutput, IsTheDefaultOnATerminalAndSetsItsColours) {
   std::string text = run.out;
   for (const std::string escape : {"\x1b[30;107m", "\x1b[0m"}) {
     std::size_t count = 0;
-    for (std::size_t at; (at = text.find(escape)) != std::string::npos; ++count) text.erase(at, escape.size());
+    for (std::size_t at; (at = text.find(escape)) != std::string::npos; ++count)
+      text.erase(at, escape.size());
     EXPECT_EQ(count, 10u) << "each of the 10 lines starts and ends its colours";
   }
   EXPECT_EQ(ModulesOfHalfBlocks(text), FramedLines(EncodeWithLibrary("Hello, world"), 2));
