@@ -1,0 +1,14 @@
+// --batch: one symbol file per line of a file.
+#pragma once
+
+#include "CommandLine.h"
+
+namespace ecc200::cli {
+
+// Encodes every line of options.batch into options.outdir/NNNNNN.EXT, on
+// all cores. Reports each refused line and the counts on standard error and
+// returns the exit status: kExitOk, kExitData when lines were refused,
+// kExitFile when a file could not be written (the batch stops there).
+int RunBatch(const TOptions& options);
+
+}  // namespace ecc200::cli

@@ -1,0 +1,230 @@
+#include "CommandLine.h"
+
+#include <CLI/App.hpp>
+#include <CLI/Config.hpp>
+#include <CLI/Formatter.hpp>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "ECC200.h"
+#include "ToolError.h"
+
+namespace ecc200::cli {
+namespace {
+
+constexpr int kMaxModule = 50;  // pixels per module
+constexpr int kMaxQuiet = 50;   // modules of quiet zone
+
+const std::map<std::string, TFormat> kFormatNames = {
+    {"png", TFormat::PNG},   {"svg", TFormat::SVG},       {"pbm", TFormat::PBM},
+    {"text", TFormat::Text}, {"matrix", TFormat::Matrix},
+};
+
+const char* const kFooter = R"(Formats:
+  png     1-bit palette image in the two colours
+  svg     one path of dark runs per row, viewBox in modules, size --module px a module
+  pbm     black on white bitmap (--fg and --bg do not apply)
+  text    Unicode half blocks, two module rows a line; coloured when the
+          output is a terminal, where it is also the default
+  matrix  one line of 0 and 1 a row, top row first, no quiet zone
+  Without --format the format comes from the extension of -o (.png .svg .pbm
+  .txt); standard output gets text on a terminal and PNG otherwise.
+
+Batch: each line of FILE (a trailing CR removed) becomes OUTDIR/000001.png,
+  000002.png ... by line number; refused lines are listed, then the counts.
+
+Exit status: 0 done; 1 the data do not fit the symbol or cannot be converted
+  to GBK (in a batch: some lines refused); 2 bad arguments; 3 a file cannot be
+  read or written. An output file is written whole or not at all.
+
+Examples:
+  ecc200 "Hello, world"                        show the symbol on the terminal
+  ecc200 -o hello.png "Hello, world"           PNG, 8 px a module
+  ecc200 --gbk --module 4 -o label.svg 中文    GBK bytes, as the window encodes them
+  ecc200 --size 16x48 --format matrix ABC      a forced rectangle as 0/1 rows
+  ecc200 --batch serials.txt --outdir labels   one PNG per line)";
+
+// Help lines that show an option's value name and nothing of its checks,
+// defaults or exclusions (the descriptions say what matters).
+class THelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    if (opt->get_type_size() == 0) return {};
+    const std::string type = opt->get_type_name();
+    return " " + type.substr(0, type.find(':'));
+  }
+};
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// A decimal number of at most a few digits, or -1.
+int SmallNumber(const std::string& s) {
+  int value = -1;
+  if (!AllDigits(s) || s.size() > 4) return -1;
+  std::from_chars(s.data(), s.data() + s.size(), value);
+  return value;
+}
+
+}  // namespace
+
+std::uint8_t ParseSize(const std::string& text) {
+  if (AllDigits(text)) {
+    const int no = SmallNumber(text);
+    if (no < 1 || no > kSymbolCount) {
+      throw ToolError(kExitUsage, "--size " + text + ": symbol numbers run from 1 to 30");
+    }
+    return static_cast<std::uint8_t>(no);
+  }
+  const auto x = text.find_first_of("xX");
+  const int rows = x == std::string::npos ? -1 : SmallNumber(text.substr(0, x));
+  const int cols = x == std::string::npos ? -1 : SmallNumber(text.substr(x + 1));
+  if (rows < 0 || cols < 0) {
+    throw ToolError(kExitUsage, "--size " + text +
+                                    ": expected a symbol number 1 to 30 or ROWSxCOLS such as 8x18");
+  }
+  for (const TSymbolInfo& info : SymbolTable) {
+    if (info.rows == rows && info.cols == cols) return static_cast<std::uint8_t>(info.id);
+  }
+  throw ToolError(kExitUsage, "--size " + text + ": no ECC200 symbol has " + std::to_string(rows) +
+                                  " rows and " + std::to_string(cols) + " columns");
+}
+
+TColour ParseColour(const std::string& option, const std::string& text) {
+  const bool wellFormed =
+      text.size() == 7 && text[0] == '#' &&
+      std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isxdigit(c); });
+  if (!wellFormed) {
+    throw ToolError(kExitUsage, option + " " + text + ": expected a colour as #rrggbb");
+  }
+  const auto channel = [&](int at) {
+    unsigned value = 0;
+    std::from_chars(text.data() + at, text.data() + at + 2, value, 16);
+    return static_cast<std::uint8_t>(value);
+  };
+  return {channel(1), channel(3), channel(5)};
+}
+
+std::optional<TFormat> FormatOfPath(const std::string& path) {
+  const auto dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
+  std::string ext = path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (ext == "png") return TFormat::PNG;
+  if (ext == "svg") return TFormat::SVG;
+  if (ext == "pbm") return TFormat::PBM;
+  if (ext == "txt") return TFormat::Text;
+  return std::nullopt;
+}
+
+const char* FormatExtension(TFormat format) {
+  switch (format) {
+    case TFormat::PNG:
+      return ".png";
+    case TFormat::SVG:
+      return ".svg";
+    case TFormat::PBM:
+      return ".pbm";
+    case TFormat::Text:
+    case TFormat::Matrix:
+      return ".txt";
+  }
+  return "";
+}
+
+std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
+  TOptions o;
+  std::string text, file, size, output, format, fg, bg, batch;
+
+  CLI::App app{"Writes a Data Matrix (ECC200) symbol of TEXT, of standard input or of a file.",
+               "ecc200"};
+  app.footer(kFooter);
+  app.set_version_flag("--version", std::string("ecc200 ") + ECC200_VERSION);
+  auto formatter = std::make_shared<THelpFormatter>();
+  formatter->column_width(20);
+  app.formatter(formatter);
+
+  auto* textOpt = app.add_option("text", text,
+                                 "The text to encode, as bytes; - or none reads standard input "
+                                 "(put -- before a text that starts with -)");
+  auto* fileOpt =
+      app.add_option("--file", file, "Encode the bytes of this file")->type_name("PATH");
+  app.add_flag("--gbk", o.gbk, "Convert UTF-8 text to GBK first (as the window encodes Chinese)");
+  auto* sizeOpt =
+      app.add_option("--size", size,
+                     "Symbol number 1 to 30, or ROWSxCOLS (10x10 ... 144x144, 8x18 ... 16x48)")
+          ->type_name("N|RxC");
+  auto* rectOpt = app.add_flag("--rect", o.rect,
+                               "Choose the smallest rectangle instead of the smallest square");
+  auto* outputOpt =
+      app.add_option("-o,--output", output, "Output file; - for standard output (default)")
+          ->type_name("FILE");
+  auto* formatOpt = app.add_option("--format", format, "png, svg, pbm, text or matrix")
+                        ->type_name("FORMAT")
+                        ->check(CLI::IsMember(kFormatNames));
+  app.add_option("--module", o.style.module, "Pixels per module, 1 to 50 (default 8)")
+      ->type_name("PX")
+      ->check(CLI::Range(1, kMaxModule));
+  app.add_option(
+         "--quiet", o.style.quiet,
+         "Light modules around the symbol, 0 to 50 (default 2; the standard asks for 1 or more)")
+      ->type_name("N")
+      ->check(CLI::Range(0, kMaxQuiet));
+  app.add_option("--fg", fg, "Colour of dark modules (default #000000)")->type_name("#rrggbb");
+  app.add_option("--bg", bg, "Colour of light modules (default #ffffff)")->type_name("#rrggbb");
+  auto* infoOpt =
+      app.add_flag("--info", o.info, "Describe the chosen symbol instead of drawing it");
+  auto* batchOpt =
+      app.add_option("--batch", batch,
+                     "Encode each line of FILE (- for standard input) into its own file")
+          ->type_name("FILE");
+  auto* outdirOpt = app.add_option("--outdir", o.outdir,
+                                   "Directory for the files of --batch (created if missing)")
+                        ->type_name("DIR");
+
+  textOpt->excludes(fileOpt);
+  rectOpt->excludes(sizeOpt);
+  infoOpt->excludes(outputOpt)->excludes(formatOpt)->excludes(batchOpt);
+  batchOpt->excludes(textOpt)->excludes(fileOpt)->excludes(outputOpt)->needs(outdirOpt);
+  outdirOpt->needs(batchOpt);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    app.exit(e);
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    throw ToolError(kExitUsage, std::string(e.what()) + " (see ecc200 --help)");
+  }
+
+  if (textOpt->count() > 0 && text != "-") o.text = text;
+  if (fileOpt->count() > 0) o.file = file;
+  if (batchOpt->count() > 0) o.batch = batch;
+  if (sizeOpt->count() > 0) o.sizeChoice = ParseSize(size);
+  if (!fg.empty()) o.style.fg = ParseColour("--fg", fg);
+  if (!bg.empty()) o.style.bg = ParseColour("--bg", bg);
+  if (o.style.fg == o.style.bg) {
+    throw ToolError(kExitUsage, "--fg and --bg are the same colour: the symbol would be invisible");
+  }
+  if (outputOpt->count() > 0) o.output = output;
+  if (formatOpt->count() > 0) {
+    o.format = kFormatNames.at(format);
+  } else if (o.output != "-") {
+    o.format = FormatOfPath(o.output);
+    if (!o.format) {
+      throw ToolError(kExitUsage,
+                      "-o " + o.output +
+                          ": unknown extension (use .png, .svg, .pbm or .txt, or give --format)");
+    }
+  }
+  return o;
+}
+
+}  // namespace ecc200::cli

@@ -1,0 +1,58 @@
+// The tool's arguments: what to encode, which symbol, how to draw it, where.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ecc200::cli {
+
+enum class TFormat { PNG, SVG, PBM, Text, Matrix };
+
+struct TColour {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  friend bool operator==(const TColour&, const TColour&) = default;
+};
+
+// How a symbol is drawn.
+struct TStyle {
+  int module = 8;  // pixels per module (PNG, PBM, and the size of an SVG)
+  int quiet = 2;   // light modules around the symbol on every side
+  TColour fg{0, 0, 0};
+  TColour bg{255, 255, 255};
+};
+
+struct TOptions {
+  std::optional<std::string> text;  // the text argument; none or "-" reads standard input
+  std::optional<std::string> file;  // --file
+  bool gbk = false;
+  std::uint8_t sizeChoice = 0;  // 0 chooses the smallest symbol, else 1 to 30
+  bool rect = false;
+  std::string output = "-";       // "-" is standard output
+  std::optional<TFormat> format;  // --format, or the extension of --output
+  TStyle style;
+  bool info = false;
+  std::optional<std::string> batch;  // --batch FILE, "-" for standard input
+  std::string outdir;
+};
+
+// Parses the arguments. Prints the help or the version and returns nothing
+// for --help and --version; throws ToolError(kExitUsage) for bad arguments.
+std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv);
+
+// The symbol number that --size names: a number 1 to 30, or ROWSxCOLS of one
+// of the 30 ECC200 sizes ("8x18", "144x144").
+std::uint8_t ParseSize(const std::string& text);
+
+// A colour written #rrggbb.
+TColour ParseColour(const std::string& option, const std::string& text);
+
+// The format of an output file from its extension, or nothing.
+std::optional<TFormat> FormatOfPath(const std::string& path);
+
+// The extension batch files get in this format, with its dot.
+const char* FormatExtension(TFormat format);
+
+}  // namespace ecc200::cli

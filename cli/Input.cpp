@@ -1,0 +1,92 @@
+#include "Input.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "ToolError.h"
+
+namespace ecc200::cli {
+namespace {
+
+std::string ErrnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+
+// The code point of the UTF-8 character that starts text, or -1 when text
+// does not start with one.
+long FirstCodePoint(std::string_view text) {
+  iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size() < 4 ? text.size() : 4;
+  unsigned char out[4] = {};
+  char* outPtr = reinterpret_cast<char*>(out);
+  std::size_t outLeft = sizeof out;
+  iconv(cd, &in, &inLeft, &outPtr, &outLeft);  // stops with E2BIG after one character
+  iconv_close(cd);
+  if (outLeft != 0) return -1;
+  return out[0] | out[1] << 8 | out[2] << 16 | static_cast<long>(out[3]) << 24;
+}
+
+}  // namespace
+
+std::string ReadBytes(const std::string& path, std::size_t limit) {
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string name = standardInput ? "standard input" : "'" + path + "'";
+  if (fd < 0) throw ToolError(kExitFile, "cannot read " + name + ": " + ErrnoText(errno));
+  std::string bytes;
+  char buffer[65536];
+  while (bytes.size() <= limit) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      if (!standardInput) close(fd);
+      throw ToolError(kExitFile, "cannot read " + name + ": " + ErrnoText(error));
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (!standardInput) close(fd);
+  if (bytes.size() > limit + 1) bytes.resize(limit + 1);
+  return bytes;
+}
+
+TGbkConverter::TGbkConverter() : cd_(iconv_open("GBK", "UTF-8")) {
+  if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+    throw ToolError(kExitData,
+                    "--gbk: this system cannot convert UTF-8 to GBK: " + ErrnoText(errno));
+  }
+}
+
+TGbkConverter::~TGbkConverter() { iconv_close(cd_); }
+
+std::string TGbkConverter::Convert(std::string_view utf8) {
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  std::string gbk(utf8.size(), '\0');  // GBK never takes more bytes than UTF-8
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* out = gbk.data();
+  std::size_t outLeft = gbk.size();
+  if (iconv(cd_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+    const std::size_t at = utf8.size() - inLeft;
+    const long code = FirstCodePoint(utf8.substr(at));
+    if (code < 0) {
+      throw ToolError(kExitData,
+                      "--gbk: byte " + std::to_string(at + 1) + " of the input is not valid UTF-8");
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04lX", code);
+    throw ToolError(kExitData, "--gbk: character " + std::string(name) + " (byte " +
+                                   std::to_string(at + 1) + " of the input) has no GBK code");
+  }
+  gbk.resize(gbk.size() - outLeft);
+  return gbk;
+}
+
+}  // namespace ecc200::cli

@@ -1,0 +1,19 @@
+// Writing the finished output, whole or not at all.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ecc200::cli {
+
+// Writes bytes to a temporary file beside path and renames it to path, so
+// that path holds either what it held before or all of bytes, never a part.
+// A symbolic link is followed (the link stays); a device or a FIFO is
+// written in place. Throws ToolError(kExitFile) and leaves no temporary file
+// behind on failure. Several threads may write different paths at once.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Throws ToolError(kExitFile) when standard output cannot take the bytes.
+void WriteStandardOutput(std::string_view bytes);
+
+}  // namespace ecc200::cli
