@@ -354,7 +354,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"Hangul_outside_GBK", "A한B",
                               "文字中有 GBK 编码不能表示的字符“한”(U+D55C)，无法生成二维码。"},
                       Refused{"emoji_outside_GBK", "ok 😀",
-                              "文字中有 GBK 编码不能表示的字符“😀”(U+1F600)，无法生成二维码。"}),
+                              "文字中有 GBK 编码不能表示的字符“😀”(U+1F600)，无法生成二维码。"},
+                      // Far beyond the encoder's working buffer: its range failure.
+                      Refused{"pasted_100000_letters", QString(100000, u'A'),
+                              "Range check error"},
+                      Refused{"pasted_100000_digits", QString(100000, u'7'),
+                              "Range check error"},
+                      // GBK is checked first, whatever the length.
+                      Refused{"pasted_100000_letters_then_Hangul", QString(100000, u'A') + "한",
+                              "文字中有 GBK 编码不能表示的字符“한”(U+D55C)，无法生成二维码。"},
+                      Refused{"high_surrogate_without_partner", QString("A") + QChar(0xD800) + "B",
+                              "文字中有 GBK 编码不能表示的字符“\uFFFD”(U+D800)，无法生成二维码。"},
+                      Refused{"high_surrogate_at_the_end", QString("AB") + QChar(0xD83D),
+                              "文字中有 GBK 编码不能表示的字符“\uFFFD”(U+D83D)，无法生成二维码。"},
+                      Refused{"low_surrogate_without_partner", QString("AB") + QChar(0xDC00),
+                              "文字中有 GBK 编码不能表示的字符“\uFFFD”(U+DC00)，无法生成二维码。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The module size: the box and its spin control ----
@@ -386,8 +400,47 @@ INSTANTIATE_TEST_SUITE_P(Texts, ModuleSizeBoxTest,
                                            SizeTyped{"emptied_ignored", "", 2},
                                            SizeTyped{"zero_refused", "0", 2},
                                            SizeTyped{"negative_refused", "-3", 2},
+                                           SizeTyped{"far_above_the_spin_range", "99999", 99999},
                                            SizeTyped{"beyond_any_cell_refused", "99999999", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A huge module size on the largest symbol: the grid scrolls over some
+// fourteen million pixels each way, and wherever it stops, the viewport
+// (smaller than one cell) shows the colour of the one cell under it.
+TEST_F(WindowTest, HugeModulesPaintAndScrollToEveryCorner) {
+  constexpr int kSize = 99999;
+  SetModuleSize(QString::number(kSize));
+  Paste(QString(1500, u'A'));
+  QTest::mouseClick(form.Button3, Qt::LeftButton);
+  ASSERT_EQ(form.g->ColCount(), 144);
+  ExpectCellSize(kSize);
+
+  QScrollBar& across = *form.g->horizontalScrollBar();
+  QScrollBar& down = *form.g->verticalScrollBar();
+  ASSERT_EQ(across.maximum(), 144 * kSize - form.g->viewport()->width());
+  const std::vector<QPoint> stops = {{0, 0},
+                                     {kSize, 0},
+                                     {70 * kSize, 71 * kSize},
+                                     {across.maximum(), down.maximum()},
+                                     {across.maximum(), 0}};
+  for (const QPoint stop : stops) {
+    across.setValue(stop.x());
+    down.setValue(stop.y());
+    const QString cell = form.g->Cells(stop.x() / kSize, stop.y() / kSize);
+    const QRgb colour = cell == QLatin1String("1") ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    const QImage painted = Painted();
+    for (int y = 0; y < painted.height(); ++y)
+      for (int x = 0; x < painted.width(); ++x)
+        ASSERT_EQ(painted.pixel(x, y), colour) << "scrolled to " << stop.x() << ", " << stop.y();
+  }
+
+  // Copying would take an image of 14 million pixels a side: refused.
+  MessageBoxCloser closer;
+  form.g->setFocus();
+  QTest::keyClick(form.g, Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(closer.Seen().has_value()) << "no message box";
+  EXPECT_EQ(closer.Seen()->text, QString("图像太大，无法复制。"));
+}
 
 struct Spin {
   const char* name;
