@@ -33,7 +33,10 @@ TFormat ChooseFormat(const TOptions& o, bool terminal) {
 
 std::string ReadInput(const TOptions& o) {
   std::string bytes = o.text ? *o.text : ReadBytes(o.file.value_or("-"), kInputLimit);
-  if (o.gbk) bytes = TGbkConverter().Convert(bytes);
+  // Input cut at the limit goes to the encoder as it is, which refuses it
+  // whatever its bytes: converting it would report the character that the
+  // cut split as bad UTF-8.
+  if (o.gbk && bytes.size() <= kInputLimit) bytes = TGbkConverter().Convert(bytes);
   return bytes;
 }
 

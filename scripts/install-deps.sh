@@ -12,8 +12,8 @@ PACKAGES=(
   qt6-base-dev
   # decoders used as test oracles, peer encoders for the benchmark
   libdmtx-dev dmtx-utils libzxing-dev zxing-cpp-tools libzint-dev zint
-  # reading back the SVG files of the command-line tool
-  libxml2-dev
+  # reading back the SVG files of the command-line tool, and its peak memory
+  libxml2-dev time
   # a CJK font for the window, a virtual display for trying it out
   fonts-wqy-microhei xvfb xauth xdotool imagemagick hyperfine
 )

@@ -356,10 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"emoji_outside_GBK", "ok 😀",
                               "文字中有 GBK 编码不能表示的字符“😀”(U+1F600)，无法生成二维码。"},
                       // Far beyond the encoder's working buffer: its range failure.
-                      Refused{"pasted_100000_letters", QString(100000, u'A'),
-                              "Range check error"},
-                      Refused{"pasted_100000_digits", QString(100000, u'7'),
-                              "Range check error"},
+                      Refused{"pasted_100000_letters", QString(100000, u'A'), "Range check error"},
+                      Refused{"pasted_100000_digits", QString(100000, u'7'), "Range check error"},
                       // GBK is checked first, whatever the length.
                       Refused{"pasted_100000_letters_then_Hangul", QString(100000, u'A') + "한",
                               "文字中有 GBK 编码不能表示的字符“한”(U+D55C)，无法生成二维码。"},

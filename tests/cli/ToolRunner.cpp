@@ -90,6 +90,16 @@ TRun RunTool(const std::vector<std::string>& args, const std::string& input) {
   return Run(ECC200_TOOL, args, input);
 }
 
+TRun RunToolMeasured(const std::vector<std::string>& args, const std::string& input) {
+  const TTempDir io;
+  std::vector<std::string> timed = {"--quiet", "--format=%M", "--output=" + (io / "peak"),
+                                    ECC200_TOOL};
+  timed.insert(timed.end(), args.begin(), args.end());
+  TRun run = Run(GNU_TIME, timed, input);
+  run.peakKb = std::atol(ReadFile(io.path() / "peak").c_str());
+  return run;
+}
+
 TRun RunToolOnTerminal(const std::vector<std::string>& args) {
   std::vector<char*> argv = Argv(ECC200_TOOL, args);
   int master = -1;

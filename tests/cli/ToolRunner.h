@@ -17,6 +17,7 @@ struct TRun {
   int status = -1;  // exit status, or -1 when the program did not exit normally
   std::string out;
   std::string err;
+  long peakKb = 0;  // peak resident memory, from RunToolMeasured only
 };
 
 // Runs program with args, input on its standard input; output and error
@@ -26,6 +27,11 @@ TRun Run(const std::string& program, const std::vector<std::string>& args,
 
 // Runs the ecc200 program.
 TRun RunTool(const std::vector<std::string>& args, const std::string& input = "");
+
+// Runs the ecc200 program under GNU time, which gives its peak resident
+// memory (that of the program itself, not of the forked copy of the test
+// that starts it, as the test's own wait would).
+TRun RunToolMeasured(const std::vector<std::string>& args, const std::string& input = "");
 
 // Runs the ecc200 program with standard output and standard error on a
 // pseudo-terminal; out gets both, without the terminal's carriage returns.

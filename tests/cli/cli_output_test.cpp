@@ -143,6 +143,8 @@ std::vector<TMatrixCase> MatrixCases() {
       {"standard input, no argument", {}, binary, binary},
       {"standard input, dash", {"-"}, binary, binary},
       {"empty standard input", {}, "", ""},
+      {"empty argument", {""}, "", ""},
+      {"empty file", {"--file", "@FILE"}, "", ""},
       {"file", {"--file", "@FILE"}, "", binary},
       {"size number", {"--size", "5", "A1"}, "", "A1", 5},
       {"size rows x cols", {"--size", "8x18", "A1"}, "", "A1", 25},
