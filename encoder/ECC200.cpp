@@ -1,6 +1,8 @@
 #include "ECC200.h"
 
 #include <cstddef>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -43,6 +45,13 @@ const std::string kSizeChoiceMessage = "符号尺寸选择必须在 0 到 30 之
 
 void CheckSizeChoice(std::uint8_t SizeChoice) {
   if (SizeChoice > kSymbolCount) throw EncoderError(kSizeChoiceMessage);
+}
+
+// A kernel this processor cannot run is the caller's mistake, not the data's.
+void CheckKernel(TKernel Kernel) {
+  if (!KernelSupported(Kernel)) {
+    throw std::invalid_argument(std::string("kernel not supported here: ") + KernelName(Kernel));
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -105,9 +114,10 @@ constexpr Generator kGenerators[] = {
     {48, kGen48}, {56, kGen56}, {62, kGen62}, {68, kGen68},
 };
 
-TPloy GeneratorPolynomial(int degree) {
+// The generator of the given degree: degree + 1 coefficients, x^0 first.
+const std::uint8_t* GeneratorPolynomial(int degree) {
   for (const Generator& g : kGenerators) {
-    if (g.degree == degree) return TPloy(g.coefficients, static_cast<std::size_t>(degree) + 1);
+    if (g.degree == degree) return g.coefficients;
   }
   ThrowRangeCheck();
 }
@@ -152,10 +162,10 @@ void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangul
   const std::uint8_t symbol = ChooseSymbol(n, SizeChoice, Rectangular);
 
   // Pad codewords fill the rest; every pad is 129, none is randomised.
-  TByteArray codewords(static_cast<std::size_t>(SymbolTable[symbol].dataCW));
-  for (std::size_t k = 0; k < codewords.size(); ++k) {
-    codewords[k] = k < n ? buffer[k] : static_cast<std::uint8_t>(kPad);
-  }
+  const std::size_t dataCW = static_cast<std::size_t>(SymbolTable[symbol].dataCW);
+  TByteArray codewords(dataCW);
+  std::memcpy(codewords.data(), buffer.data(), n);
+  std::memset(codewords.data() + n, kPad, dataCW - n);
   Codewords = std::move(codewords);
   SymbolNo = symbol;
 }
@@ -163,132 +173,139 @@ void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangul
 // ---------------------------------------------------------------------------
 // Stage 2: check codewords by block, interleaved.
 
-void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArray& Stream) {
+void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArray& Stream,
+                        TKernel Kernel) {
   const TSymbolInfo& s = SymbolTable[SymbolNo];
   const int E = s.eccPerBlock;
   const int n = s.blocks + s.blocks2;
-  const TPloy generator = GeneratorPolynomial(E);
+  const std::uint8_t* generator = GeneratorPolynomial(E);
+  if (Data.size() < static_cast<std::size_t>(s.dataCW)) ThrowRangeCheck();
+  CheckKernel(Kernel);
 
   TByteArray stream(static_cast<std::size_t>(s.dataCW + s.eccCW));
-  for (int k = 0; k < s.dataCW; ++k) stream[k] = Data[k];
+  std::uint8_t* codewords = stream.data();
+  std::memcpy(codewords, Data.data(), static_cast<std::size_t>(s.dataCW));
 
-  for (int b = 0; b < n; ++b) {
-    // Block b takes every n-th data codeword from position b; its first
-    // codeword stands at the highest power, E zeros below its last.
-    const int D = b < s.blocks ? s.dataPerBlock : s.dataPerBlock2;
-    TPloy message(static_cast<std::size_t>(D + E));
-    for (int k = 0; k < D; ++k) message[D + E - 1 - k] = Data[b + k * n];
-
-    TPloy remainder;
-    PolyMod(message, generator, remainder);
-
-    // The remainder is read from its highest power down; check codeword p of
-    // block b goes to position dataCW + p * n + b.
-    for (int p = 0; p < E; ++p) stream[s.dataCW + p * n + b] = remainder[E - 1 - p];
+  // Block b takes every n-th data codeword from position b, its first at the
+  // highest power; its check codeword p goes to position dataCW + p * n + b.
+  // The first group's blocks, then the second's (144 x 144 only).
+  std::uint8_t* checks = codewords + s.dataCW;
+  BlockRemainders(Kernel, generator, E, codewords, s.dataPerBlock, n, checks, s.blocks);
+  if (s.blocks2 > 0) {
+    BlockRemainders(Kernel, generator, E, codewords + s.blocks, s.dataPerBlock2, n,
+                    checks + s.blocks, s.blocks2);
   }
   Stream = std::move(stream);
+}
+
+void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArray& Stream) {
+  AddErrorCorrection(Data, SymbolNo, Stream, FastestKernel());
 }
 
 // ---------------------------------------------------------------------------
 // Stage 3: module placement (ISO/IEC 16022, Annex F).
 
-void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping) {
-  const TSymbolInfo& s = SymbolTable[SymbolNo];
-  const int nrow = s.regionRows * s.regionsVert;
-  const int ncol = s.regionCols * s.regionsHoriz;
+namespace {
 
-  // Bit b (1 = most significant) of codeword k is entry (k - 1) * 8 + b - 1.
-  TByteArray bits(Stream.size() * 8);
-  for (std::size_t k = 0; k < Stream.size(); ++k) {
-    for (int b = 1; b <= 8; ++b) bits[k * 8 + b - 1] = (Stream[k] >> (8 - b)) & 1;
+// The wrap-around rules: a position above the top edge or left of the left
+// edge continues at the opposite edge, shifted as the standard gives.
+inline void WrapPosition(int& row, int& col, int nrow, int ncol) {
+  if (row < 0) {
+    row += nrow;
+    col += 4 - ((nrow + 4) % 8);
   }
+  if (col < 0) {
+    col += ncol;
+    row += 4 - ((ncol + 4) % 8);
+  }
+}
 
-  TByteArray output(static_cast<std::size_t>(nrow * ncol));
-  TByteArray mark(static_cast<std::size_t>(nrow * ncol));
+// The normal shape: modules 1 to 8 of codeword k around the reference
+// position (row, col), which takes module 8.
+template <class Placement>
+void PlaceUtahModules(Placement& p, int row, int col, int k) {
+  p.PlaceModule(row - 2, col - 2, k, 1);
+  p.PlaceModule(row - 2, col - 1, k, 2);
+  p.PlaceModule(row - 1, col - 2, k, 3);
+  p.PlaceModule(row - 1, col - 1, k, 4);
+  p.PlaceModule(row - 1, col, k, 5);
+  p.PlaceModule(row, col - 2, k, 6);
+  p.PlaceModule(row, col - 1, k, 7);
+  p.PlaceModule(row, col, k, 8);
+}
 
-  // One module; positions beyond the top or left edge continue at the
-  // opposite edge, shifted as the standard's wrap-around rules give.
-  auto PlaceModule = [&](int row, int col, int k, int b) {
-    if (row < 0) {
-      row += nrow;
-      col += 4 - ((nrow + 4) % 8);
-    }
-    if (col < 0) {
-      col += ncol;
-      row += 4 - ((ncol + 4) % 8);
-    }
-    mark[row * ncol + col] = 1;
-    output[row * ncol + col] = bits[(k - 1) * 8 + b - 1];
-  };
+// The four corner shapes, at fixed positions.
+template <class Placement>
+void PlaceCorner1(Placement& p, int k) {
+  const int nrow = p.nrow;
+  const int ncol = p.ncol;
+  p.PlaceModule(nrow - 1, 0, k, 1);
+  p.PlaceModule(nrow - 1, 1, k, 2);
+  p.PlaceModule(nrow - 1, 2, k, 3);
+  p.PlaceModule(0, ncol - 2, k, 4);
+  p.PlaceModule(0, ncol - 1, k, 5);
+  p.PlaceModule(1, ncol - 1, k, 6);
+  p.PlaceModule(2, ncol - 1, k, 7);
+  p.PlaceModule(3, ncol - 1, k, 8);
+}
+template <class Placement>
+void PlaceCorner2(Placement& p, int k) {
+  const int nrow = p.nrow;
+  const int ncol = p.ncol;
+  p.PlaceModule(nrow - 3, 0, k, 1);
+  p.PlaceModule(nrow - 2, 0, k, 2);
+  p.PlaceModule(nrow - 1, 0, k, 3);
+  p.PlaceModule(0, ncol - 4, k, 4);
+  p.PlaceModule(0, ncol - 3, k, 5);
+  p.PlaceModule(0, ncol - 2, k, 6);
+  p.PlaceModule(0, ncol - 1, k, 7);
+  p.PlaceModule(1, ncol - 1, k, 8);
+}
+template <class Placement>
+void PlaceCorner3(Placement& p, int k) {
+  const int nrow = p.nrow;
+  const int ncol = p.ncol;
+  p.PlaceModule(nrow - 3, 0, k, 1);
+  p.PlaceModule(nrow - 2, 0, k, 2);
+  p.PlaceModule(nrow - 1, 0, k, 3);
+  p.PlaceModule(0, ncol - 2, k, 4);
+  p.PlaceModule(0, ncol - 1, k, 5);
+  p.PlaceModule(1, ncol - 1, k, 6);
+  p.PlaceModule(2, ncol - 1, k, 7);
+  p.PlaceModule(3, ncol - 1, k, 8);
+}
+template <class Placement>
+void PlaceCorner4(Placement& p, int k) {
+  const int nrow = p.nrow;
+  const int ncol = p.ncol;
+  p.PlaceModule(nrow - 1, 0, k, 1);
+  p.PlaceModule(nrow - 1, ncol - 1, k, 2);
+  p.PlaceModule(0, ncol - 3, k, 3);
+  p.PlaceModule(0, ncol - 2, k, 4);
+  p.PlaceModule(0, ncol - 1, k, 5);
+  p.PlaceModule(1, ncol - 3, k, 6);
+  p.PlaceModule(1, ncol - 2, k, 7);
+  p.PlaceModule(1, ncol - 1, k, 8);
+}
 
-  // The normal shape: modules 1 to 8 of codeword k around the reference
-  // position (row, col), which takes module 8.
-  auto PlaceUtah = [&](int row, int col, int k) {
-    PlaceModule(row - 2, col - 2, k, 1);
-    PlaceModule(row - 2, col - 1, k, 2);
-    PlaceModule(row - 1, col - 2, k, 3);
-    PlaceModule(row - 1, col - 1, k, 4);
-    PlaceModule(row - 1, col, k, 5);
-    PlaceModule(row, col - 2, k, 6);
-    PlaceModule(row, col - 1, k, 7);
-    PlaceModule(row, col, k, 8);
-  };
-
-  // The four corner shapes, at fixed positions.
-  auto PlaceCorner1 = [&](int k) {
-    PlaceModule(nrow - 1, 0, k, 1);
-    PlaceModule(nrow - 1, 1, k, 2);
-    PlaceModule(nrow - 1, 2, k, 3);
-    PlaceModule(0, ncol - 2, k, 4);
-    PlaceModule(0, ncol - 1, k, 5);
-    PlaceModule(1, ncol - 1, k, 6);
-    PlaceModule(2, ncol - 1, k, 7);
-    PlaceModule(3, ncol - 1, k, 8);
-  };
-  auto PlaceCorner2 = [&](int k) {
-    PlaceModule(nrow - 3, 0, k, 1);
-    PlaceModule(nrow - 2, 0, k, 2);
-    PlaceModule(nrow - 1, 0, k, 3);
-    PlaceModule(0, ncol - 4, k, 4);
-    PlaceModule(0, ncol - 3, k, 5);
-    PlaceModule(0, ncol - 2, k, 6);
-    PlaceModule(0, ncol - 1, k, 7);
-    PlaceModule(1, ncol - 1, k, 8);
-  };
-  auto PlaceCorner3 = [&](int k) {
-    PlaceModule(nrow - 3, 0, k, 1);
-    PlaceModule(nrow - 2, 0, k, 2);
-    PlaceModule(nrow - 1, 0, k, 3);
-    PlaceModule(0, ncol - 2, k, 4);
-    PlaceModule(0, ncol - 1, k, 5);
-    PlaceModule(1, ncol - 1, k, 6);
-    PlaceModule(2, ncol - 1, k, 7);
-    PlaceModule(3, ncol - 1, k, 8);
-  };
-  auto PlaceCorner4 = [&](int k) {
-    PlaceModule(nrow - 1, 0, k, 1);
-    PlaceModule(nrow - 1, ncol - 1, k, 2);
-    PlaceModule(0, ncol - 3, k, 3);
-    PlaceModule(0, ncol - 2, k, 4);
-    PlaceModule(0, ncol - 1, k, 5);
-    PlaceModule(1, ncol - 3, k, 6);
-    PlaceModule(1, ncol - 2, k, 7);
-    PlaceModule(1, ncol - 1, k, 8);
-  };
-
-  // The walk: diagonal sweeps, alternately up-right and down-left, each
-  // starting a shape only at a reference position nothing has filled yet.
+// The walk: diagonal sweeps, alternately up-right and down-left, each
+// starting a shape only at a reference position nothing has filled yet; then
+// the corner fill where no codeword reaches the bottom-right corner.
+template <class Placement>
+void Walk(Placement& p) {
+  const int nrow = p.nrow;
+  const int ncol = p.ncol;
   int k = 1;
   int row = 4;
   int col = 0;
   do {
-    if (row == nrow && col == 0) PlaceCorner1(k++);
-    if (row == nrow - 2 && col == 0 && ncol % 4 != 0) PlaceCorner2(k++);
-    if (row == nrow - 2 && col == 0 && ncol % 8 == 4) PlaceCorner3(k++);
-    if (row == nrow + 4 && col == 2 && ncol % 8 == 0) PlaceCorner4(k++);
+    if (row == nrow && col == 0) PlaceCorner1(p, k++);
+    if (row == nrow - 2 && col == 0 && ncol % 4 != 0) PlaceCorner2(p, k++);
+    if (row == nrow - 2 && col == 0 && ncol % 8 == 4) PlaceCorner3(p, k++);
+    if (row == nrow + 4 && col == 2 && ncol % 8 == 0) PlaceCorner4(p, k++);
 
     do {
-      if (row < nrow && col >= 0 && mark[row * ncol + col] == 0) PlaceUtah(row, col, k++);
+      if (row < nrow && col >= 0 && p.IsFree(row, col)) p.PlaceUtah(row, col, k++);
       row -= 2;
       col += 2;
     } while (row >= 0 && col < ncol);
@@ -296,7 +313,7 @@ void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& M
     col += 3;
 
     do {
-      if (row >= 0 && col < ncol && mark[row * ncol + col] == 0) PlaceUtah(row, col, k++);
+      if (row >= 0 && col < ncol && p.IsFree(row, col)) p.PlaceUtah(row, col, k++);
       row += 2;
       col -= 2;
     } while (row < nrow && col >= 0);
@@ -304,15 +321,123 @@ void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& M
     col += 1;
   } while (row < nrow || col < ncol);
 
-  // Corner fill: where no codeword reaches the bottom-right corner, its 2 x 2
-  // block reads dark, light over light, dark.
-  if (mark[(nrow - 1) * ncol + ncol - 1] == 0) {
-    output[(nrow - 1) * ncol + ncol - 1] = 1;
-    output[(nrow - 2) * ncol + ncol - 2] = 1;
-    mark[(nrow - 1) * ncol + ncol - 1] = 1;
-    mark[(nrow - 2) * ncol + ncol - 2] = 1;
+  // The 2 x 2 block reads dark, light over light, dark.
+  if (p.IsFree(nrow - 1, ncol - 1)) {
+    p.SetDark(nrow - 1, ncol - 1);
+    p.SetDark(nrow - 2, ncol - 2);
   }
+}
+
+// Every module on its own: bits from the bit table (bit b of codeword k at
+// entry (k - 1) * 8 + b - 1), a mark array of what is filled.
+struct PlainPlacement {
+  int nrow;
+  int ncol;
+  TByteArray bits;
+  TByteArray output;
+  TByteArray mark;
+
+  PlainPlacement(const TByteArray& Stream, int rows, int cols)
+      : nrow(rows),
+        ncol(cols),
+        bits(Stream.size() * 8),
+        output(static_cast<std::size_t>(rows * cols)),
+        mark(static_cast<std::size_t>(rows * cols)) {
+    for (std::size_t k = 0; k < Stream.size(); ++k) {
+      for (int b = 1; b <= 8; ++b) bits[k * 8 + b - 1] = (Stream[k] >> (8 - b)) & 1;
+    }
+  }
+  bool IsFree(int row, int col) const { return mark[row * ncol + col] == 0; }
+  void PlaceModule(int row, int col, int k, int b) {
+    WrapPosition(row, col, nrow, ncol);
+    mark[row * ncol + col] = 1;
+    output[row * ncol + col] = bits[(k - 1) * 8 + b - 1];
+  }
+  void PlaceUtah(int row, int col, int k) { PlaceUtahModules(*this, row, col, k); }
+  void SetDark(int row, int col) {
+    output[row * ncol + col] = 1;
+    mark[row * ncol + col] = 1;
+  }
+};
+
+// The same walk writing straight into the output, which carries each
+// module's mark in bit 1 until the end. A shape whose reference position is
+// at least two rows and columns in cannot wrap: its eight modules are three
+// short runs in three rows, written at once. The caller checks the stream's
+// length first; every position the walk reaches lies inside the matrix.
+struct FastPlacement {
+  static constexpr std::uint8_t kMark = 2;
+  int nrow;
+  int ncol;
+  const std::uint8_t* codewords;
+  std::uint8_t* out;
+
+  bool IsFree(int row, int col) const { return (out[row * ncol + col] & kMark) == 0; }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// GCC 12 follows the corner shapes into matrices narrower than any symbol's
+// and warns of a write before the start; no symbol takes that path.
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
+  void PlaceModule(int row, int col, int k, int b) {
+    WrapPosition(row, col, nrow, ncol);
+    out[row * ncol + col] = static_cast<std::uint8_t>(kMark | ((codewords[k - 1] >> (8 - b)) & 1));
+  }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+  void PlaceUtah(int row, int col, int k) {
+    if (row < 2 || col < 2) {
+      PlaceUtahModules(*this, row, col, k);
+      return;
+    }
+    // Byte b - 1 of `m` is module b: bit b of the codeword (most significant
+    // first) with the mark.
+    const std::uint64_t spread =
+        (static_cast<std::uint64_t>(codewords[k - 1]) * 0x0101010101010101u) & 0x0102040810204080u;
+    const std::uint64_t m = (((spread + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u) |
+                            0x0202020202020202u;
+    std::uint8_t* top = out + (row - 2) * ncol + col - 2;
+    std::uint8_t* middle = top + ncol;
+    std::uint8_t* bottom = middle + ncol;
+    top[0] = static_cast<std::uint8_t>(m);
+    top[1] = static_cast<std::uint8_t>(m >> 8);
+    middle[0] = static_cast<std::uint8_t>(m >> 16);
+    middle[1] = static_cast<std::uint8_t>(m >> 24);
+    middle[2] = static_cast<std::uint8_t>(m >> 32);
+    bottom[0] = static_cast<std::uint8_t>(m >> 40);
+    bottom[1] = static_cast<std::uint8_t>(m >> 48);
+    bottom[2] = static_cast<std::uint8_t>(m >> 56);
+  }
+  void SetDark(int row, int col) { out[row * ncol + col] = kMark | 1; }
+};
+
+}  // namespace
+
+void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping,
+                  TKernel Kernel) {
+  const TSymbolInfo& s = SymbolTable[SymbolNo];
+  const int nrow = s.regionRows * s.regionsVert;
+  const int ncol = s.regionCols * s.regionsHoriz;
+  CheckKernel(Kernel);
+
+  if (Kernel == TKernel::Plain) {
+    PlainPlacement p(Stream, nrow, ncol);
+    Walk(p);
+    Mapping = std::move(p.output);
+    return;
+  }
+
+  if (Stream.size() < static_cast<std::size_t>(s.dataCW + s.eccCW)) ThrowRangeCheck();
+  TByteArray output(static_cast<std::size_t>(nrow * ncol));
+  FastPlacement p{nrow, ncol, Stream.data(), output.data()};
+  Walk(p);
+  for (std::uint8_t& module : output) module &= 1;  // the marks go
   Mapping = std::move(output);
+}
+
+void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping) {
+  PlaceModules(Stream, SymbolNo, Mapping, FastestKernel());
 }
 
 // ---------------------------------------------------------------------------
@@ -323,39 +448,33 @@ void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& S
   const int blockRows = s.regionRows + 2;
   const int blockCols = s.regionCols + 2;
   const int W = s.cols - 2 * s.regionsHoriz;  // mapping matrix row length
+  if (Mapping.size() < static_cast<std::size_t>(s.regionRows * s.regionsVert * W)) {
+    ThrowRangeCheck();
+  }
 
+  // Row by row. Every block starts at an even row and column and has even
+  // sides, so all blocks' borders read alike: the top edge (clock track)
+  // dark on even columns, the bottom edge (finder pattern) solid, the left
+  // edge solid, the right edge dark on odd rows; and where the edges cross,
+  // these rules agree.
   TByteArray symbol(static_cast<std::size_t>(s.rows * s.cols));
-
-  // Each data region lands one module in from its block's top-left corner.
-  for (int h = 0; h < s.regionsHoriz; ++h) {
-    for (int v = 0; v < s.regionsVert; ++v) {
-      for (int c = 0; c < s.regionCols; ++c) {
-        for (int r = 0; r < s.regionRows; ++r) {
-          const int y = v * blockRows + 1 + r;
-          const int x = h * blockCols + 1 + c;
-          symbol[y * s.cols + x] = Mapping[(v * s.regionRows + r) * W + h * s.regionCols + c];
-        }
+  std::uint8_t* out = symbol.data();
+  const std::uint8_t* mapping = Mapping.data();
+  for (int v = 0; v < s.regionsVert; ++v) {
+    std::uint8_t* top = out + v * blockRows * s.cols;
+    for (int x = 0; x < s.cols; x += 2) top[x] = 1;
+    for (int r = 0; r < s.regionRows; ++r) {
+      const int y = v * blockRows + 1 + r;
+      std::uint8_t* row = out + y * s.cols;
+      const std::uint8_t* source = mapping + (v * s.regionRows + r) * W;
+      for (int h = 0; h < s.regionsHoriz; ++h) {
+        std::uint8_t* block = row + h * blockCols;
+        block[0] = 1;
+        std::memcpy(block + 1, source + h * s.regionCols, static_cast<std::size_t>(s.regionCols));
+        block[blockCols - 1] = static_cast<std::uint8_t>(y % 2);
       }
     }
-  }
-
-  // Finder pattern: left edge solid; clock track: right edge dark on odd rows.
-  for (int h = 0; h < s.regionsHoriz; ++h) {
-    const int left = h * blockCols;
-    const int right = left + blockCols - 1;
-    for (int y = 0; y < s.rows; ++y) {
-      symbol[y * s.cols + left] = 1;
-      symbol[y * s.cols + right] = static_cast<std::uint8_t>(y % 2);
-    }
-  }
-  // Clock track: top edge dark on even columns; finder pattern: bottom solid.
-  for (int v = 0; v < s.regionsVert; ++v) {
-    const int top = v * blockRows;
-    const int bottom = top + blockRows - 1;
-    for (int x = 0; x < s.cols; ++x) {
-      symbol[top * s.cols + x] = static_cast<std::uint8_t>((x + 1) % 2);
-      symbol[bottom * s.cols + x] = 1;
-    }
+    std::memset(top + (blockRows - 1) * s.cols, 1, static_cast<std::size_t>(s.cols));
   }
   Symbol = std::move(symbol);
 }
@@ -364,18 +483,20 @@ void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& S
 // Entry point.
 
 void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
-                  TByteArray& Matrix, std::int32_t& ColCount, std::int32_t& RowCount) {
+                  TByteArray& Matrix, std::int32_t& ColCount, std::int32_t& RowCount,
+                  TKernel Kernel) {
   CheckSizeChoice(SizeChoice);
+  CheckKernel(Kernel);
 
   TByteArray codewords;
   std::uint8_t symbolNo = 0;
   EncodeASCII(Data, SizeChoice, Rectangular, codewords, symbolNo);
 
   TByteArray stream;
-  AddErrorCorrection(codewords, symbolNo, stream);
+  AddErrorCorrection(codewords, symbolNo, stream, Kernel);
 
   TByteArray mapping;
-  PlaceModules(stream, symbolNo, mapping);
+  PlaceModules(stream, symbolNo, mapping, Kernel);
 
   TByteArray symbol;
   BuildSymbol(mapping, symbolNo, symbol);
@@ -383,6 +504,11 @@ void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangu
   Matrix = std::move(symbol);
   ColCount = SymbolTable[symbolNo].cols;
   RowCount = SymbolTable[symbolNo].rows;
+}
+
+void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
+                  TByteArray& Matrix, std::int32_t& ColCount, std::int32_t& RowCount) {
+  EncodeECC200(Data, SizeChoice, Rectangular, Matrix, ColCount, RowCount, FastestKernel());
 }
 
 }  // namespace ecc200

@@ -29,4 +29,39 @@ std::uint8_t GFMul(std::uint8_t a, std::uint8_t b);
 // a dividend shorter than the divisor's degree.
 void PolyMod(TPloy& Dividend, const TPloy& Divisor, TPloy& Remainder);
 
+// How the remainders of whole blocks are computed. Plain runs PolyMod on each
+// block's message with GFMul for every product. The others run the same long
+// division with the divisor's coefficients in SIMD lanes of that instruction
+// set: every step multiplies all of them by the step's leading coefficient at
+// once, by shift-and-add with conditional reduction, and the remainder stays
+// in registers from step to step.
+enum class TKernel : std::uint8_t { Plain, SSE2, AVX2, AVX512 };
+
+inline constexpr TKernel kAllKernels[] = {TKernel::Plain, TKernel::SSE2, TKernel::AVX2,
+                                          TKernel::AVX512};
+
+// Whether this processor (and this build) can run Kernel; Plain always can.
+// AVX512 needs AVX-512 F, BW and VL.
+bool KernelSupported(TKernel Kernel);
+
+// The fastest kernel this processor supports, looked up once.
+TKernel FastestKernel();
+
+// Name of a kernel, for messages and test names.
+const char* KernelName(TKernel Kernel);
+
+// Largest divisor degree that BlockRemainders accepts.
+inline constexpr int kMaxBlockDegree = 68;
+
+// Remainders of Count blocks of D codewords each (two at a time), divided by the
+// monic generator Divisor of degree E (E + 1 coefficients, x^0 first,
+// 1 <= E <= kMaxBlockDegree). Block i's message is its D codewords
+// Data[i], Data[i + Stride], ..., highest power first, above E zeros; the
+// remainder's coefficient of x^(E - 1 - p) goes to Check[i + p * Stride].
+// Every kernel gives what PolyMod gives for that message. The caller
+// guarantees the bounds of Data and Check, and that Kernel is supported.
+// Allocates nothing, Plain aside.
+void BlockRemainders(TKernel Kernel, const std::uint8_t* Divisor, int E, const std::uint8_t* Data,
+                     int D, int Stride, std::uint8_t* Check, int Count);
+
 }  // namespace ecc200
