@@ -1,5 +1,7 @@
 #include "ECC200.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
@@ -36,6 +38,8 @@ constexpr bool SymbolTableIsConsistent() {
     if (spare != (fourSpare ? 4 : 0)) return false;
     // Block positions in BuildSymbol rely on even region sizes.
     if (s.regionRows % 2 != 0 || s.regionCols % 2 != 0) return false;
+    // BuildSymbol copies region rows in 8-byte pieces.
+    if (s.regionCols < 8) return false;
   }
   return true;
 }
@@ -164,8 +168,9 @@ void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangul
   // Pad codewords fill the rest; every pad is 129, none is randomised.
   const std::size_t dataCW = static_cast<std::size_t>(SymbolTable[symbol].dataCW);
   TByteArray codewords(dataCW);
-  std::memcpy(codewords.data(), buffer.data(), n);
-  std::memset(codewords.data() + n, kPad, dataCW - n);
+  std::uint8_t* out = codewords.data();
+  for (std::size_t k = 0; k < n; ++k) out[k] = buffer[k];
+  std::memset(out + n, kPad, dataCW - n);
   Codewords = std::move(codewords);
   SymbolNo = symbol;
 }
@@ -209,16 +214,26 @@ namespace {
 
 // The wrap-around rules: a position above the top edge or left of the left
 // edge continues at the opposite edge, shifted as the standard gives.
-inline void WrapPosition(int& row, int& col, int nrow, int ncol) {
-  if (row < 0) {
-    row += nrow;
-    col += 4 - ((nrow + 4) % 8);
+struct TWrap {
+  int nrow;
+  int ncol;
+  int colShift;  // for a row above the top: 4 - ((nrow + 4) mod 8)
+  int rowShift;  // for a column left of the left edge: 4 - ((ncol + 4) mod 8)
+
+  TWrap(int rows, int cols)
+      : nrow(rows), ncol(cols), colShift(4 - ((rows + 4) % 8)), rowShift(4 - ((cols + 4) % 8)) {}
+
+  void Apply(int& row, int& col) const {
+    if (row < 0) {
+      row += nrow;
+      col += colShift;
+    }
+    if (col < 0) {
+      col += ncol;
+      row += rowShift;
+    }
   }
-  if (col < 0) {
-    col += ncol;
-    row += 4 - ((ncol + 4) % 8);
-  }
-}
+};
 
 // The normal shape: modules 1 to 8 of codeword k around the reference
 // position (row, col), which takes module 8.
@@ -288,9 +303,43 @@ void PlaceCorner4(Placement& p, int k) {
   p.PlaceModule(1, ncol - 1, k, 8);
 }
 
+// Half of x, rounded down or up, for either sign (C++20 shifts of negative
+// numbers are arithmetic).
+constexpr int HalfDown(int x) { return x >> 1; }
+constexpr int HalfUp(int x) { return (x + 1) >> 1; }
+
+// One diagonal sweep over the positions (row + 2 i dRow, col + 2 i dCol),
+// i = 0 .. steps - 1. A shape starts at every free position from `first` on;
+// those from insideFirst to insideEnd lie at least two rows and columns in,
+// where a shape cannot wrap.
+template <class Placement>
+void Sweep(Placement& p, int row, int col, int dRow, int dCol, int first, int steps,
+           int insideFirst, int insideEnd, int& k) {
+  const int a = first;
+  const int b = std::clamp(insideFirst, a, std::max(a, steps));
+  const int c = std::clamp(insideEnd, b, std::max(b, steps));
+  for (int i = a; i < b; ++i) {
+    const int r = row + 2 * dRow * i;
+    const int q = col + 2 * dCol * i;
+    if (p.IsFree(r, q)) p.PlaceUtah(r, q, k++);
+  }
+  for (int i = b; i < c; ++i) {
+    const int r = row + 2 * dRow * i;
+    const int q = col + 2 * dCol * i;
+    if (p.IsFree(r, q)) p.PlaceUtahInside(r, q, k++);
+  }
+  for (int i = c; i < steps; ++i) {
+    const int r = row + 2 * dRow * i;
+    const int q = col + 2 * dCol * i;
+    if (p.IsFree(r, q)) p.PlaceUtah(r, q, k++);
+  }
+}
+
 // The walk: diagonal sweeps, alternately up-right and down-left, each
-// starting a shape only at a reference position nothing has filled yet; then
-// the corner fill where no codeword reaches the bottom-right corner.
+// starting a shape only at a reference position inside the matrix that
+// nothing has filled yet; then the corner fill where no codeword reaches the
+// bottom-right corner. Each sweep's length, and the part of it where shapes
+// start, are worked out once before it runs.
 template <class Placement>
 void Walk(Placement& p) {
   const int nrow = p.nrow;
@@ -304,21 +353,21 @@ void Walk(Placement& p) {
     if (row == nrow - 2 && col == 0 && ncol % 8 == 4) PlaceCorner3(p, k++);
     if (row == nrow + 4 && col == 2 && ncol % 8 == 0) PlaceCorner4(p, k++);
 
-    do {
-      if (row < nrow && col >= 0 && p.IsFree(row, col)) p.PlaceUtah(row, col, k++);
-      row -= 2;
-      col += 2;
-    } while (row >= 0 && col < ncol);
-    row += 1;
-    col += 3;
+    // Up and to the right: on while the next position has row >= 0 and
+    // col < ncol; shapes where row < nrow and col >= 0.
+    int steps = 1 + std::max(0, std::min(HalfDown(row), HalfDown(ncol - 1 - col)));
+    int first = std::max({0, HalfUp(row - nrow + 1), HalfUp(-col)});
+    Sweep(p, row, col, -1, +1, first, steps, HalfUp(2 - col), HalfDown(row - 2) + 1, k);
+    row += -2 * steps + 1;
+    col += 2 * steps + 3;
 
-    do {
-      if (row >= 0 && col < ncol && p.IsFree(row, col)) p.PlaceUtah(row, col, k++);
-      row += 2;
-      col -= 2;
-    } while (row < nrow && col >= 0);
-    row += 3;
-    col += 1;
+    // Down and to the left: on while the next position has row < nrow and
+    // col >= 0; shapes where row >= 0 and col < ncol.
+    steps = 1 + std::max(0, std::min(HalfDown(nrow - 1 - row), HalfDown(col)));
+    first = std::max({0, HalfUp(-row), HalfUp(col - ncol + 1)});
+    Sweep(p, row, col, +1, -1, first, steps, HalfUp(2 - row), HalfDown(col - 2) + 1, k);
+    row += 2 * steps + 3;
+    col += -2 * steps + 1;
   } while (row < nrow || col < ncol);
 
   // The 2 x 2 block reads dark, light over light, dark.
@@ -333,6 +382,7 @@ void Walk(Placement& p) {
 struct PlainPlacement {
   int nrow;
   int ncol;
+  TWrap wrap;
   TByteArray bits;
   TByteArray output;
   TByteArray mark;
@@ -340,6 +390,7 @@ struct PlainPlacement {
   PlainPlacement(const TByteArray& Stream, int rows, int cols)
       : nrow(rows),
         ncol(cols),
+        wrap(rows, cols),
         bits(Stream.size() * 8),
         output(static_cast<std::size_t>(rows * cols)),
         mark(static_cast<std::size_t>(rows * cols)) {
@@ -349,11 +400,12 @@ struct PlainPlacement {
   }
   bool IsFree(int row, int col) const { return mark[row * ncol + col] == 0; }
   void PlaceModule(int row, int col, int k, int b) {
-    WrapPosition(row, col, nrow, ncol);
+    wrap.Apply(row, col);
     mark[row * ncol + col] = 1;
     output[row * ncol + col] = bits[(k - 1) * 8 + b - 1];
   }
   void PlaceUtah(int row, int col, int k) { PlaceUtahModules(*this, row, col, k); }
+  void PlaceUtahInside(int row, int col, int k) { PlaceUtahModules(*this, row, col, k); }
   void SetDark(int row, int col) {
     output[row * ncol + col] = 1;
     mark[row * ncol + col] = 1;
@@ -361,14 +413,14 @@ struct PlainPlacement {
 };
 
 // The same walk writing straight into the output, which carries each
-// module's mark in bit 1 until the end. A shape whose reference position is
-// at least two rows and columns in cannot wrap: its eight modules are three
+// module's mark in bit 1 until the end. A shape that cannot wrap is three
 // short runs in three rows, written at once. The caller checks the stream's
 // length first; every position the walk reaches lies inside the matrix.
 struct FastPlacement {
   static constexpr std::uint8_t kMark = 2;
   int nrow;
   int ncol;
+  TWrap wrap;
   const std::uint8_t* codewords;
   std::uint8_t* out;
 
@@ -380,34 +432,37 @@ struct FastPlacement {
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
   void PlaceModule(int row, int col, int k, int b) {
-    WrapPosition(row, col, nrow, ncol);
+    wrap.Apply(row, col);
     out[row * ncol + col] = static_cast<std::uint8_t>(kMark | ((codewords[k - 1] >> (8 - b)) & 1));
   }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-  void PlaceUtah(int row, int col, int k) {
-    if (row < 2 || col < 2) {
-      PlaceUtahModules(*this, row, col, k);
-      return;
-    }
+  void PlaceUtah(int row, int col, int k) { PlaceUtahModules(*this, row, col, k); }
+  void PlaceUtahInside(int row, int col, int k) {
     // Byte b - 1 of `m` is module b: bit b of the codeword (most significant
     // first) with the mark.
     const std::uint64_t spread =
         (static_cast<std::uint64_t>(codewords[k - 1]) * 0x0101010101010101u) & 0x0102040810204080u;
     const std::uint64_t m = (((spread + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u) |
                             0x0202020202020202u;
-    std::uint8_t* top = out + (row - 2) * ncol + col - 2;
-    std::uint8_t* middle = top + ncol;
-    std::uint8_t* bottom = middle + ncol;
-    top[0] = static_cast<std::uint8_t>(m);
-    top[1] = static_cast<std::uint8_t>(m >> 8);
-    middle[0] = static_cast<std::uint8_t>(m >> 16);
-    middle[1] = static_cast<std::uint8_t>(m >> 24);
-    middle[2] = static_cast<std::uint8_t>(m >> 32);
-    bottom[0] = static_cast<std::uint8_t>(m >> 40);
-    bottom[1] = static_cast<std::uint8_t>(m >> 48);
-    bottom[2] = static_cast<std::uint8_t>(m >> 56);
+    std::uint8_t* top = out + (row - 2) * ncol + col - 2;  // modules 1, 2
+    std::uint8_t* middle = top + ncol;                     // modules 3, 4, 5
+    std::uint8_t* bottom = middle + ncol;                  // modules 6, 7, 8
+    if constexpr (std::endian::native == std::endian::little) {
+      const std::uint16_t pairs[3] = {static_cast<std::uint16_t>(m),
+                                      static_cast<std::uint16_t>(m >> 16),
+                                      static_cast<std::uint16_t>(m >> 40)};
+      std::memcpy(top, &pairs[0], 2);
+      std::memcpy(middle, &pairs[1], 2);
+      middle[2] = static_cast<std::uint8_t>(m >> 32);
+      std::memcpy(bottom, &pairs[2], 2);
+      bottom[2] = static_cast<std::uint8_t>(m >> 56);
+    } else {
+      for (int b = 0; b < 2; ++b) top[b] = static_cast<std::uint8_t>(m >> (8 * b));
+      for (int b = 0; b < 3; ++b) middle[b] = static_cast<std::uint8_t>(m >> (8 * (b + 2)));
+      for (int b = 0; b < 3; ++b) bottom[b] = static_cast<std::uint8_t>(m >> (8 * (b + 5)));
+    }
   }
   void SetDark(int row, int col) { out[row * ncol + col] = kMark | 1; }
 };
@@ -430,7 +485,7 @@ void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& M
 
   if (Stream.size() < static_cast<std::size_t>(s.dataCW + s.eccCW)) ThrowRangeCheck();
   TByteArray output(static_cast<std::size_t>(nrow * ncol));
-  FastPlacement p{nrow, ncol, Stream.data(), output.data()};
+  FastPlacement p{nrow, ncol, TWrap(nrow, ncol), Stream.data(), output.data()};
   Walk(p);
   for (std::uint8_t& module : output) module &= 1;  // the marks go
   Mapping = std::move(output);
@@ -442,6 +497,18 @@ void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& M
 
 // ---------------------------------------------------------------------------
 // Stage 4: symbol assembly.
+
+namespace {
+
+// Copies one row of a data region, n >= 8 bytes, in 8-byte pieces (the last
+// one overlapping), short enough to stay inline.
+inline void CopyRun(std::uint8_t* to, const std::uint8_t* from, int n) {
+  int i = 0;
+  for (; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+  std::memcpy(to + n - 8, from + n - 8, 8);
+}
+
+}  // namespace
 
 void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& Symbol) {
   const TSymbolInfo& s = SymbolTable[SymbolNo];
@@ -470,7 +537,7 @@ void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& S
       for (int h = 0; h < s.regionsHoriz; ++h) {
         std::uint8_t* block = row + h * blockCols;
         block[0] = 1;
-        std::memcpy(block + 1, source + h * s.regionCols, static_cast<std::size_t>(s.regionCols));
+        CopyRun(block + 1, source + h * s.regionCols, s.regionCols);
         block[blockCols - 1] = static_cast<std::uint8_t>(y % 2);
       }
     }

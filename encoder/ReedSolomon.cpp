@@ -93,18 +93,19 @@ inline Vec XTime(Vec a) {
   const Vec carry = _mm_cmpgt_epi8(Zero(), a);  // bit 7 set: all ones
   return Xor(_mm_add_epi8(a, a), _mm_and_si128(carry, _mm_set1_epi8(0x2D)));
 }
-inline unsigned LowByte(Vec a) { return static_cast<unsigned>(_mm_cvtsi128_si32(a)); }
 inline Vec ShiftDown(Vec lo, Vec hi) { return _mm_or_si128(_mm_srli_si128(lo, 1), _mm_slli_si128(hi, 15)); }
 
 struct Masks {
   Vec bit[8];  // all ones in every lane where bit j of t is 1
 };
-inline Masks BitMasks(unsigned t) {
+inline Masks StepMasks(Vec r, std::uint8_t c) {
+  Vec t = Xor(r, _mm_cvtsi32_si128(c));
+  t = _mm_unpacklo_epi8(t, t);  // lane 0 into every lane
+  t = _mm_shuffle_epi32(_mm_shufflelo_epi16(t, 0), 0);
   Masks m;
-  Vec s = _mm_set1_epi8(static_cast<char>(t));
-  for (int j = 7; j >= 0; --j) {  // bit j at the sign, from the top down
-    m.bit[j] = _mm_cmpgt_epi8(Zero(), s);
-    s = _mm_add_epi8(s, s);
+  for (int j = 0; j < 8; ++j) {
+    const Vec bit = _mm_set1_epi8(static_cast<char>(1 << j));
+    m.bit[j] = _mm_cmpeq_epi8(_mm_and_si128(t, bit), bit);
   }
   return m;
 }
@@ -136,7 +137,6 @@ inline Vec XTime(Vec a) {
   const Vec carry = _mm256_cmpgt_epi8(Zero(), a);
   return Xor(_mm256_add_epi8(a, a), _mm256_and_si256(carry, _mm256_set1_epi8(0x2D)));
 }
-inline unsigned LowByte(Vec a) { return static_cast<unsigned>(_mm256_cvtsi256_si32(a)); }
 inline Vec ShiftDown(Vec lo, Vec hi) {
   // [upper half of lo, lower half of hi], then each 16-byte half moves by one.
   return _mm256_alignr_epi8(_mm256_permute2x128_si256(lo, hi, 0x21), lo, 1);
@@ -145,12 +145,12 @@ inline Vec ShiftDown(Vec lo, Vec hi) {
 struct Masks {
   Vec bit[8];
 };
-inline Masks BitMasks(unsigned t) {
+inline Masks StepMasks(Vec r, std::uint8_t c) {
+  const Vec t = _mm256_broadcastb_epi8(_mm_xor_si128(_mm256_castsi256_si128(r), _mm_cvtsi32_si128(c)));
   Masks m;
-  Vec s = _mm256_set1_epi8(static_cast<char>(t));
-  for (int j = 7; j >= 0; --j) {
-    m.bit[j] = _mm256_cmpgt_epi8(Zero(), s);
-    s = _mm256_add_epi8(s, s);
+  for (int j = 0; j < 8; ++j) {
+    const Vec bit = _mm256_set1_epi8(static_cast<char>(1 << j));
+    m.bit[j] = _mm256_cmpeq_epi8(_mm256_and_si256(t, bit), bit);
   }
   return m;
 }
@@ -169,6 +169,12 @@ inline Vec AddProduct(Vec acc, const Masks& m, const Vec (&g)[8][V], int v) {
 ECC200_TARGET_END
 
 ECC200_TARGET_BEGIN("avx512f,avx512bw,avx512vl")
+#if !defined(__clang__)
+// GCC 12 takes the undefined upper lanes in its own 512-to-128-bit casts for
+// uninitialised values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 namespace avx512 {
 
 using Vec = __m512i;
@@ -182,41 +188,38 @@ inline Vec XTime(Vec a) {
   const __mmask64 carry = _mm512_movepi8_mask(a);  // bit 7 of every lane
   return Xor(_mm512_add_epi8(a, a), _mm512_maskz_mov_epi8(carry, _mm512_set1_epi8(0x2D)));
 }
-inline unsigned LowByte(Vec a) { return static_cast<unsigned>(_mm512_cvtsi512_si32(a)); }
 inline Vec ShiftDown(Vec lo, Vec hi) {
   // Lanes of 16 bytes: [1, 2, 3 of lo, 0 of hi], then each moves by one byte.
-  // (The masked form only avoids GCC 12's false alarm about an undefined
-  // source in the unmasked one; all lanes are kept.)
-  const Vec across = _mm512_maskz_alignr_epi64(static_cast<__mmask8>(0xFF), hi, lo, 2);
-  return _mm512_alignr_epi8(across, lo, 1);
+  return _mm512_alignr_epi8(_mm512_alignr_epi64(hi, lo, 2), lo, 1);
 }
 
 struct Masks {
   __mmask16 bit[8];  // every 32-bit lane, or none, as bit j of t
 };
-inline Masks BitMasks(unsigned t) {
+inline Masks StepMasks(Vec r, std::uint8_t c) {
+  const Vec t = _mm512_broadcastb_epi8(_mm_xor_si128(_mm512_castsi512_si128(r), _mm_cvtsi32_si128(c)));
   Masks m;
-  const Vec s = _mm512_set1_epi8(static_cast<char>(t));
   for (int j = 0; j < 8; ++j) {
-    m.bit[j] = _mm512_test_epi32_mask(s, _mm512_set1_epi8(static_cast<char>(1 << j)));
+    m.bit[j] = _mm512_test_epi32_mask(t, _mm512_set1_epi8(static_cast<char>(1 << j)));
   }
   return m;
 }
 template <int V>
 inline Vec AddProduct(Vec acc, const Masks& m, const Vec (&g)[8][V], int v) {
-  // Two chains of four selected multiples, joined with the accumulator.
-  Vec a = _mm512_maskz_mov_epi32(m.bit[0], g[0][v]);
+  // Two chains of selected multiples, one from the accumulator.
+  Vec a = acc;
   Vec b = _mm512_maskz_mov_epi32(m.bit[4], g[4][v]);
-  for (int j = 1; j < 4; ++j) {
-    a = _mm512_mask_xor_epi32(a, m.bit[j], a, g[j][v]);
-    b = _mm512_mask_xor_epi32(b, m.bit[j + 4], b, g[j + 4][v]);
-  }
-  return _mm512_ternarylogic_epi32(acc, a, b, 0x96);  // acc ^ a ^ b
+  for (int j = 0; j < 4; ++j) a = _mm512_mask_xor_epi32(a, m.bit[j], a, g[j][v]);
+  for (int j = 5; j < 8; ++j) b = _mm512_mask_xor_epi32(b, m.bit[j], b, g[j][v]);
+  return Xor(a, b);
 }
 
 #include "ReedSolomonLanes.inc"
 
 }  // namespace avx512
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 ECC200_TARGET_END
 
 #endif  // x86
