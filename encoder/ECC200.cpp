@@ -39,7 +39,7 @@ constexpr bool SymbolTableIsConsistent() {
     // Block positions in BuildSymbol rely on even region sizes.
     if (s.regionRows % 2 != 0 || s.regionCols % 2 != 0) return false;
     // BuildSymbol copies region rows in 8-byte pieces.
-    if (s.regionCols < 8) return false;
+    if (s.regionCols < 8 || s.regionCols > 24) return false;
   }
   return true;
 }
@@ -311,10 +311,10 @@ constexpr int HalfUp(int x) { return (x + 1) >> 1; }
 // One diagonal sweep over the positions (row + 2 i dRow, col + 2 i dCol),
 // i = 0 .. steps - 1. A shape starts at every free position from `first` on;
 // those from insideFirst to insideEnd lie at least two rows and columns in,
-// where a shape cannot wrap.
-template <class Placement>
-void Sweep(Placement& p, int row, int col, int dRow, int dCol, int first, int steps,
-           int insideFirst, int insideEnd, int& k) {
+// where a shape cannot wrap, and go to the placement as one run.
+template <int dRow, int dCol, class Placement>
+inline void Sweep(Placement& p, int row, int col, int first, int steps, int insideFirst,
+                  int insideEnd, int& k) {
   const int a = first;
   const int b = std::clamp(insideFirst, a, std::max(a, steps));
   const int c = std::clamp(insideEnd, b, std::max(b, steps));
@@ -323,11 +323,7 @@ void Sweep(Placement& p, int row, int col, int dRow, int dCol, int first, int st
     const int q = col + 2 * dCol * i;
     if (p.IsFree(r, q)) p.PlaceUtah(r, q, k++);
   }
-  for (int i = b; i < c; ++i) {
-    const int r = row + 2 * dRow * i;
-    const int q = col + 2 * dCol * i;
-    if (p.IsFree(r, q)) p.PlaceUtahInside(r, q, k++);
-  }
+  if (b < c) p.PlaceRunInside(row + 2 * dRow * b, col + 2 * dCol * b, dRow, dCol, c - b, k);
   for (int i = c; i < steps; ++i) {
     const int r = row + 2 * dRow * i;
     const int q = col + 2 * dCol * i;
@@ -357,7 +353,7 @@ void Walk(Placement& p) {
     // col < ncol; shapes where row < nrow and col >= 0.
     int steps = 1 + std::max(0, std::min(HalfDown(row), HalfDown(ncol - 1 - col)));
     int first = std::max({0, HalfUp(row - nrow + 1), HalfUp(-col)});
-    Sweep(p, row, col, -1, +1, first, steps, HalfUp(2 - col), HalfDown(row - 2) + 1, k);
+    Sweep<-1, +1>(p, row, col, first, steps, HalfUp(2 - col), HalfDown(row - 2) + 1, k);
     row += -2 * steps + 1;
     col += 2 * steps + 3;
 
@@ -365,7 +361,7 @@ void Walk(Placement& p) {
     // col >= 0; shapes where row >= 0 and col < ncol.
     steps = 1 + std::max(0, std::min(HalfDown(nrow - 1 - row), HalfDown(col)));
     first = std::max({0, HalfUp(-row), HalfUp(col - ncol + 1)});
-    Sweep(p, row, col, +1, -1, first, steps, HalfUp(2 - row), HalfDown(col - 2) + 1, k);
+    Sweep<+1, -1>(p, row, col, first, steps, HalfUp(2 - row), HalfDown(col - 2) + 1, k);
     row += 2 * steps + 3;
     col += -2 * steps + 1;
   } while (row < nrow || col < ncol);
@@ -405,26 +401,44 @@ struct PlainPlacement {
     output[row * ncol + col] = bits[(k - 1) * 8 + b - 1];
   }
   void PlaceUtah(int row, int col, int k) { PlaceUtahModules(*this, row, col, k); }
-  void PlaceUtahInside(int row, int col, int k) { PlaceUtahModules(*this, row, col, k); }
+  void PlaceRunInside(int row, int col, int dRow, int dCol, int count, int& k) {
+    for (int i = 0; i < count; ++i, row += 2 * dRow, col += 2 * dCol) {
+      if (IsFree(row, col)) PlaceUtah(row, col, k++);
+    }
+  }
   void SetDark(int row, int col) {
     output[row * ncol + col] = 1;
     mark[row * ncol + col] = 1;
   }
 };
 
-// The same walk writing straight into the output, which carries each
-// module's mark in bit 1 until the end. A shape that cannot wrap is three
-// short runs in three rows, written at once. The caller checks the stream's
+// The same walk writing straight into the output. A shape that cannot wrap is three short runs in three rows, written at
+// once, and only its reference position is marked: a sweep only ever looks at
+// reference positions, and no later one lands on the other seven modules of
+// such a shape (the kernel tests compare every size with the plain
+// placement), while the corner fill looks at the bottom-right position,
+// which can only be a reference position. The caller checks the stream's
 // length first; every position the walk reaches lies inside the matrix.
 struct FastPlacement {
-  static constexpr std::uint8_t kMark = 2;
   int nrow;
   int ncol;
   TWrap wrap;
   const std::uint8_t* codewords;
   std::uint8_t* out;
+  std::uint8_t* marks;  // one byte per position
 
-  bool IsFree(int row, int col) const { return (out[row * ncol + col] & kMark) == 0; }
+  bool IsFree(int index) const { return marks[index] == 0; }
+  bool IsFree(int row, int col) const { return IsFree(row * ncol + col); }
+  void Mark(int index) { marks[index] = 1; }
+
+  // Byte b - 1 of the result is module b of codeword k: its bit b, the most
+  // significant first.
+  std::uint64_t Modules(int k) const {
+    const std::uint64_t spread =
+        (static_cast<std::uint64_t>(codewords[k - 1]) * 0x0101010101010101u) & 0x0102040810204080u;
+    return ((spread + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u;
+  }
+
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 // GCC 12 follows the corner shapes into matrices narrower than any symbol's
@@ -433,39 +447,66 @@ struct FastPlacement {
 #endif
   void PlaceModule(int row, int col, int k, int b) {
     wrap.Apply(row, col);
-    out[row * ncol + col] = static_cast<std::uint8_t>(kMark | ((codewords[k - 1] >> (8 - b)) & 1));
+    const int index = row * ncol + col;
+    out[index] = static_cast<std::uint8_t>((codewords[k - 1] >> (8 - b)) & 1);
+    Mark(index);
   }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-  void PlaceUtah(int row, int col, int k) { PlaceUtahModules(*this, row, col, k); }
-  void PlaceUtahInside(int row, int col, int k) {
-    // Byte b - 1 of `m` is module b: bit b of the codeword (most significant
-    // first) with the mark.
-    const std::uint64_t spread =
-        (static_cast<std::uint64_t>(codewords[k - 1]) * 0x0101010101010101u) & 0x0102040810204080u;
-    const std::uint64_t m = (((spread + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u) |
-                            0x0202020202020202u;
-    std::uint8_t* top = out + (row - 2) * ncol + col - 2;  // modules 1, 2
-    std::uint8_t* middle = top + ncol;                     // modules 3, 4, 5
-    std::uint8_t* bottom = middle + ncol;                  // modules 6, 7, 8
-    if constexpr (std::endian::native == std::endian::little) {
-      const std::uint16_t pairs[3] = {static_cast<std::uint16_t>(m),
-                                      static_cast<std::uint16_t>(m >> 16),
-                                      static_cast<std::uint16_t>(m >> 40)};
-      std::memcpy(top, &pairs[0], 2);
-      std::memcpy(middle, &pairs[1], 2);
-      middle[2] = static_cast<std::uint8_t>(m >> 32);
-      std::memcpy(bottom, &pairs[2], 2);
-      bottom[2] = static_cast<std::uint8_t>(m >> 56);
-    } else {
-      for (int b = 0; b < 2; ++b) top[b] = static_cast<std::uint8_t>(m >> (8 * b));
-      for (int b = 0; b < 3; ++b) middle[b] = static_cast<std::uint8_t>(m >> (8 * (b + 2)));
-      for (int b = 0; b < 3; ++b) bottom[b] = static_cast<std::uint8_t>(m >> (8 * (b + 5)));
+
+  void PlaceUtah(int row, int col, int k) {
+    const std::uint64_t m = Modules(k);
+    static constexpr int kOffsets[8][2] = {{-2, -2}, {-2, -1}, {-1, -2}, {-1, -1},
+                                           {-1, 0},  {0, -2},  {0, -1},  {0, 0}};
+#pragma GCC unroll 8
+    for (int b = 0; b < 8; ++b) {
+      int r = row + kOffsets[b][0];
+      int c = col + kOffsets[b][1];
+      wrap.Apply(r, c);
+      const int index = r * ncol + c;
+      out[index] = static_cast<std::uint8_t>(m >> (8 * b));
+      Mark(index);
     }
   }
-  void SetDark(int row, int col) { out[row * ncol + col] = kMark | 1; }
+
+  // `count` reference positions from (row, col) in steps of (2 dRow, 2 dCol),
+  // all at least two rows and columns in.
+  void PlaceRunInside(int row, int col, int dRow, int dCol, int count, int& k) {
+    int index = row * ncol + col;  // module 8
+    const int step = 2 * (dRow * ncol + dCol);
+    for (; count > 0; --count, index += step) {
+      if (!IsFree(index)) continue;
+      Mark(index);
+      const std::uint64_t m = Modules(k++);
+      std::uint8_t* bottom = out + index - 2;  // modules 6, 7, 8
+      std::uint8_t* middle = bottom - ncol;    // modules 3, 4, 5
+      std::uint8_t* top = middle - ncol;       // modules 1, 2
+      if constexpr (std::endian::native == std::endian::little) {
+        const std::uint16_t pairs[3] = {static_cast<std::uint16_t>(m),
+                                        static_cast<std::uint16_t>(m >> 16),
+                                        static_cast<std::uint16_t>(m >> 40)};
+        std::memcpy(top, &pairs[0], 2);
+        std::memcpy(middle, &pairs[1], 2);
+        middle[2] = static_cast<std::uint8_t>(m >> 32);
+        std::memcpy(bottom, &pairs[2], 2);
+        bottom[2] = static_cast<std::uint8_t>(m >> 56);
+      } else {
+        for (int b = 0; b < 2; ++b) top[b] = static_cast<std::uint8_t>(m >> (8 * b));
+        for (int b = 0; b < 3; ++b) middle[b] = static_cast<std::uint8_t>(m >> (8 * (b + 2)));
+        for (int b = 0; b < 3; ++b) bottom[b] = static_cast<std::uint8_t>(m >> (8 * (b + 5)));
+      }
+    }
+  }
+
+  void SetDark(int row, int col) {
+    out[row * ncol + col] = 1;
+    Mark(row * ncol + col);
+  }
 };
+
+// The largest mapping matrix, 132 x 132.
+constexpr std::size_t kMaxMapModules = 132 * 132;
 
 }  // namespace
 
@@ -485,9 +526,11 @@ void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& M
 
   if (Stream.size() < static_cast<std::size_t>(s.dataCW + s.eccCW)) ThrowRangeCheck();
   TByteArray output(static_cast<std::size_t>(nrow * ncol));
-  FastPlacement p{nrow, ncol, TWrap(nrow, ncol), Stream.data(), output.data()};
+  std::array<std::uint8_t, kMaxMapModules> marks;
+  if (output.size() > marks.size()) ThrowRangeCheck();
+  std::memset(marks.data(), 0, output.size());
+  FastPlacement p{nrow, ncol, TWrap(nrow, ncol), Stream.data(), output.data(), marks.data()};
   Walk(p);
-  for (std::uint8_t& module : output) module &= 1;  // the marks go
   Mapping = std::move(output);
 }
 
@@ -500,11 +543,11 @@ void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& M
 
 namespace {
 
-// Copies one row of a data region, n >= 8 bytes, in 8-byte pieces (the last
-// one overlapping), short enough to stay inline.
+// Copies one row of a data region, 8 to 24 bytes, in 8-byte pieces that may
+// overlap, short enough to stay inline.
 inline void CopyRun(std::uint8_t* to, const std::uint8_t* from, int n) {
-  int i = 0;
-  for (; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+  std::memcpy(to, from, 8);
+  if (n > 16) std::memcpy(to + 8, from + 8, 8);
   std::memcpy(to + n - 8, from + n - 8, 8);
 }
 
@@ -538,7 +581,7 @@ void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& S
         std::uint8_t* block = row + h * blockCols;
         block[0] = 1;
         CopyRun(block + 1, source + h * s.regionCols, s.regionCols);
-        block[blockCols - 1] = static_cast<std::uint8_t>(y % 2);
+        block[blockCols - 1] = static_cast<std::uint8_t>(y & 1);
       }
     }
     std::memset(top + (blockRows - 1) * s.cols, 1, static_cast<std::size_t>(s.cols));

@@ -103,6 +103,7 @@ inline Masks StepMasks(Vec r, std::uint8_t c) {
   t = _mm_unpacklo_epi8(t, t);  // lane 0 into every lane
   t = _mm_shuffle_epi32(_mm_shufflelo_epi16(t, 0), 0);
   Masks m;
+#pragma GCC unroll 8
   for (int j = 0; j < 8; ++j) {
     const Vec bit = _mm_set1_epi8(static_cast<char>(1 << j));
     m.bit[j] = _mm_cmpeq_epi8(_mm_and_si128(t, bit), bit);
@@ -148,6 +149,7 @@ struct Masks {
 inline Masks StepMasks(Vec r, std::uint8_t c) {
   const Vec t = _mm256_broadcastb_epi8(_mm_xor_si128(_mm256_castsi256_si128(r), _mm_cvtsi32_si128(c)));
   Masks m;
+#pragma GCC unroll 8
   for (int j = 0; j < 8; ++j) {
     const Vec bit = _mm256_set1_epi8(static_cast<char>(1 << j));
     m.bit[j] = _mm256_cmpeq_epi8(_mm256_and_si256(t, bit), bit);
@@ -199,6 +201,7 @@ struct Masks {
 inline Masks StepMasks(Vec r, std::uint8_t c) {
   const Vec t = _mm512_broadcastb_epi8(_mm_xor_si128(_mm512_castsi512_si128(r), _mm_cvtsi32_si128(c)));
   Masks m;
+#pragma GCC unroll 8
   for (int j = 0; j < 8; ++j) {
     m.bit[j] = _mm512_test_epi32_mask(t, _mm512_set1_epi8(static_cast<char>(1 << j)));
   }
@@ -209,7 +212,9 @@ inline Vec AddProduct(Vec acc, const Masks& m, const Vec (&g)[8][V], int v) {
   // Two chains of selected multiples, one from the accumulator.
   Vec a = acc;
   Vec b = _mm512_maskz_mov_epi32(m.bit[4], g[4][v]);
+#pragma GCC unroll 4
   for (int j = 0; j < 4; ++j) a = _mm512_mask_xor_epi32(a, m.bit[j], a, g[j][v]);
+#pragma GCC unroll 4
   for (int j = 5; j < 8; ++j) b = _mm512_mask_xor_epi32(b, m.bit[j], b, g[j][v]);
   return Xor(a, b);
 }

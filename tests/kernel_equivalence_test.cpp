@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -12,6 +13,9 @@
 #include "ReedSolomon.h"
 
 namespace ecc200 {
+
+void PrintTo(TKernel kernel, std::ostream* os) { *os << KernelName(kernel); }
+
 namespace {
 
 class KernelEquivalence : public ::testing::TestWithParam<TKernel> {
