@@ -52,11 +52,7 @@ class ByteArray {
     size_ = length;
   }
   ByteArray(std::initializer_list<std::uint8_t> values) : ByteArray(values.begin(), values.size()) {}
-  ByteArray(const std::uint8_t* first, std::size_t length) {
-    Reserve(length);
-    if (length != 0) std::memcpy(data_, first, length);
-    size_ = length;
-  }
+  ByteArray(const std::uint8_t* first, std::size_t length);
   ByteArray(const ByteArray& other) : ByteArray(other.data_, other.size_) {}
   ByteArray(ByteArray&& other) noexcept { TakeFrom(other); }
   ByteArray& operator=(const ByteArray& other) {

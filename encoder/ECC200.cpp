@@ -38,7 +38,9 @@ constexpr bool SymbolTableIsConsistent() {
     if (spare != (fourSpare ? 4 : 0)) return false;
     // Block positions in BuildSymbol rely on even region sizes.
     if (s.regionRows % 2 != 0 || s.regionCols % 2 != 0) return false;
-    // BuildSymbol copies region rows in 8-byte pieces.
+    // BuildSymbol copies region rows in 8-byte pieces and top edges from a
+    // pattern 144 modules wide.
+    if (s.cols > 144) return false;
     if (s.regionCols < 8 || s.regionCols > 24) return false;
   }
   return true;
@@ -167,10 +169,9 @@ void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangul
 
   // Pad codewords fill the rest; every pad is 129, none is randomised.
   const std::size_t dataCW = static_cast<std::size_t>(SymbolTable[symbol].dataCW);
-  TByteArray codewords(dataCW);
-  std::uint8_t* out = codewords.data();
-  for (std::size_t k = 0; k < n; ++k) out[k] = buffer[k];
-  std::memset(out + n, kPad, dataCW - n);
+  TByteArray codewords(buffer.data(), n);
+  codewords.resize(dataCW);
+  std::memset(codewords.data() + n, kPad, dataCW - n);
   Codewords = std::move(codewords);
   SymbolNo = symbol;
 }
@@ -543,6 +544,13 @@ void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& M
 
 namespace {
 
+// A top edge as wide as the widest symbol: dark on even columns.
+constexpr std::array<std::uint8_t, 144> kClockTrack = [] {
+  std::array<std::uint8_t, 144> track{};
+  for (std::size_t x = 0; x < track.size(); x += 2) track[x] = 1;
+  return track;
+}();
+
 // Copies one row of a data region, 8 to 24 bytes, in 8-byte pieces that may
 // overlap, short enough to stay inline.
 inline void CopyRun(std::uint8_t* to, const std::uint8_t* from, int n) {
@@ -572,7 +580,7 @@ void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& S
   const std::uint8_t* mapping = Mapping.data();
   for (int v = 0; v < s.regionsVert; ++v) {
     std::uint8_t* top = out + v * blockRows * s.cols;
-    for (int x = 0; x < s.cols; x += 2) top[x] = 1;
+    std::memcpy(top, kClockTrack.data(), static_cast<std::size_t>(s.cols));
     for (int r = 0; r < s.regionRows; ++r) {
       const int y = v * blockRows + 1 + r;
       std::uint8_t* row = out + y * s.cols;

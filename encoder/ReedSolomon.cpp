@@ -1,7 +1,6 @@
 #include "ReedSolomon.h"
 
 #include <cstddef>
-#include <iterator>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -264,21 +263,12 @@ void PlainBlockRemainders(const std::uint8_t* Divisor, int E, const std::uint8_t
 
 }  // namespace
 
-bool KernelSupported(TKernel Kernel) {
-  static const bool supported[] = {ProcessorHas(TKernel::Plain), ProcessorHas(TKernel::SSE2),
-                                   ProcessorHas(TKernel::AVX2), ProcessorHas(TKernel::AVX512)};
-  const auto index = static_cast<std::size_t>(Kernel);
-  return index < std::size(supported) && supported[index];
-}
-
-TKernel FastestKernel() {
-  static const TKernel fastest = [] {
-    for (TKernel k : {TKernel::AVX512, TKernel::AVX2, TKernel::SSE2}) {
-      if (KernelSupported(k)) return k;
-    }
-    return TKernel::Plain;
-  }();
-  return fastest;
+unsigned DetectKernels() {
+  unsigned supported = 0;
+  for (TKernel k : kAllKernels) {
+    if (ProcessorHas(k)) supported |= 1u << static_cast<unsigned>(k);
+  }
+  return supported;
 }
 
 const char* KernelName(TKernel Kernel) {

@@ -40,12 +40,24 @@ enum class TKernel : std::uint8_t { Plain, SSE2, AVX2, AVX512 };
 inline constexpr TKernel kAllKernels[] = {TKernel::Plain, TKernel::SSE2, TKernel::AVX2,
                                           TKernel::AVX512};
 
-// Whether this processor (and this build) can run Kernel; Plain always can.
-// AVX512 needs AVX-512 F, BW and VL.
-bool KernelSupported(TKernel Kernel);
+// The kernels this processor (and this build) can run, bit k for kernel k;
+// Plain always. AVX512 needs AVX-512 F, BW and VL. Asks the processor.
+unsigned DetectKernels();
 
-// The fastest kernel this processor supports, looked up once.
-TKernel FastestKernel();
+// Whether this processor can run Kernel; looked up once.
+inline bool KernelSupported(TKernel Kernel) {
+  static const unsigned supported = DetectKernels();
+  return (supported >> static_cast<unsigned>(Kernel)) & 1u;
+}
+
+// The fastest kernel this processor supports.
+inline TKernel FastestKernel() {
+  static const TKernel fastest = KernelSupported(TKernel::AVX512) ? TKernel::AVX512
+                                 : KernelSupported(TKernel::AVX2) ? TKernel::AVX2
+                                 : KernelSupported(TKernel::SSE2) ? TKernel::SSE2
+                                                                  : TKernel::Plain;
+  return fastest;
+}
 
 // Name of a kernel, for messages and test names.
 const char* KernelName(TKernel Kernel);
