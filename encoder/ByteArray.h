@@ -83,6 +83,24 @@ class ByteArray {
     return data_[i];
   }
 
+  // Replaces the content with `length` bytes of `value`, in the storage the
+  // array already has when that is large enough. When new storage cannot be
+  // had, the array stays as it was.
+  void assign(std::size_t length, std::uint8_t value) {
+    if (length > capacity_) {
+      std::uint8_t* fresh = new std::uint8_t[length];
+      Release();
+      data_ = fresh;
+      capacity_ = length;
+    }
+    if (length != 0) std::memset(data_, value, length);
+    size_ = length;
+  }
+
+  // Replaces the content with a copy of `length` bytes from `first`, which
+  // must not lie in this array.
+  void assign(const std::uint8_t* first, std::size_t length);
+
   void resize(std::size_t length) {
     if (length > capacity_) {
       ByteArray grown;
@@ -123,7 +141,13 @@ class ByteArray {
   // Takes other's bytes; other is left empty.
   void TakeFrom(ByteArray& other) noexcept {
     if (other.IsInline()) {
-      std::memcpy(inline_, other.inline_, other.size_);
+      // Whole blocks of fixed size copy without a call; the bytes past the
+      // end are never read as array elements.
+      if (other.size_ <= 64) {
+        std::memcpy(inline_, other.inline_, 64);
+      } else {
+        std::memcpy(inline_, other.inline_, kInlineCapacity);
+      }
     } else {
       data_ = other.data_;
       capacity_ = other.capacity_;

@@ -60,6 +60,23 @@ void CheckKernel(TKernel Kernel) {
   }
 }
 
+// The array a stage builds its result in, `length` zero bytes: the caller's
+// variable itself, unless the stage still reads that variable as its input;
+// then `spare`, which Deliver moves across when the result is complete. A
+// stage asks for it only when nothing can fail any more, so that a failing
+// stage leaves the caller's variable as it was. Building in place spares a
+// copy of the whole array (and, for a large one, an allocation).
+TByteArray& ResultArray(TByteArray& Result, const TByteArray& Input, TByteArray& spare,
+                        std::size_t length) {
+  TByteArray& array = &Result == &Input ? spare : Result;
+  array.assign(length, 0);
+  return array;
+}
+
+void Deliver(TByteArray& built, TByteArray& Result) {
+  if (&built != &Result) Result = std::move(built);
+}
+
 // ---------------------------------------------------------------------------
 // Stage 1 helpers: ASCII encodation values (ISO/IEC 16022, 5.2.3).
 
@@ -168,11 +185,11 @@ void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangul
   const std::uint8_t symbol = ChooseSymbol(n, SizeChoice, Rectangular);
 
   // Pad codewords fill the rest; every pad is 129, none is randomised.
+  // Data has been read to the end, so Codewords may even be the same array.
   const std::size_t dataCW = static_cast<std::size_t>(SymbolTable[symbol].dataCW);
-  TByteArray codewords(buffer.data(), n);
-  codewords.resize(dataCW);
-  std::memset(codewords.data() + n, kPad, dataCW - n);
-  Codewords = std::move(codewords);
+  Codewords.assign(buffer.data(), n);
+  Codewords.resize(dataCW);
+  std::memset(Codewords.data() + n, kPad, dataCW - n);
   SymbolNo = symbol;
 }
 
@@ -188,7 +205,8 @@ void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArra
   if (Data.size() < static_cast<std::size_t>(s.dataCW)) ThrowRangeCheck();
   CheckKernel(Kernel);
 
-  TByteArray stream(static_cast<std::size_t>(s.dataCW + s.eccCW));
+  TByteArray spare;
+  TByteArray& stream = ResultArray(Stream, Data, spare, static_cast<std::size_t>(s.dataCW + s.eccCW));
   std::uint8_t* codewords = stream.data();
   std::memcpy(codewords, Data.data(), static_cast<std::size_t>(s.dataCW));
 
@@ -201,7 +219,7 @@ void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArra
     BlockRemainders(Kernel, generator, E, codewords + s.blocks, s.dataPerBlock2, n,
                     checks + s.blocks, s.blocks2);
   }
-  Stream = std::move(stream);
+  Deliver(stream, Stream);
 }
 
 void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArray& Stream) {
@@ -526,13 +544,15 @@ void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& M
   }
 
   if (Stream.size() < static_cast<std::size_t>(s.dataCW + s.eccCW)) ThrowRangeCheck();
-  TByteArray output(static_cast<std::size_t>(nrow * ncol));
+  const std::size_t size = static_cast<std::size_t>(nrow * ncol);
   std::array<std::uint8_t, kMaxMapModules> marks;
-  if (output.size() > marks.size()) ThrowRangeCheck();
-  std::memset(marks.data(), 0, output.size());
+  if (size > marks.size()) ThrowRangeCheck();
+  std::memset(marks.data(), 0, size);
+  TByteArray spare;
+  TByteArray& output = ResultArray(Mapping, Stream, spare, size);
   FastPlacement p{nrow, ncol, TWrap(nrow, ncol), Stream.data(), output.data(), marks.data()};
   Walk(p);
-  Mapping = std::move(output);
+  Deliver(output, Mapping);
 }
 
 void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping) {
@@ -575,7 +595,8 @@ void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& S
   // dark on even columns, the bottom edge (finder pattern) solid, the left
   // edge solid, the right edge dark on odd rows; and where the edges cross,
   // these rules agree.
-  TByteArray symbol(static_cast<std::size_t>(s.rows * s.cols));
+  TByteArray spare;
+  TByteArray& symbol = ResultArray(Symbol, Mapping, spare, static_cast<std::size_t>(s.rows * s.cols));
   std::uint8_t* out = symbol.data();
   const std::uint8_t* mapping = Mapping.data();
   for (int v = 0; v < s.regionsVert; ++v) {
@@ -594,7 +615,7 @@ void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& S
     }
     std::memset(top + (blockRows - 1) * s.cols, 1, static_cast<std::size_t>(s.cols));
   }
-  Symbol = std::move(symbol);
+  Deliver(symbol, Symbol);
 }
 
 // ---------------------------------------------------------------------------
@@ -616,10 +637,10 @@ void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangu
   TByteArray mapping;
   PlaceModules(stream, symbolNo, mapping, Kernel);
 
-  TByteArray symbol;
-  BuildSymbol(mapping, symbolNo, symbol);
-
-  Matrix = std::move(symbol);
+  // The last stage creates the matrix straight into the caller's variable:
+  // it replaces it only once the symbol is complete, and the data are no
+  // longer read.
+  BuildSymbol(mapping, symbolNo, Matrix);
   ColCount = SymbolTable[symbolNo].cols;
   RowCount = SymbolTable[symbolNo].rows;
 }
