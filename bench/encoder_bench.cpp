@@ -46,15 +46,16 @@ void* __libc_memalign(std::size_t, std::size_t);
 namespace {
 
 struct HeapCounters {
+  bool on = false;  // counting only while ReportHeap measures, not while timing
   std::uint64_t allocs = 0;
   std::uint64_t bytes = 0;  // requested, summed over allocations
-  std::int64_t live = 0;    // usable bytes now allocated
-  std::int64_t peak = 0;    // highest `live` since the last ResetPeak
+  std::int64_t live = 0;    // usable bytes now held (as malloc rounds them)
+  std::int64_t peak = 0;    // highest `live` while counting
 };
 HeapCounters gHeap;
 
 void Count(void* p, std::size_t requested) {
-  if (p == nullptr) return;
+  if (p == nullptr || !gHeap.on) return;
   ++gHeap.allocs;
   gHeap.bytes += requested;
   gHeap.live += static_cast<std::int64_t>(malloc_usable_size(p));
@@ -62,7 +63,7 @@ void Count(void* p, std::size_t requested) {
 }
 
 void Uncount(void* p) {
-  if (p != nullptr) gHeap.live -= static_cast<std::int64_t>(malloc_usable_size(p));
+  if (p != nullptr && gHeap.on) gHeap.live -= static_cast<std::int64_t>(malloc_usable_size(p));
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ void* realloc(void* old, std::size_t n) {
   Uncount(old);
   void* p = __libc_realloc(old, n);
   if (p == nullptr && old != nullptr && n != 0) {  // failed: old block stays
-    gHeap.live += static_cast<std::int64_t>(malloc_usable_size(old));
+    if (gHeap.on) gHeap.live += static_cast<std::int64_t>(malloc_usable_size(old));
     return p;
   }
   Count(p, n);
@@ -108,16 +109,20 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t n) {
 
 namespace {
 
-// Heap use of one call of `encode`, measured outside the timed loop.
+// Heap use of one call of `encode`, measured outside the timed loop: the
+// blocks allocated, the bytes asked for, and the most bytes held at once
+// beyond what was held before the call (the result the call leaves behind
+// included).
 template <typename F>
 void ReportHeap(benchmark::State& state, F&& encode) {
   encode();  // warm: lazy initialisation inside a library is not counted
-  const HeapCounters before = gHeap;
-  gHeap.peak = gHeap.live;
+  gHeap = HeapCounters{};
+  gHeap.on = true;
   encode();
-  state.counters["allocs"] = static_cast<double>(gHeap.allocs - before.allocs);
-  state.counters["alloc_bytes"] = static_cast<double>(gHeap.bytes - before.bytes);
-  state.counters["peak_bytes"] = static_cast<double>(gHeap.peak - before.live);
+  gHeap.on = false;
+  state.counters["allocs"] = static_cast<double>(gHeap.allocs);
+  state.counters["alloc_bytes"] = static_cast<double>(gHeap.bytes);
+  state.counters["peak_bytes"] = static_cast<double>(gHeap.peak);
 }
 
 void ReportSymbol(benchmark::State& state, int rows, int cols) {
@@ -279,7 +284,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       Result& r = results_[run.benchmark_name()];
-      r.ns = run.GetAdjustedRealTime();  // in the run's time unit, ns by default
+      // CPU time: a run that another process preempts keeps its figure.
+      r.ns = run.GetAdjustedCPUTime();  // in the run's time unit, ns by default
       r.symbol = run.report_label;
       const auto allocs = run.counters.find("allocs");
       if (allocs != run.counters.end()) r.allocs = allocs->second.value;
@@ -287,7 +293,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintSummary() const {
-    std::printf("\nSummary (real time per encoding in microseconds; ratio = fastest peer / ours)\n");
+    std::printf("\nSummary (CPU time per encoding in microseconds, symbol chosen; ratio = fastest peer / ours)\n");
     std::printf("| payload | ours | zint default | zint fast | libdmtx | zxing-cpp | fastest peer | ratio |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const Payload& p : Payloads()) {

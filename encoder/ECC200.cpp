@@ -371,7 +371,7 @@ void Walk(Placement& p) {
     // Up and to the right: on while the next position has row >= 0 and
     // col < ncol; shapes where row < nrow and col >= 0.
     int steps = 1 + std::max(0, std::min(HalfDown(row), HalfDown(ncol - 1 - col)));
-    int first = std::max({0, HalfUp(row - nrow + 1), HalfUp(-col)});
+    int first = std::max(std::max(0, HalfUp(row - nrow + 1)), HalfUp(-col));
     Sweep<-1, +1>(p, row, col, first, steps, HalfUp(2 - col), HalfDown(row - 2) + 1, k);
     row += -2 * steps + 1;
     col += 2 * steps + 3;
@@ -379,7 +379,7 @@ void Walk(Placement& p) {
     // Down and to the left: on while the next position has row < nrow and
     // col >= 0; shapes where row >= 0 and col < ncol.
     steps = 1 + std::max(0, std::min(HalfDown(nrow - 1 - row), HalfDown(col)));
-    first = std::max({0, HalfUp(-row), HalfUp(col - ncol + 1)});
+    first = std::max(std::max(0, HalfUp(-row)), HalfUp(col - ncol + 1));
     Sweep<+1, -1>(p, row, col, first, steps, HalfUp(2 - row), HalfDown(col - 2) + 1, k);
     row += 2 * steps + 3;
     col += -2 * steps + 1;
@@ -474,16 +474,22 @@ struct FastPlacement {
 #pragma GCC diagnostic pop
 #endif
 
+  // A shape at the edge: the modules that fall off it wrap around, the
+  // others sit at fixed offsets from the reference position.
   void PlaceUtah(int row, int col, int k) {
     const std::uint64_t m = Modules(k);
+    const int reference = row * ncol + col;
     static constexpr int kOffsets[8][2] = {{-2, -2}, {-2, -1}, {-1, -2}, {-1, -1},
                                            {-1, 0},  {0, -2},  {0, -1},  {0, 0}};
 #pragma GCC unroll 8
     for (int b = 0; b < 8; ++b) {
       int r = row + kOffsets[b][0];
       int c = col + kOffsets[b][1];
-      wrap.Apply(r, c);
-      const int index = r * ncol + c;
+      int index = reference + kOffsets[b][0] * ncol + kOffsets[b][1];
+      if ((r | c) < 0) {
+        wrap.Apply(r, c);
+        index = r * ncol + c;
+      }
       out[index] = static_cast<std::uint8_t>(m >> (8 * b));
       Mark(index);
     }

@@ -292,9 +292,12 @@ void BlockRemainders(TKernel Kernel, const std::uint8_t* Divisor, int E, const s
   alignas(64) std::uint8_t reversed[kRemainderStride] = {};
   for (int k = 0; k < E; ++k) reversed[k] = Divisor[E - 1 - k];
   alignas(64) std::uint8_t remainders[2 * kRemainderStride];
+  // A divisor that fits one 16-byte vector goes through SSE2 whatever wider
+  // sets there are: wider registers only add latency there.
+  const TKernel kernel = E <= sse2::kWidth ? TKernel::SSE2 : Kernel;
   for (int first = 0; first < Count; first += 2) {
     const int count = Count - first >= 2 ? 2 : 1;
-    switch (Kernel) {
+    switch (kernel) {
       case TKernel::SSE2:
         sse2::DivideBlocksOfDegree(E, count, reversed, Data + first, D, Stride, remainders);
         break;
