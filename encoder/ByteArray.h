@@ -87,13 +87,19 @@ class ByteArray {
   // array already has when that is large enough. When new storage cannot be
   // had, the array stays as it was.
   void assign(std::size_t length, std::uint8_t value) {
+    assign_for_overwrite(length);
+    if (length != 0) std::memset(data_, value, length);
+  }
+
+  // Makes the array `length` bytes long with unspecified content, for a
+  // caller that writes every byte next; storage is reused as by assign.
+  void assign_for_overwrite(std::size_t length) {
     if (length > capacity_) {
       std::uint8_t* fresh = new std::uint8_t[length];
       Release();
       data_ = fresh;
       capacity_ = length;
     }
-    if (length != 0) std::memset(data_, value, length);
     size_ = length;
   }
 

@@ -60,16 +60,23 @@ void CheckKernel(TKernel Kernel) {
   }
 }
 
-// The array a stage builds its result in, `length` zero bytes: the caller's
+// The array a stage builds its result in, `length` bytes: the caller's
 // variable itself, unless the stage still reads that variable as its input;
 // then `spare`, which Deliver moves across when the result is complete. A
 // stage asks for it only when nothing can fail any more, so that a failing
 // stage leaves the caller's variable as it was. Building in place spares a
-// copy of the whole array (and, for a large one, an allocation).
+// copy of the whole array (and, for a large one, an allocation). The bytes
+// are 0, or unspecified for a stage that writes every one of them.
+enum class TFill { Zeros, Overwritten };
+
 TByteArray& ResultArray(TByteArray& Result, const TByteArray& Input, TByteArray& spare,
-                        std::size_t length) {
+                        std::size_t length, TFill fill) {
   TByteArray& array = &Result == &Input ? spare : Result;
-  array.assign(length, 0);
+  if (fill == TFill::Zeros) {
+    array.assign(length, 0);
+  } else {
+    array.assign_for_overwrite(length);
+  }
   return array;
 }
 
@@ -206,7 +213,8 @@ void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArra
   CheckKernel(Kernel);
 
   TByteArray spare;
-  TByteArray& stream = ResultArray(Stream, Data, spare, static_cast<std::size_t>(s.dataCW + s.eccCW));
+  TByteArray& stream = ResultArray(Stream, Data, spare, static_cast<std::size_t>(s.dataCW + s.eccCW),
+                                   TFill::Overwritten);
   std::uint8_t* codewords = stream.data();
   std::memcpy(codewords, Data.data(), static_cast<std::size_t>(s.dataCW));
 
@@ -474,25 +482,23 @@ struct FastPlacement {
 #pragma GCC diagnostic pop
 #endif
 
-  // A shape at the edge: the modules that fall off it wrap around, the
-  // others sit at fixed offsets from the reference position.
+  // One module of a shape at the edge, value v, wrapped when it falls off.
+  void Put(int row, int col, std::uint64_t v) {
+    if ((row | col) < 0) wrap.Apply(row, col);
+    const int index = row * ncol + col;
+    out[index] = static_cast<std::uint8_t>(v);
+    Mark(index);
+  }
   void PlaceUtah(int row, int col, int k) {
     const std::uint64_t m = Modules(k);
-    const int reference = row * ncol + col;
-    static constexpr int kOffsets[8][2] = {{-2, -2}, {-2, -1}, {-1, -2}, {-1, -1},
-                                           {-1, 0},  {0, -2},  {0, -1},  {0, 0}};
-#pragma GCC unroll 8
-    for (int b = 0; b < 8; ++b) {
-      int r = row + kOffsets[b][0];
-      int c = col + kOffsets[b][1];
-      int index = reference + kOffsets[b][0] * ncol + kOffsets[b][1];
-      if ((r | c) < 0) {
-        wrap.Apply(r, c);
-        index = r * ncol + c;
-      }
-      out[index] = static_cast<std::uint8_t>(m >> (8 * b));
-      Mark(index);
-    }
+    Put(row - 2, col - 2, m);
+    Put(row - 2, col - 1, m >> 8);
+    Put(row - 1, col - 2, m >> 16);
+    Put(row - 1, col - 1, m >> 24);
+    Put(row - 1, col, m >> 32);
+    Put(row, col - 2, m >> 40);
+    Put(row, col - 1, m >> 48);
+    Put(row, col, m >> 56);
   }
 
   // `count` reference positions from (row, col) in steps of (2 dRow, 2 dCol),
@@ -555,7 +561,7 @@ void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& M
   if (size > marks.size()) ThrowRangeCheck();
   std::memset(marks.data(), 0, size);
   TByteArray spare;
-  TByteArray& output = ResultArray(Mapping, Stream, spare, size);
+  TByteArray& output = ResultArray(Mapping, Stream, spare, size, TFill::Zeros);
   FastPlacement p{nrow, ncol, TWrap(nrow, ncol), Stream.data(), output.data(), marks.data()};
   Walk(p);
   Deliver(output, Mapping);
@@ -602,7 +608,8 @@ void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& S
   // edge solid, the right edge dark on odd rows; and where the edges cross,
   // these rules agree.
   TByteArray spare;
-  TByteArray& symbol = ResultArray(Symbol, Mapping, spare, static_cast<std::size_t>(s.rows * s.cols));
+  TByteArray& symbol = ResultArray(Symbol, Mapping, spare, static_cast<std::size_t>(s.rows * s.cols),
+                                   TFill::Overwritten);
   std::uint8_t* out = symbol.data();
   const std::uint8_t* mapping = Mapping.data();
   for (int v = 0; v < s.regionsVert; ++v) {
