@@ -274,6 +274,7 @@ struct Result {
   double ns = 0;
   std::string symbol;
   double allocs = 0;
+  double peakBytes = 0;
 };
 
 // Passes everything to the console and keeps each run's time for the summary.
@@ -282,20 +283,27 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      Result& r = results_[run.benchmark_name()];
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" ||
+          run.error_occurred) {
+        continue;
+      }
+      Result& r = results_[run.run_name.function_name];  // "Ours/HelloWorld"
       // CPU time: a run that another process preempts keeps its figure.
       r.ns = run.GetAdjustedCPUTime();  // in the run's time unit, ns by default
       r.symbol = run.report_label;
       const auto allocs = run.counters.find("allocs");
       if (allocs != run.counters.end()) r.allocs = allocs->second.value;
+      const auto peak = run.counters.find("peak_bytes");
+      if (peak != run.counters.end()) r.peakBytes = peak->second.value;
     }
   }
 
   void PrintSummary() const {
-    std::printf("\nSummary (CPU time per encoding in microseconds, symbol chosen; ratio = fastest peer / ours)\n");
-    std::printf("| payload | ours | zint default | zint fast | libdmtx | zxing-cpp | fastest peer | ratio |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("\nSummary: median CPU time per encoding in microseconds (symbol chosen);\n"
+                "ratio = fastest peer's time / ours\n");
+    std::printf("| payload | ours | zint default | zint fast | libdmtx | zxing-cpp | fastest peer | ratio "
+                "| ours: heap blocks, peak bytes |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (const Payload& p : Payloads()) {
       std::vector<const Result*> row;
       for (const char* e : kEncoders) {
@@ -318,10 +326,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         }
       }
       if (fastest == 0) {
-        std::printf(" - | - |\n");
+        std::printf(" - | - |");
       } else {
-        std::printf(" %s | %.1f |\n", kEncoders[fastestIndex], fastest / row[0]->ns);
+        std::printf(" %s | %.1f |", kEncoders[fastestIndex], fastest / row[0]->ns);
       }
+      std::printf(" %.0f, %.0f |\n", row[0]->allocs, row[0]->peakBytes);
     }
     std::fflush(stdout);
   }
@@ -333,6 +342,18 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One run shows everything: each benchmark warms up first (the first of a
+  // process would otherwise pay for cold caches and lazy binding), then runs
+  // five times and reports mean, median and spread; the summary takes the
+  // median. Flags on the command line come later and win.
+  static char warmUp[] = "--benchmark_min_warmup_time=0.2";
+  static char minTime[] = "--benchmark_min_time=0.2";
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> args = {argv[0], warmUp, minTime, repetitions, aggregatesOnly};
+  args.insert(args.end(), argv + 1, argv + argc);
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RegisterAll();
