@@ -278,7 +278,7 @@ void PlaceUtahModules(Placement& p, int row, int col, int k) {
 
 // The four corner shapes, at fixed positions.
 template <class Placement>
-void PlaceCorner1(Placement& p, int k) {
+[[gnu::noinline]] void PlaceCorner1(Placement& p, int k) {
   const int nrow = p.nrow;
   const int ncol = p.ncol;
   p.PlaceModule(nrow - 1, 0, k, 1);
@@ -291,7 +291,7 @@ void PlaceCorner1(Placement& p, int k) {
   p.PlaceModule(3, ncol - 1, k, 8);
 }
 template <class Placement>
-void PlaceCorner2(Placement& p, int k) {
+[[gnu::noinline]] void PlaceCorner2(Placement& p, int k) {
   const int nrow = p.nrow;
   const int ncol = p.ncol;
   p.PlaceModule(nrow - 3, 0, k, 1);
@@ -304,7 +304,7 @@ void PlaceCorner2(Placement& p, int k) {
   p.PlaceModule(1, ncol - 1, k, 8);
 }
 template <class Placement>
-void PlaceCorner3(Placement& p, int k) {
+[[gnu::noinline]] void PlaceCorner3(Placement& p, int k) {
   const int nrow = p.nrow;
   const int ncol = p.ncol;
   p.PlaceModule(nrow - 3, 0, k, 1);
@@ -317,7 +317,7 @@ void PlaceCorner3(Placement& p, int k) {
   p.PlaceModule(3, ncol - 1, k, 8);
 }
 template <class Placement>
-void PlaceCorner4(Placement& p, int k) {
+[[gnu::noinline]] void PlaceCorner4(Placement& p, int k) {
   const int nrow = p.nrow;
   const int ncol = p.ncol;
   p.PlaceModule(nrow - 1, 0, k, 1);
@@ -489,7 +489,7 @@ struct FastPlacement {
     out[index] = static_cast<std::uint8_t>(v);
     Mark(index);
   }
-  void PlaceUtah(int row, int col, int k) {
+  [[gnu::noinline]] void PlaceUtah(int row, int col, int k) {
     const std::uint64_t m = Modules(k);
     Put(row - 2, col - 2, m);
     Put(row - 2, col - 1, m >> 8);
@@ -536,6 +536,12 @@ struct FastPlacement {
   }
 };
 
+[[gnu::noinline]] void PlacePlain(const TByteArray& Stream, int nrow, int ncol, TByteArray& Mapping) {
+  PlainPlacement p(Stream, nrow, ncol);
+  Walk(p);
+  Mapping = std::move(p.output);
+}
+
 // The largest mapping matrix, 132 x 132.
 constexpr std::size_t kMaxMapModules = 132 * 132;
 
@@ -549,9 +555,7 @@ void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& M
   CheckKernel(Kernel);
 
   if (Kernel == TKernel::Plain) {
-    PlainPlacement p(Stream, nrow, ncol);
-    Walk(p);
-    Mapping = std::move(p.output);
+    PlacePlain(Stream, nrow, ncol, Mapping);
     return;
   }
 
