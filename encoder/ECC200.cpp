@@ -133,21 +133,20 @@ constexpr std::uint8_t kGen56[] = {175, 9, 223, 238, 12, 17, 220, 208, 100, 29, 
 constexpr std::uint8_t kGen62[] = {242, 93, 169, 50, 144, 210, 39, 118, 202, 188, 201, 189, 143, 108, 196, 37, 185, 112, 134, 230, 245, 63, 197, 190, 250, 106, 185, 221, 175, 64, 114, 71, 161, 44, 147, 6, 27, 218, 51, 63, 87, 10, 40, 130, 188, 17, 163, 31, 176, 170, 4, 107, 232, 7, 94, 166, 224, 124, 86, 47, 11, 204, 1};
 constexpr std::uint8_t kGen68[] = {220, 228, 173, 89, 251, 149, 159, 56, 89, 33, 147, 244, 154, 36, 73, 127, 213, 136, 248, 180, 234, 197, 158, 177, 68, 122, 93, 213, 15, 160, 227, 236, 66, 139, 153, 185, 202, 167, 179, 25, 220, 232, 96, 210, 231, 136, 223, 239, 181, 241, 59, 52, 172, 25, 49, 232, 211, 189, 64, 54, 108, 153, 132, 63, 96, 103, 82, 186, 1};
 
-struct Generator {
-  int degree;
-  const std::uint8_t* coefficients;  // degree + 1 of them, monic
+// The generators as the block division reads them.
+constexpr TBlockDivisor kGenerators[] = {
+    MakeBlockDivisor(kGen5, 5),   MakeBlockDivisor(kGen7, 7),   MakeBlockDivisor(kGen10, 10),
+    MakeBlockDivisor(kGen11, 11), MakeBlockDivisor(kGen12, 12), MakeBlockDivisor(kGen14, 14),
+    MakeBlockDivisor(kGen18, 18), MakeBlockDivisor(kGen20, 20), MakeBlockDivisor(kGen24, 24),
+    MakeBlockDivisor(kGen28, 28), MakeBlockDivisor(kGen36, 36), MakeBlockDivisor(kGen42, 42),
+    MakeBlockDivisor(kGen48, 48), MakeBlockDivisor(kGen56, 56), MakeBlockDivisor(kGen62, 62),
+    MakeBlockDivisor(kGen68, 68),
 };
 
-constexpr Generator kGenerators[] = {
-    {5, kGen5},   {7, kGen7},   {10, kGen10}, {11, kGen11}, {12, kGen12}, {14, kGen14},
-    {18, kGen18}, {20, kGen20}, {24, kGen24}, {28, kGen28}, {36, kGen36}, {42, kGen42},
-    {48, kGen48}, {56, kGen56}, {62, kGen62}, {68, kGen68},
-};
-
-// The generator of the given degree: degree + 1 coefficients, x^0 first.
-const std::uint8_t* GeneratorPolynomial(int degree) {
-  for (const Generator& g : kGenerators) {
-    if (g.degree == degree) return g.coefficients;
+// The generator of the given degree.
+const TBlockDivisor& GeneratorPolynomial(int degree) {
+  for (const TBlockDivisor& g : kGenerators) {
+    if (g.degree == degree) return g;
   }
   ThrowRangeCheck();
 }
@@ -208,7 +207,7 @@ void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArra
   const TSymbolInfo& s = SymbolTable[SymbolNo];
   const int E = s.eccPerBlock;
   const int n = s.blocks + s.blocks2;
-  const std::uint8_t* generator = GeneratorPolynomial(E);
+  const TBlockDivisor& generator = GeneratorPolynomial(E);
   if (Data.size() < static_cast<std::size_t>(s.dataCW)) ThrowRangeCheck();
   CheckKernel(Kernel);
 
@@ -222,10 +221,10 @@ void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArra
   // highest power; its check codeword p goes to position dataCW + p * n + b.
   // The first group's blocks, then the second's (144 x 144 only).
   std::uint8_t* checks = codewords + s.dataCW;
-  BlockRemainders(Kernel, generator, E, codewords, s.dataPerBlock, n, checks, s.blocks);
+  BlockRemainders(Kernel, generator, codewords, s.dataPerBlock, n, checks, s.blocks);
   if (s.blocks2 > 0) {
-    BlockRemainders(Kernel, generator, E, codewords + s.blocks, s.dataPerBlock2, n,
-                    checks + s.blocks, s.blocks2);
+    BlockRemainders(Kernel, generator, codewords + s.blocks, s.dataPerBlock2, n, checks + s.blocks,
+                    s.blocks2);
   }
   Deliver(stream, Stream);
 }

@@ -59,7 +59,7 @@ namespace {
 
 // Offset between the remainders of two blocks in a kernel's output: room for
 // the widest register set (two 64-byte vectors).
-constexpr int kRemainderStride = 128;
+constexpr int kRemainderStride = static_cast<int>(TBlockDivisor::kBytes);
 
 }  // namespace
 
@@ -248,9 +248,12 @@ bool ProcessorHas(TKernel Kernel) {
 }
 
 // PolyMod on each block's message, as the check codewords are defined.
-void PlainBlockRemainders(const std::uint8_t* Divisor, int E, const std::uint8_t* Data, int D,
-                          int Stride, std::uint8_t* Check, int Count) {
-  const TPloy divisor(Divisor, static_cast<std::size_t>(E) + 1);
+void PlainBlockRemainders(const TBlockDivisor& Divisor, const std::uint8_t* Data, int D, int Stride,
+                          std::uint8_t* Check, int Count) {
+  const int E = Divisor.degree;
+  TPloy divisor(static_cast<std::size_t>(E) + 1);
+  for (int k = 0; k < E; ++k) divisor[k] = Divisor.reversed[static_cast<std::size_t>(E - 1 - k)];
+  divisor[E] = 1;
   TPloy message(static_cast<std::size_t>(D + E));
   TPloy remainder;
   for (int i = 0; i < Count; ++i) {
@@ -281,16 +284,15 @@ const char* KernelName(TKernel Kernel) {
   return "?";
 }
 
-void BlockRemainders(TKernel Kernel, const std::uint8_t* Divisor, int E, const std::uint8_t* Data,
-                     int D, int Stride, std::uint8_t* Check, int Count) {
+void BlockRemainders(TKernel Kernel, const TBlockDivisor& Divisor, const std::uint8_t* Data, int D,
+                     int Stride, std::uint8_t* Check, int Count) {
   if (Kernel == TKernel::Plain) {
-    PlainBlockRemainders(Divisor, E, Data, D, Stride, Check, Count);
+    PlainBlockRemainders(Divisor, Data, D, Stride, Check, Count);
     return;
   }
 #if defined(ECC200_X86_KERNELS)
-  // The divisor without its leading 1, highest power first, zeros beyond.
-  alignas(64) std::uint8_t reversed[kRemainderStride] = {};
-  for (int k = 0; k < E; ++k) reversed[k] = Divisor[E - 1 - k];
+  const int E = Divisor.degree;
+  const std::uint8_t* reversed = Divisor.reversed.data();
   alignas(64) std::uint8_t remainders[2 * kRemainderStride];
   // A divisor that fits one 16-byte vector goes through SSE2 whatever wider
   // sets there are: wider registers only add latency there.
@@ -313,7 +315,7 @@ void BlockRemainders(TKernel Kernel, const std::uint8_t* Divisor, int E, const s
     }
   }
 #else
-  PlainBlockRemainders(Divisor, E, Data, D, Stride, Check, Count);
+  PlainBlockRemainders(Divisor, Data, D, Stride, Check, Count);
 #endif
 }
 

@@ -6,6 +6,8 @@
 // generates the multiplicative group.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "ByteArray.h"
@@ -65,15 +67,32 @@ const char* KernelName(TKernel Kernel);
 // Largest divisor degree that BlockRemainders accepts.
 inline constexpr int kMaxBlockDegree = 68;
 
-// Remainders of Count blocks of D codewords each (two at a time), divided by the
-// monic generator Divisor of degree E (E + 1 coefficients, x^0 first,
-// 1 <= E <= kMaxBlockDegree). Block i's message is its D codewords
-// Data[i], Data[i + Stride], ..., highest power first, above E zeros; the
-// remainder's coefficient of x^(E - 1 - p) goes to Check[i + p * Stride].
-// Every kernel gives what PolyMod gives for that message. The caller
-// guarantees the bounds of Data and Check, and that Kernel is supported.
-// Allocates nothing, Plain aside.
-void BlockRemainders(TKernel Kernel, const std::uint8_t* Divisor, int E, const std::uint8_t* Data,
-                     int D, int Stride, std::uint8_t* Check, int Count);
+// A monic divisor of degree E as the kernels read it: its E coefficients
+// below the leading 1, highest power first, zeros after. Generators are laid
+// out so once, at compile time.
+struct TBlockDivisor {
+  static constexpr std::size_t kBytes = 128;  // room for two 64-byte vectors
+  int degree = 0;
+  std::array<std::uint8_t, kBytes> reversed{};
+};
+
+// From the E + 1 coefficients of a monic divisor, x^0 first,
+// 1 <= E <= kMaxBlockDegree.
+constexpr TBlockDivisor MakeBlockDivisor(const std::uint8_t* coefficients, int E) {
+  TBlockDivisor d;
+  d.degree = E;
+  for (int k = 0; k < E; ++k) d.reversed[static_cast<std::size_t>(k)] = coefficients[E - 1 - k];
+  return d;
+}
+
+// Remainders of Count blocks of D codewords each (two at a time), divided by
+// Divisor, of degree E. Block i's message is its D codewords Data[i],
+// Data[i + Stride], ..., highest power first, above E zeros; the remainder's
+// coefficient of x^(E - 1 - p) goes to Check[i + p * Stride]. Every kernel
+// gives what PolyMod gives for that message. The caller guarantees the
+// bounds of Data and Check, and that Kernel is supported. Allocates nothing,
+// Plain aside.
+void BlockRemainders(TKernel Kernel, const TBlockDivisor& Divisor, const std::uint8_t* Data, int D,
+                     int Stride, std::uint8_t* Check, int Count);
 
 }  // namespace ecc200
