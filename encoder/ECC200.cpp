@@ -38,6 +38,8 @@ constexpr bool SymbolTableIsConsistent() {
     if (spare != (fourSpare ? 4 : 0)) return false;
     // Block positions in BuildSymbol rely on even region sizes.
     if (s.regionRows % 2 != 0 || s.regionCols % 2 != 0) return false;
+    // EncodeASCII pads the codewords in its working buffer.
+    if (static_cast<std::size_t>(s.dataCW) > kWorkingBufferSize) return false;
     // BuildSymbol copies region rows in 8-byte pieces and top edges from a
     // pattern 144 modules wide.
     if (s.cols > 144) return false;
@@ -193,9 +195,8 @@ void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangul
   // Pad codewords fill the rest; every pad is 129, none is randomised.
   // Data has been read to the end, so Codewords may even be the same array.
   const std::size_t dataCW = static_cast<std::size_t>(SymbolTable[symbol].dataCW);
-  Codewords.assign(buffer.data(), n);
-  Codewords.resize(dataCW);
-  std::memset(Codewords.data() + n, kPad, dataCW - n);
+  std::memset(buffer.data() + n, kPad, dataCW - n);  // the buffer holds every dataCW
+  Codewords.assign(buffer.data(), dataCW);
   SymbolNo = symbol;
 }
 
