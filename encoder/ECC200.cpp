@@ -439,13 +439,14 @@ struct PlainPlacement {
   }
 };
 
-// The same walk writing straight into the output. A shape that cannot wrap is three short runs in three rows, written at
-// once, and only its reference position is marked: a sweep only ever looks at
-// reference positions, and no later one lands on the other seven modules of
-// such a shape (the kernel tests compare every size with the plain
-// placement), while the corner fill looks at the bottom-right position,
-// which can only be a reference position. The caller checks the stream's
-// length first; every position the walk reaches lies inside the matrix.
+// The same walk writing straight into the output. A shape that cannot wrap
+// is three short runs in three rows, written at once, and only its reference
+// position is marked: a sweep only ever looks at reference positions, and no
+// later one lands on the other seven modules of such a shape (the kernel
+// tests compare every size with the plain placement), while the corner fill
+// looks at the bottom-right position, which can only be a reference
+// position. The caller checks the stream's length first; every position the
+// walk reaches lies inside the matrix.
 struct FastPlacement {
   int nrow;
   int ncol;
@@ -654,9 +655,9 @@ void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangu
   TByteArray mapping;
   PlaceModules(stream, symbolNo, mapping, Kernel);
 
-  // The last stage creates the matrix straight into the caller's variable:
-  // it replaces it only once the symbol is complete, and the data are no
-  // longer read.
+  // The last stage builds the matrix straight into the caller's variable:
+  // it makes all its checks before it touches its result, and the data are
+  // no longer read.
   BuildSymbol(mapping, symbolNo, Matrix);
   ColCount = SymbolTable[symbolNo].cols;
   RowCount = SymbolTable[symbolNo].rows;
