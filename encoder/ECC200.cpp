@@ -459,13 +459,14 @@ struct FastPlacement {
   bool IsFree(int row, int col) const { return IsFree(row * ncol + col); }
   void Mark(int index) { marks[index] = 1; }
 
-  // Byte b - 1 of the result is module b of codeword k: its bit b, the most
-  // significant first.
-  std::uint64_t Modules(int k) const {
-    const std::uint64_t spread =
-        (static_cast<std::uint64_t>(codewords[k - 1]) * 0x0101010101010101u) & 0x0102040810204080u;
-    return ((spread + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u;
+  // Byte b - 1 of the result is module b of the codeword: its bit b, the
+  // most significant first.
+  static std::uint64_t Spread(std::uint8_t codeword) {
+    const std::uint64_t bits =
+        (static_cast<std::uint64_t>(codeword) * 0x0101010101010101u) & 0x0102040810204080u;
+    return ((bits + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u;
   }
+  std::uint64_t Modules(int k) const { return Spread(codewords[k - 1]); }
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
@@ -483,37 +484,47 @@ struct FastPlacement {
 #pragma GCC diagnostic pop
 #endif
 
-  // One module of a shape at the edge, value v, wrapped when it falls off.
-  void Put(int row, int col, std::uint64_t v) {
-    if ((row | col) < 0) wrap.Apply(row, col);
-    const int index = row * ncol + col;
-    out[index] = static_cast<std::uint8_t>(v);
-    Mark(index);
-  }
+  // A shape at the edge: modules that fall off wrap around. (Here and below
+  // the members are read into locals once: every byte stored could alias
+  // them as far as the compiler knows.)
   [[gnu::noinline]] void PlaceUtah(int row, int col, int k) {
     const std::uint64_t m = Modules(k);
-    Put(row - 2, col - 2, m);
-    Put(row - 2, col - 1, m >> 8);
-    Put(row - 1, col - 2, m >> 16);
-    Put(row - 1, col - 1, m >> 24);
-    Put(row - 1, col, m >> 32);
-    Put(row, col - 2, m >> 40);
-    Put(row, col - 1, m >> 48);
-    Put(row, col, m >> 56);
+    const TWrap w = wrap;
+    const int width = ncol;
+    std::uint8_t* const modules = out;
+    std::uint8_t* const marked = marks;
+    auto put = [&](int r, int c, std::uint64_t v) {
+      if ((r | c) < 0) w.Apply(r, c);
+      const int index = r * width + c;
+      modules[index] = static_cast<std::uint8_t>(v);
+      marked[index] = 1;
+    };
+    put(row - 2, col - 2, m);
+    put(row - 2, col - 1, m >> 8);
+    put(row - 1, col - 2, m >> 16);
+    put(row - 1, col - 1, m >> 24);
+    put(row - 1, col, m >> 32);
+    put(row, col - 2, m >> 40);
+    put(row, col - 1, m >> 48);
+    put(row, col, m >> 56);
   }
 
   // `count` reference positions from (row, col) in steps of (2 dRow, 2 dCol),
   // all at least two rows and columns in.
   void PlaceRunInside(int row, int col, int dRow, int dCol, int count, int& k) {
-    int index = row * ncol + col;  // module 8
-    const int step = 2 * (dRow * ncol + dCol);
+    const int width = ncol;
+    std::uint8_t* const modules = out;
+    std::uint8_t* const marked = marks;
+    const std::uint8_t* next = codewords + k - 1;
+    int index = row * width + col;  // module 8
+    const int step = 2 * (dRow * width + dCol);
     for (; count > 0; --count, index += step) {
-      if (!IsFree(index)) continue;
-      Mark(index);
-      const std::uint64_t m = Modules(k++);
-      std::uint8_t* bottom = out + index - 2;  // modules 6, 7, 8
-      std::uint8_t* middle = bottom - ncol;    // modules 3, 4, 5
-      std::uint8_t* top = middle - ncol;       // modules 1, 2
+      if (marked[index] != 0) continue;
+      marked[index] = 1;
+      const std::uint64_t m = Spread(*next++);
+      std::uint8_t* bottom = modules + index - 2;  // modules 6, 7, 8
+      std::uint8_t* middle = bottom - width;       // modules 3, 4, 5
+      std::uint8_t* top = middle - width;          // modules 1, 2
       if constexpr (std::endian::native == std::endian::little) {
         const std::uint16_t pairs[3] = {static_cast<std::uint16_t>(m),
                                         static_cast<std::uint16_t>(m >> 16),
@@ -529,6 +540,7 @@ struct FastPlacement {
         for (int b = 0; b < 3; ++b) bottom[b] = static_cast<std::uint8_t>(m >> (8 * (b + 5)));
       }
     }
+    k = static_cast<int>(next - codewords) + 1;
   }
 
   void SetDark(int row, int col) {
