@@ -252,21 +252,28 @@ void ZXingCpp(benchmark::State& state, const std::string& text) {
 
 const char* const kEncoders[] = {"Ours", "ZintDefault", "ZintFast", "Dmtx", "ZXingCpp"};
 
+// The fastest of the repetitions: the least disturbed by whatever else the
+// machine runs at the time, for ours and the peers alike.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 void RegisterAll() {
   for (const Payload& p : Payloads()) {
     const std::string suffix = std::string("/") + p.name;
     const std::string& text = p.text;
-    benchmark::RegisterBenchmark(("Ours" + suffix).c_str(),
-                                 [&text](benchmark::State& s) { Ours(s, text); });
-    benchmark::RegisterBenchmark(("ZintDefault" + suffix).c_str(),
-                                 [&text](benchmark::State& s) { Zint(s, text, DATA_MODE); });
-    benchmark::RegisterBenchmark(("ZintFast" + suffix).c_str(), [&text](benchmark::State& s) {
-      Zint(s, text, DATA_MODE | FAST_MODE);
-    });
-    benchmark::RegisterBenchmark(("Dmtx" + suffix).c_str(),
-                                 [&text](benchmark::State& s) { Dmtx(s, text); });
-    benchmark::RegisterBenchmark(("ZXingCpp" + suffix).c_str(),
-                                 [&text](benchmark::State& s) { ZXingCpp(s, text); });
+    benchmark::internal::Benchmark* runs[] = {
+        benchmark::RegisterBenchmark(("Ours" + suffix).c_str(),
+                                     [&text](benchmark::State& s) { Ours(s, text); }),
+        benchmark::RegisterBenchmark(("ZintDefault" + suffix).c_str(),
+                                     [&text](benchmark::State& s) { Zint(s, text, DATA_MODE); }),
+        benchmark::RegisterBenchmark(
+            ("ZintFast" + suffix).c_str(),
+            [&text](benchmark::State& s) { Zint(s, text, DATA_MODE | FAST_MODE); }),
+        benchmark::RegisterBenchmark(("Dmtx" + suffix).c_str(),
+                                     [&text](benchmark::State& s) { Dmtx(s, text); }),
+        benchmark::RegisterBenchmark(("ZXingCpp" + suffix).c_str(),
+                                     [&text](benchmark::State& s) { ZXingCpp(s, text); }),
+    };
+    for (auto* run : runs) run->ComputeStatistics("min", Fastest);
   }
 }
 
@@ -283,7 +290,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" ||
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min" ||
           run.error_occurred) {
         continue;
       }
@@ -299,8 +306,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintSummary() const {
-    std::printf("\nSummary: median CPU time per encoding in microseconds (symbol chosen);\n"
-                "ratio = fastest peer's time / ours\n");
+    std::printf("\nSummary: CPU time per encoding in microseconds, the fastest of the\n"
+                "repetitions (symbol chosen); ratio = fastest peer's time / ours\n");
     std::printf("| payload | ours | zint default | zint fast | libdmtx | zxing-cpp | fastest peer | ratio "
                 "| ours: heap blocks, peak bytes |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
@@ -344,8 +351,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   // One run shows everything: each benchmark warms up first (the first of a
   // process would otherwise pay for cold caches and lazy binding), then runs
-  // five times and reports mean, median and spread; the summary takes the
-  // median. Flags on the command line come later and win.
+  // five times and reports mean, median, spread and the fastest repetition,
+  // which the summary takes. Flags on the command line come later and win.
   static char warmUp[] = "--benchmark_min_warmup_time=0.2";
   static char minTime[] = "--benchmark_min_time=0.2";
   static char repetitions[] = "--benchmark_repetitions=5";
