@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -166,19 +167,21 @@ const std::vector<Payload>& Payloads() {
 // The encoders. Each runs one encoding per iteration and keeps its result
 // alive until the next, as a caller that uses the matrix would.
 
-void Ours(benchmark::State& state, const std::string& text) {
+// EncodeECC200 as a caller uses it ("Ours": the fastest kernel this
+// processor has), or with one kernel forced ("Ours<kernel>").
+void Ours(benchmark::State& state, const std::string& text, ecc200::TKernel kernel) {
   const ecc200::TByteArray data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   ecc200::TByteArray matrix;
   std::int32_t cols = 0;
   std::int32_t rows = 0;
   for (auto _ : state) {
-    ecc200::EncodeECC200(data, 0, false, matrix, cols, rows);
+    ecc200::EncodeECC200(data, 0, false, matrix, cols, rows, kernel);
     benchmark::DoNotOptimize(matrix.data());
   }
   ReportSymbol(state, rows, cols);
   ReportHeap(state, [&] {
     ecc200::TByteArray m;
-    ecc200::EncodeECC200(data, 0, false, m, cols, rows);
+    ecc200::EncodeECC200(data, 0, false, m, cols, rows, kernel);
   });
 }
 
@@ -261,8 +264,9 @@ void RegisterAll() {
     const std::string suffix = std::string("/") + p.name;
     const std::string& text = p.text;
     benchmark::internal::Benchmark* runs[] = {
-        benchmark::RegisterBenchmark(("Ours" + suffix).c_str(),
-                                     [&text](benchmark::State& s) { Ours(s, text); }),
+        benchmark::RegisterBenchmark(
+            ("Ours" + suffix).c_str(),
+            [&text](benchmark::State& s) { Ours(s, text, ecc200::FastestKernel()); }),
         benchmark::RegisterBenchmark(("ZintDefault" + suffix).c_str(),
                                      [&text](benchmark::State& s) { Zint(s, text, DATA_MODE); }),
         benchmark::RegisterBenchmark(
@@ -274,6 +278,17 @@ void RegisterAll() {
                                      [&text](benchmark::State& s) { ZXingCpp(s, text); }),
     };
     for (auto* run : runs) run->ComputeStatistics("min", Fastest);
+  }
+  // Every kernel this processor has, for the second table.
+  for (const Payload& p : Payloads()) {
+    for (ecc200::TKernel kernel : ecc200::kAllKernels) {
+      if (!ecc200::KernelSupported(kernel)) continue;
+      const std::string& text = p.text;
+      benchmark::RegisterBenchmark(
+          (std::string("Ours") + ecc200::KernelName(kernel) + "/" + p.name).c_str(),
+          [&text, kernel](benchmark::State& s) { Ours(s, text, kernel); })
+          ->ComputeStatistics("min", Fastest);
+    }
   }
 }
 
@@ -339,7 +354,47 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       }
       std::printf(" %.0f, %.0f |\n", row[0]->allocs, row[0]->peakBytes);
     }
+
+    std::printf("\nOurs by kernel (the fastest is the one EncodeECC200 takes here): time in\n"
+                "microseconds (ratio = fastest peer's time / this)\n| payload |");
+    for (ecc200::TKernel k : ecc200::kAllKernels) std::printf(" %s |", ecc200::KernelName(k));
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < std::size(ecc200::kAllKernels); ++i) std::printf("---|");
+    std::printf("\n");
+    for (const Payload& p : Payloads()) {
+      const double peer = FastestPeer(p.name);
+      bool any = false;
+      for (ecc200::TKernel k : ecc200::kAllKernels) {
+        const auto it = results_.find(std::string("Ours") + ecc200::KernelName(k) + "/" + p.name);
+        any = any || it != results_.end();
+      }
+      if (!any) continue;
+      std::printf("| %s |", p.name);
+      for (ecc200::TKernel k : ecc200::kAllKernels) {
+        const auto it = results_.find(std::string("Ours") + ecc200::KernelName(k) + "/" + p.name);
+        if (!ecc200::KernelSupported(k)) {
+          std::printf(" not on this processor |");
+        } else if (it == results_.end()) {
+          std::printf(" - |");
+        } else if (peer == 0) {
+          std::printf(" %.2f |", it->second.ns / 1000);
+        } else {
+          std::printf(" %.2f (%.1f) |", it->second.ns / 1000, peer / it->second.ns);
+        }
+      }
+      std::printf("\n");
+    }
     std::fflush(stdout);
+  }
+
+  // The fastest peer's time for a payload, 0 when no peer ran.
+  double FastestPeer(const std::string& payload) const {
+    double fastest = 0;
+    for (std::size_t i = 1; i < std::size(kEncoders); ++i) {
+      const auto it = results_.find(std::string(kEncoders[i]) + "/" + payload);
+      if (it != results_.end() && (fastest == 0 || it->second.ns < fastest)) fastest = it->second.ns;
+    }
+    return fastest;
   }
 
  private:
