@@ -1,32 +1,427 @@
+// EncodeECC200 against the peer encoders installed from Debian, side by side.
+//
+// Five payloads; for each, ours and every peer encode the same bytes to a
+// module matrix through their own C or C++ API (no image file, no
+// rendering beyond what an API cannot skip). Each run reports the symbol
+// chosen (label and rows/cols counters) and the heap use of one encoding
+// (allocs, alloc_bytes, peak_bytes: every malloc of the process is counted,
+// operator new included). A summary after the run gives the ratio of the
+// fastest peer's time to ours.
+//
+//   build/bin/encoder_bench                     # everything
+//   build/bin/encoder_bench --benchmark_filter=Full144
 #include <benchmark/benchmark.h>
+#include <dmtx.h>
+#include <malloc.h>
+#include <zint.h>
 
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ECC200.h"
 
+// ---------------------------------------------------------------------------
+// Heap accounting: malloc and friends are interposed and forwarded to glibc.
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+void* __libc_memalign(std::size_t, std::size_t);
+}
+
 namespace {
 
-void Encode(benchmark::State& state, const std::string& text) {
+struct HeapCounters {
+  bool on = false;  // counting only while ReportHeap measures, not while timing
+  std::uint64_t allocs = 0;
+  std::uint64_t bytes = 0;  // requested, summed over allocations
+  std::int64_t live = 0;    // usable bytes now held (as malloc rounds them)
+  std::int64_t peak = 0;    // highest `live` while counting
+};
+HeapCounters gHeap;
+
+void Count(void* p, std::size_t requested) {
+  if (p == nullptr || !gHeap.on) return;
+  ++gHeap.allocs;
+  gHeap.bytes += requested;
+  gHeap.live += static_cast<std::int64_t>(malloc_usable_size(p));
+  gHeap.peak = std::max(gHeap.peak, gHeap.live);
+}
+
+void Uncount(void* p) {
+  if (p != nullptr && gHeap.on) gHeap.live -= static_cast<std::int64_t>(malloc_usable_size(p));
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t n) {
+  void* p = __libc_malloc(n);
+  Count(p, n);
+  return p;
+}
+void* calloc(std::size_t count, std::size_t n) {
+  void* p = __libc_calloc(count, n);
+  Count(p, count * n);
+  return p;
+}
+void* realloc(void* old, std::size_t n) {
+  Uncount(old);
+  void* p = __libc_realloc(old, n);
+  if (p == nullptr && old != nullptr && n != 0) {  // failed: old block stays
+    if (gHeap.on) gHeap.live += static_cast<std::int64_t>(malloc_usable_size(old));
+    return p;
+  }
+  Count(p, n);
+  return p;
+}
+void free(void* p) {
+  Uncount(p);
+  __libc_free(p);
+}
+void* memalign(std::size_t alignment, std::size_t n) {
+  void* p = __libc_memalign(alignment, n);
+  Count(p, n);
+  return p;
+}
+void* aligned_alloc(std::size_t alignment, std::size_t n) { return memalign(alignment, n); }
+int posix_memalign(void** out, std::size_t alignment, std::size_t n) {
+  void* p = memalign(alignment, n);
+  if (p == nullptr) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+}
+
+namespace {
+
+// Heap use of one call of `encode`, measured outside the timed loop: the
+// blocks allocated, the bytes asked for, and the most bytes held at once
+// beyond what was held before the call (the result the call leaves behind
+// included).
+template <typename F>
+void ReportHeap(benchmark::State& state, F&& encode) {
+  encode();  // warm: lazy initialisation inside a library is not counted
+  gHeap = HeapCounters{};
+  gHeap.on = true;
+  encode();
+  gHeap.on = false;
+  state.counters["allocs"] = static_cast<double>(gHeap.allocs);
+  state.counters["alloc_bytes"] = static_cast<double>(gHeap.bytes);
+  state.counters["peak_bytes"] = static_cast<double>(gHeap.peak);
+}
+
+void ReportSymbol(benchmark::State& state, int rows, int cols) {
+  state.counters["rows"] = rows;
+  state.counters["cols"] = cols;
+  state.SetLabel(std::to_string(rows) + "x" + std::to_string(cols));
+}
+
+// ---------------------------------------------------------------------------
+// Payloads.
+
+struct Payload {
+  const char* name;
+  std::string text;
+};
+
+// Printable ASCII (32 to 126) or digits from a fixed seed; the raw generator
+// output is reduced directly so that the bytes are the same with every
+// standard library.
+std::string RandomText(std::size_t length, unsigned first, unsigned count) {
+  std::mt19937 random(20240605u);
+  std::string text(length, ' ');
+  for (char& c : text) c = static_cast<char>(first + random() % count);
+  return text;
+}
+
+const std::vector<Payload>& Payloads() {
+  static const std::vector<Payload> payloads = {
+      {"HelloWorld", "Hello, world"},
+      {"Url100",
+       "https://example.com/item?id=1234567890&lot=ABCDEF&exp=2027-12-31&serial="
+       "00012345678901234567890XYZ42"},
+      {"Letters1558", std::string(1558, 'A')},
+      {"Printable1500", RandomText(1500, 32, 95)},
+      {"Digits3000", RandomText(3000, '0', 10)},
+  };
+  return payloads;
+}
+
+// ---------------------------------------------------------------------------
+// The encoders. Each runs one encoding per iteration and keeps its result
+// alive until the next, as a caller that uses the matrix would.
+
+// EncodeECC200 as a caller uses it ("Ours": the fastest kernel this
+// processor has), or with one kernel forced ("Ours<kernel>").
+void Ours(benchmark::State& state, const std::string& text, ecc200::TKernel kernel) {
   const ecc200::TByteArray data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   ecc200::TByteArray matrix;
   std::int32_t cols = 0;
   std::int32_t rows = 0;
   for (auto _ : state) {
-    ecc200::EncodeECC200(data, 0, false, matrix, cols, rows);
+    ecc200::EncodeECC200(data, 0, false, matrix, cols, rows, kernel);
     benchmark::DoNotOptimize(matrix.data());
   }
-  state.SetLabel(std::to_string(rows) + "x" + std::to_string(cols));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+  ReportSymbol(state, rows, cols);
+  ReportHeap(state, [&] {
+    ecc200::TByteArray m;
+    ecc200::EncodeECC200(data, 0, false, m, cols, rows, kernel);
+  });
 }
 
-const std::string kUrl =
-    "https://example.com/item?id=1234567890&lot=ABCDEF&exp=2027-12-31&serial=00012345678901234567890XYZ42";
+// zint: square symbols only; inputMode DATA_MODE (its default) or
+// DATA_MODE | FAST_MODE. ZBarcode_Encode fills symbol->encoded_data, the
+// module matrix, without rendering.
+void Zint(benchmark::State& state, const std::string& text, int inputMode) {
+  auto encode = [&](int& rows, int& cols) {
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = BARCODE_DATAMATRIX;
+    symbol->option_3 = DM_SQUARE;
+    symbol->input_mode = inputMode;
+    const int error = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(text.data()),
+                                      static_cast<int>(text.size()));
+    if (error >= ZINT_ERROR) throw std::runtime_error(symbol->errtxt);
+    benchmark::DoNotOptimize(symbol->encoded_data[0][0]);
+    rows = symbol->rows;
+    cols = symbol->width;
+    ZBarcode_Delete(symbol);
+  };
+  int rows = 0;
+  int cols = 0;
+  for (auto _ : state) encode(rows, cols);
+  ReportSymbol(state, rows, cols);
+  ReportHeap(state, [&] { encode(rows, cols); });
+}
 
-BENCHMARK_CAPTURE(Encode, HelloWorld, std::string("Hello, world"));
-BENCHMARK_CAPTURE(Encode, Url100, kUrl);
-BENCHMARK_CAPTURE(Encode, Full144, std::string(1558, 'A'));
+// libdmtx: ASCII scheme, module size 1 and no margin, so the image it always
+// draws has one pixel per module.
+void Dmtx(benchmark::State& state, const std::string& text) {
+  std::vector<unsigned char> bytes(text.begin(), text.end());
+  auto encode = [&](int& rows, int& cols) {
+    DmtxEncode* enc = dmtxEncodeCreate();
+    dmtxEncodeSetProp(enc, DmtxPropScheme, DmtxSchemeAscii);
+    dmtxEncodeSetProp(enc, DmtxPropModuleSize, 1);
+    dmtxEncodeSetProp(enc, DmtxPropMarginSize, 0);
+    if (dmtxEncodeDataMatrix(enc, static_cast<int>(bytes.size()), bytes.data()) != DmtxPass) {
+      dmtxEncodeDestroy(&enc);
+      throw std::runtime_error("libdmtx failed");
+    }
+    benchmark::DoNotOptimize(enc->message->array);
+    rows = enc->region.symbolRows;
+    cols = enc->region.symbolCols;
+    dmtxEncodeDestroy(&enc);
+  };
+  int rows = 0;
+  int cols = 0;
+  for (auto _ : state) encode(rows, cols);
+  ReportSymbol(state, rows, cols);
+  ReportHeap(state, [&] { encode(rows, cols); });
+}
+
+// zxing-cpp: its default Data Matrix writer, no margin, natural size.
+void ZXingCpp(benchmark::State& state, const std::string& text) {
+  auto encode = [&](int& rows, int& cols) {
+    const ZXing::BitMatrix matrix =
+        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::DataMatrix).setMargin(0).encode(text, 0, 0);
+    benchmark::DoNotOptimize(&matrix);
+    rows = matrix.height();
+    cols = matrix.width();
+  };
+  int rows = 0;
+  int cols = 0;
+  for (auto _ : state) encode(rows, cols);
+  ReportSymbol(state, rows, cols);
+  ReportHeap(state, [&] { encode(rows, cols); });
+}
+
+// ---------------------------------------------------------------------------
+// Summary: per payload, ours against the fastest peer.
+
+const char* const kEncoders[] = {"Ours", "ZintDefault", "ZintFast", "Dmtx", "ZXingCpp"};
+
+// The fastest of the repetitions: the least disturbed by whatever else the
+// machine runs at the time, for ours and the peers alike.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void RegisterAll() {
+  for (const Payload& p : Payloads()) {
+    const std::string suffix = std::string("/") + p.name;
+    const std::string& text = p.text;
+    benchmark::internal::Benchmark* runs[] = {
+        benchmark::RegisterBenchmark(
+            ("Ours" + suffix).c_str(),
+            [&text](benchmark::State& s) { Ours(s, text, ecc200::FastestKernel()); }),
+        benchmark::RegisterBenchmark(("ZintDefault" + suffix).c_str(),
+                                     [&text](benchmark::State& s) { Zint(s, text, DATA_MODE); }),
+        benchmark::RegisterBenchmark(
+            ("ZintFast" + suffix).c_str(),
+            [&text](benchmark::State& s) { Zint(s, text, DATA_MODE | FAST_MODE); }),
+        benchmark::RegisterBenchmark(("Dmtx" + suffix).c_str(),
+                                     [&text](benchmark::State& s) { Dmtx(s, text); }),
+        benchmark::RegisterBenchmark(("ZXingCpp" + suffix).c_str(),
+                                     [&text](benchmark::State& s) { ZXingCpp(s, text); }),
+    };
+    for (auto* run : runs) run->ComputeStatistics("min", Fastest);
+  }
+  // Every kernel this processor has, for the second table.
+  for (const Payload& p : Payloads()) {
+    for (ecc200::TKernel kernel : ecc200::kAllKernels) {
+      if (!ecc200::KernelSupported(kernel)) continue;
+      const std::string& text = p.text;
+      benchmark::RegisterBenchmark(
+          (std::string("Ours") + ecc200::KernelName(kernel) + "/" + p.name).c_str(),
+          [&text, kernel](benchmark::State& s) { Ours(s, text, kernel); })
+          ->ComputeStatistics("min", Fastest);
+    }
+  }
+}
+
+struct Result {
+  double ns = 0;
+  std::string symbol;
+  double allocs = 0;
+  double peakBytes = 0;
+};
+
+// Passes everything to the console and keeps each run's time for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min" ||
+          run.error_occurred) {
+        continue;
+      }
+      Result& r = results_[run.run_name.function_name];  // "Ours/HelloWorld"
+      // CPU time: a run that another process preempts keeps its figure.
+      r.ns = run.GetAdjustedCPUTime();  // in the run's time unit, ns by default
+      r.symbol = run.report_label;
+      const auto allocs = run.counters.find("allocs");
+      if (allocs != run.counters.end()) r.allocs = allocs->second.value;
+      const auto peak = run.counters.find("peak_bytes");
+      if (peak != run.counters.end()) r.peakBytes = peak->second.value;
+    }
+  }
+
+  void PrintSummary() const {
+    std::printf("\nSummary: CPU time per encoding in microseconds, the fastest of the\n"
+                "repetitions (symbol chosen); ratio = fastest peer's time / ours\n");
+    std::printf("| payload | ours | zint default | zint fast | libdmtx | zxing-cpp | fastest peer | ratio "
+                "| ours: heap blocks, peak bytes |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    for (const Payload& p : Payloads()) {
+      std::vector<const Result*> row;
+      for (const char* e : kEncoders) {
+        const auto it = results_.find(std::string(e) + "/" + p.name);
+        row.push_back(it == results_.end() ? nullptr : &it->second);
+      }
+      if (row[0] == nullptr) continue;
+      std::printf("| %s | %.2f (%s) |", p.name, row[0]->ns / 1000, row[0]->symbol.c_str());
+      double fastest = 0;
+      std::size_t fastestIndex = 0;
+      for (std::size_t i = 1; i < row.size(); ++i) {
+        if (row[i] == nullptr) {
+          std::printf(" - |");
+          continue;
+        }
+        std::printf(" %.2f (%s) |", row[i]->ns / 1000, row[i]->symbol.c_str());
+        if (fastest == 0 || row[i]->ns < fastest) {
+          fastest = row[i]->ns;
+          fastestIndex = i;
+        }
+      }
+      if (fastest == 0) {
+        std::printf(" - | - |");
+      } else {
+        std::printf(" %s | %.1f |", kEncoders[fastestIndex], fastest / row[0]->ns);
+      }
+      std::printf(" %.0f, %.0f |\n", row[0]->allocs, row[0]->peakBytes);
+    }
+
+    std::printf("\nOurs by kernel (the fastest is the one EncodeECC200 takes here): time in\n"
+                "microseconds (ratio = fastest peer's time / this)\n| payload |");
+    for (ecc200::TKernel k : ecc200::kAllKernels) std::printf(" %s |", ecc200::KernelName(k));
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < std::size(ecc200::kAllKernels); ++i) std::printf("---|");
+    std::printf("\n");
+    for (const Payload& p : Payloads()) {
+      const double peer = FastestPeer(p.name);
+      bool any = false;
+      for (ecc200::TKernel k : ecc200::kAllKernels) {
+        const auto it = results_.find(std::string("Ours") + ecc200::KernelName(k) + "/" + p.name);
+        any = any || it != results_.end();
+      }
+      if (!any) continue;
+      std::printf("| %s |", p.name);
+      for (ecc200::TKernel k : ecc200::kAllKernels) {
+        const auto it = results_.find(std::string("Ours") + ecc200::KernelName(k) + "/" + p.name);
+        if (!ecc200::KernelSupported(k)) {
+          std::printf(" not on this processor |");
+        } else if (it == results_.end()) {
+          std::printf(" - |");
+        } else if (peer == 0) {
+          std::printf(" %.2f |", it->second.ns / 1000);
+        } else {
+          std::printf(" %.2f (%.1f) |", it->second.ns / 1000, peer / it->second.ns);
+        }
+      }
+      std::printf("\n");
+    }
+    std::fflush(stdout);
+  }
+
+  // The fastest peer's time for a payload, 0 when no peer ran.
+  double FastestPeer(const std::string& payload) const {
+    double fastest = 0;
+    for (std::size_t i = 1; i < std::size(kEncoders); ++i) {
+      const auto it = results_.find(std::string(kEncoders[i]) + "/" + payload);
+      if (it != results_.end() && (fastest == 0 || it->second.ns < fastest)) fastest = it->second.ns;
+    }
+    return fastest;
+  }
+
+ private:
+  std::map<std::string, Result> results_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // One run shows everything: each benchmark warms up first (the first of a
+  // process would otherwise pay for cold caches and lazy binding), then runs
+  // five times and reports mean, median, spread and the fastest repetition,
+  // which the summary takes. Flags on the command line come later and win.
+  static char warmUp[] = "--benchmark_min_warmup_time=0.2";
+  static char minTime[] = "--benchmark_min_time=0.2";
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> args = {argv[0], warmUp, minTime, repetitions, aggregatesOnly};
+  args.insert(args.end(), argv + 1, argv + argc);
+  argc = static_cast<int>(args.size());
+  argv = args.data();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RegisterAll();
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}

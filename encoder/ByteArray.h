@@ -5,12 +5,13 @@
 // else; what() is the message as UTF-8 text.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace ecc200 {
 
@@ -36,40 +37,137 @@ class RangeCheckError : public EncoderError {
 
 // A growable array of unsigned bytes, indexed from 0, that knows its length.
 // operator[] checks the index on every access; data() gives the raw storage
-// to loops that have checked their bounds once beforehand.
+// to loops that have checked their bounds once beforehand. New bytes are 0.
+// Arrays of up to kInlineCapacity bytes live inside the object itself, so
+// that small symbols are encoded without touching the heap; longer ones are
+// allocated. Moving an array keeps its bytes, not necessarily their address.
 class ByteArray {
  public:
-  ByteArray() = default;
-  explicit ByteArray(std::size_t length) : bytes_(length, 0) {}
-  ByteArray(std::initializer_list<std::uint8_t> values) : bytes_(values) {}
-  ByteArray(const std::uint8_t* first, std::size_t length) : bytes_(first, first + length) {}
+  static constexpr std::size_t kInlineCapacity = 256;
 
-  std::size_t size() const noexcept { return bytes_.size(); }
-  bool empty() const noexcept { return bytes_.empty(); }
-  std::uint8_t* data() noexcept { return bytes_.data(); }
-  const std::uint8_t* data() const noexcept { return bytes_.data(); }
+  ByteArray() noexcept {}
+  explicit ByteArray(std::size_t length) {
+    Reserve(length);
+    if (length != 0) std::memset(data_, 0, length);
+    size_ = length;
+  }
+  ByteArray(std::initializer_list<std::uint8_t> values) : ByteArray(values.begin(), values.size()) {}
+  ByteArray(const std::uint8_t* first, std::size_t length);
+  ByteArray(const ByteArray& other) : ByteArray(other.data_, other.size_) {}
+  ByteArray(ByteArray&& other) noexcept { TakeFrom(other); }
+  ByteArray& operator=(const ByteArray& other) {
+    if (this != &other) *this = ByteArray(other);
+    return *this;
+  }
+  ByteArray& operator=(ByteArray&& other) noexcept {
+    if (this != &other) {
+      Release();
+      TakeFrom(other);
+    }
+    return *this;
+  }
+  ~ByteArray() { Release(); }
+
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  std::uint8_t* data() noexcept { return data_; }
+  const std::uint8_t* data() const noexcept { return data_; }
 
   // A negative int index converts to a huge size_t and fails the check too.
   std::uint8_t& operator[](std::size_t i) {
-    if (i >= bytes_.size()) ThrowRangeCheck();
-    return bytes_[i];
+    if (i >= size_) ThrowRangeCheck();
+    return data_[i];
   }
   const std::uint8_t& operator[](std::size_t i) const {
-    if (i >= bytes_.size()) ThrowRangeCheck();
-    return bytes_[i];
+    if (i >= size_) ThrowRangeCheck();
+    return data_[i];
   }
 
-  void resize(std::size_t length) { bytes_.resize(length, 0); }
+  // Replaces the content with `length` bytes of `value`, in the storage the
+  // array already has when that is large enough. When new storage cannot be
+  // had, the array stays as it was.
+  void assign(std::size_t length, std::uint8_t value) {
+    assign_for_overwrite(length);
+    if (length != 0) std::memset(data_, value, length);
+  }
 
-  auto begin() noexcept { return bytes_.begin(); }
-  auto end() noexcept { return bytes_.end(); }
-  auto begin() const noexcept { return bytes_.begin(); }
-  auto end() const noexcept { return bytes_.end(); }
+  // Makes the array `length` bytes long with unspecified content, for a
+  // caller that writes every byte next; storage is reused as by assign.
+  void assign_for_overwrite(std::size_t length) {
+    if (length > capacity_) {
+      std::uint8_t* fresh = new std::uint8_t[length];
+      Release();
+      data_ = fresh;
+      capacity_ = length;
+    }
+    size_ = length;
+  }
 
-  friend bool operator==(const ByteArray&, const ByteArray&) = default;
+  // Replaces the content with a copy of `length` bytes from `first`, which
+  // must not lie in this array.
+  void assign(const std::uint8_t* first, std::size_t length);
+
+  void resize(std::size_t length) {
+    if (length > capacity_) {
+      ByteArray grown;
+      grown.Reserve(std::max(length, 2 * capacity_));
+      std::memcpy(grown.data_, data_, size_);
+      grown.size_ = size_;
+      *this = std::move(grown);
+    }
+    if (length > size_) std::memset(data_ + size_, 0, length - size_);
+    size_ = length;
+  }
+
+  std::uint8_t* begin() noexcept { return data_; }
+  std::uint8_t* end() noexcept { return data_ + size_; }
+  const std::uint8_t* begin() const noexcept { return data_; }
+  const std::uint8_t* end() const noexcept { return data_ + size_; }
+
+  friend bool operator==(const ByteArray& a, const ByteArray& b) {
+    return a.size_ == b.size_ && (a.size_ == 0 || std::memcmp(a.data_, b.data_, a.size_) == 0);
+  }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  bool IsInline() const noexcept { return data_ == inline_; }
+
+  // Room for `length` bytes in an empty array.
+  void Reserve(std::size_t length) {
+    if (length > capacity_) {
+      data_ = new std::uint8_t[length];
+      capacity_ = length;
+    }
+  }
+  void Release() noexcept {
+    if (!IsInline()) delete[] data_;
+    data_ = inline_;
+    size_ = 0;
+    capacity_ = kInlineCapacity;
+  }
+  // Takes other's bytes; other is left empty.
+  void TakeFrom(ByteArray& other) noexcept {
+    if (other.IsInline()) {
+      // Whole blocks of fixed size copy without a call; the bytes past the
+      // end are never read as array elements.
+      if (other.size_ <= 64) {
+        std::memcpy(inline_, other.inline_, 64);
+      } else {
+        std::memcpy(inline_, other.inline_, kInlineCapacity);
+      }
+    } else {
+      data_ = other.data_;
+      capacity_ = other.capacity_;
+      other.data_ = other.inline_;
+      other.capacity_ = kInlineCapacity;
+    }
+    size_ = other.size_;
+    other.size_ = 0;
+  }
+
+  std::uint8_t* data_ = inline_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = kInlineCapacity;
+  std::uint8_t inline_[kInlineCapacity];
 };
 
 }  // namespace ecc200

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "ByteArray.h"
+#include "ReedSolomon.h"
 
 namespace ecc200 {
 
@@ -108,11 +109,21 @@ void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangul
                  TByteArray& Codewords, std::uint8_t& SymbolNo);
 
 // Stage 2: Reed-Solomon check codewords of every block, interleaved
-// (ISO/IEC 16022, 5.7). Stream gets dataCW + eccCW codewords.
+// (ISO/IEC 16022, 5.7). Stream gets dataCW + eccCW codewords. Kernel says
+// how the blocks are divided (see ReedSolomon.h); every kernel gives the same
+// stream, and the overload without it takes FastestKernel().
+void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArray& Stream,
+                        TKernel Kernel);
 void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArray& Stream);
 
 // Stage 3: codeword placement into the mapping matrix (ISO/IEC 16022, 5.8
-// and Annex F), mapRows x mapCols modules.
+// and Annex F), mapRows x mapCols modules. With TKernel::Plain every module
+// goes through the wrap-around rules one by one, from a bit table, with a
+// mark array; with any other kernel a shape that cannot wrap is written in
+// one go and the marks ride in the matrix itself. Both give the same matrix;
+// the overload without a kernel takes FastestKernel().
+void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping,
+                  TKernel Kernel);
 void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping);
 
 // Stage 4: data regions with their finder patterns and clock tracks
@@ -125,5 +136,11 @@ void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& S
 // any stage runs.
 void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
                   TByteArray& Matrix, std::int32_t& ColCount, std::int32_t& RowCount);
+
+// The same with the stages' kernel chosen by the caller (tests compare them);
+// Kernel must be supported (KernelSupported).
+void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
+                  TByteArray& Matrix, std::int32_t& ColCount, std::int32_t& RowCount,
+                  TKernel Kernel);
 
 }  // namespace ecc200

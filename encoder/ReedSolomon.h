@@ -6,6 +6,8 @@
 // generates the multiplicative group.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "ByteArray.h"
@@ -28,5 +30,69 @@ std::uint8_t GFMul(std::uint8_t a, std::uint8_t b);
 // divisor's last entry is not 1, and RangeCheckError for an empty divisor or
 // a dividend shorter than the divisor's degree.
 void PolyMod(TPloy& Dividend, const TPloy& Divisor, TPloy& Remainder);
+
+// How the remainders of whole blocks are computed. Plain runs PolyMod on each
+// block's message with GFMul for every product. The others run the same long
+// division with the divisor's coefficients in SIMD lanes of that instruction
+// set: every step multiplies all of them by the step's leading coefficient at
+// once, by shift-and-add with conditional reduction, and the remainder stays
+// in registers from step to step.
+enum class TKernel : std::uint8_t { Plain, SSE2, AVX2, AVX512 };
+
+inline constexpr TKernel kAllKernels[] = {TKernel::Plain, TKernel::SSE2, TKernel::AVX2,
+                                          TKernel::AVX512};
+
+// The kernels this processor (and this build) can run, bit k for kernel k;
+// Plain always. AVX512 needs AVX-512 F, BW and VL. Asks the processor.
+unsigned DetectKernels();
+
+// Whether this processor can run Kernel; looked up once.
+inline bool KernelSupported(TKernel Kernel) {
+  static const unsigned supported = DetectKernels();
+  return (supported >> static_cast<unsigned>(Kernel)) & 1u;
+}
+
+// The fastest kernel this processor supports.
+inline TKernel FastestKernel() {
+  static const TKernel fastest = KernelSupported(TKernel::AVX512) ? TKernel::AVX512
+                                 : KernelSupported(TKernel::AVX2) ? TKernel::AVX2
+                                 : KernelSupported(TKernel::SSE2) ? TKernel::SSE2
+                                                                  : TKernel::Plain;
+  return fastest;
+}
+
+// Name of a kernel, for messages and test names.
+const char* KernelName(TKernel Kernel);
+
+// Largest divisor degree that BlockRemainders accepts.
+inline constexpr int kMaxBlockDegree = 68;
+
+// A monic divisor of degree E as the kernels read it: its E coefficients
+// below the leading 1, highest power first, zeros after. Generators are laid
+// out so once, at compile time.
+struct TBlockDivisor {
+  static constexpr std::size_t kBytes = 128;  // room for two 64-byte vectors
+  int degree = 0;
+  std::array<std::uint8_t, kBytes> reversed{};
+};
+
+// From the E + 1 coefficients of a monic divisor, x^0 first,
+// 1 <= E <= kMaxBlockDegree.
+constexpr TBlockDivisor MakeBlockDivisor(const std::uint8_t* coefficients, int E) {
+  TBlockDivisor d;
+  d.degree = E;
+  for (int k = 0; k < E; ++k) d.reversed[static_cast<std::size_t>(k)] = coefficients[E - 1 - k];
+  return d;
+}
+
+// Remainders of Count blocks of D codewords each (two at a time), divided by
+// Divisor, of degree E. Block i's message is its D codewords Data[i],
+// Data[i + Stride], ..., highest power first, above E zeros; the remainder's
+// coefficient of x^(E - 1 - p) goes to Check[i + p * Stride]. Every kernel
+// gives what PolyMod gives for that message. The caller guarantees the
+// bounds of Data and Check, and that Kernel is supported. Allocates nothing,
+// Plain aside.
+void BlockRemainders(TKernel Kernel, const TBlockDivisor& Divisor, const std::uint8_t* Data, int D,
+                     int Stride, std::uint8_t* Check, int Count);
 
 }  // namespace ecc200

@@ -81,5 +81,41 @@ TEST(EncodeECC200, FailureLeavesResultsAsTheyWere) {
   }
 }
 
+// A stage may be given one array as both its input and its result; it then
+// must read the input whole before it replaces it. Small arrays live inside
+// the object, large ones on the heap: both kinds.
+TEST(EncodeECC200, ResultMayBeTheInput) {
+  for (const std::string& text : {std::string("Hello, world"), std::string(1558, 'A')}) {
+    const TByteArray data = FromString(text);
+    TByteArray codewords, stream, mapping, symbol;
+    std::uint8_t no = 0;
+    EncodeASCII(data, 0, false, codewords, no);
+    AddErrorCorrection(codewords, no, stream);
+    PlaceModules(stream, no, mapping);
+    BuildSymbol(mapping, no, symbol);
+
+    TByteArray a = data;
+    std::uint8_t aliasNo = 0;
+    EncodeASCII(a, 0, false, a, aliasNo);
+    EXPECT_EQ(a, codewords) << text.size();
+    AddErrorCorrection(a, no, a);
+    EXPECT_EQ(a, stream) << text.size();
+    for (TKernel kernel : {TKernel::Plain, FastestKernel()}) {
+      TByteArray b = stream;
+      PlaceModules(b, no, b, kernel);
+      EXPECT_EQ(b, mapping) << text.size() << " " << KernelName(kernel);
+    }
+    a = mapping;
+    BuildSymbol(a, no, a);
+    EXPECT_EQ(a, symbol) << text.size();
+
+    std::int32_t cols = 0;
+    std::int32_t rows = 0;
+    a = data;
+    EncodeECC200(a, 0, false, a, cols, rows);
+    EXPECT_EQ(a, symbol) << text.size();
+  }
+}
+
 }  // namespace
 }  // namespace ecc200

@@ -1,0 +1,113 @@
+// Every SIMD kernel gives what the plain one gives: PolyMod block by block with
+// GFMul for every product, and the placement module by module with its bit
+// table and mark array. The SIMD kernels this processor lacks are skipped.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "ECC200.h"
+#include "ReedSolomon.h"
+
+namespace ecc200 {
+
+void PrintTo(TKernel kernel, std::ostream* os) { *os << KernelName(kernel); }
+
+namespace {
+
+class KernelEquivalence : public ::testing::TestWithParam<TKernel> {
+ protected:
+  void SetUp() override {
+    if (!KernelSupported(GetParam())) {
+      GTEST_SKIP() << KernelName(GetParam()) << " is not available on this processor";
+    }
+  }
+  std::mt19937 random_{16022};
+
+  TByteArray RandomBytes(std::size_t n) {
+    TByteArray bytes(n);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random_());
+    return bytes;
+  }
+};
+
+// Random data codewords for every symbol size, and the two extremes, whose
+// leading coefficients are all zero or never zero.
+TEST_P(KernelEquivalence, CheckCodewordsOfEverySize) {
+  for (int no = 1; no <= kSymbolCount; ++no) {
+    const std::size_t dataCW = static_cast<std::size_t>(SymbolTable[no].dataCW);
+    for (int trial = 0; trial < 22; ++trial) {
+      TByteArray data = RandomBytes(dataCW);
+      if (trial == 0) data = TByteArray(dataCW);
+      if (trial == 1) for (auto& b : data) b = 0xFF;
+      TByteArray expected;
+      AddErrorCorrection(data, static_cast<std::uint8_t>(no), expected, TKernel::Plain);
+      TByteArray stream;
+      AddErrorCorrection(data, static_cast<std::uint8_t>(no), stream, GetParam());
+      ASSERT_EQ(stream, expected) << "symbol " << no << " trial " << trial;
+    }
+  }
+}
+
+// The placement does not depend on the codewords' values, so random streams
+// show every position of every size.
+TEST_P(KernelEquivalence, PlacementOfEverySize) {
+  for (int no = 1; no <= kSymbolCount; ++no) {
+    const TSymbolInfo& s = SymbolTable[no];
+    for (int trial = 0; trial < 4; ++trial) {
+      const TByteArray stream = RandomBytes(static_cast<std::size_t>(s.dataCW + s.eccCW));
+      TByteArray expected;
+      PlaceModules(stream, static_cast<std::uint8_t>(no), expected, TKernel::Plain);
+      TByteArray mapping;
+      PlaceModules(stream, static_cast<std::uint8_t>(no), mapping, GetParam());
+      ASSERT_EQ(mapping, expected) << "symbol " << no << " trial " << trial;
+    }
+  }
+}
+
+// Whole symbols from random bytes of random length that fit each size:
+// digits (pairs), ASCII and bytes above 127 (upper shifts) mixed.
+TEST_P(KernelEquivalence, SymbolsFromRandomText) {
+  for (int no = 1; no <= kSymbolCount; ++no) {
+    const int capacity = SymbolTable[no].dataCW;
+    for (int trial = 0; trial < 8; ++trial) {
+      const std::size_t length = random_() % (static_cast<unsigned>(capacity) / 2 + 1);
+      TByteArray text(length);
+      for (auto& b : text) {
+        const unsigned kind = random_() % 3;
+        b = static_cast<std::uint8_t>(kind == 0 ? '0' + random_() % 10 : random_() % (kind == 1 ? 128 : 256));
+      }
+      TByteArray expected;
+      std::int32_t cols = 0;
+      std::int32_t rows = 0;
+      EncodeECC200(text, static_cast<std::uint8_t>(no), false, expected, cols, rows, TKernel::Plain);
+      TByteArray matrix;
+      EncodeECC200(text, static_cast<std::uint8_t>(no), false, matrix, cols, rows, GetParam());
+      ASSERT_EQ(matrix, expected) << "symbol " << no << " trial " << trial;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelEquivalence,
+                         ::testing::Values(TKernel::SSE2, TKernel::AVX2, TKernel::AVX512),
+                         [](const ::testing::TestParamInfo<TKernel>& info) {
+                           return std::string(KernelName(info.param));
+                         });
+
+TEST(Kernels, FastestIsSupported) {
+  EXPECT_TRUE(KernelSupported(TKernel::Plain));
+  EXPECT_TRUE(KernelSupported(FastestKernel()));
+  std::string supported;
+  for (TKernel k : kAllKernels) {
+    if (KernelSupported(k)) supported += std::string(" ") + KernelName(k);
+  }
+  RecordProperty("supported", supported);
+  std::printf("kernels on this processor:%s; fastest %s\n", supported.c_str(),
+              KernelName(FastestKernel()));
+}
+
+}  // namespace
+}  // namespace ecc200
