@@ -20,6 +20,8 @@ inline constexpr const char* kCapacityMessage = "数据超出二维码容量！"
 inline constexpr const char* kNotMonicMessage = "除式必须是首一多项式！";
 inline constexpr const char* kRangeCheckMessage = "Range check error";
 inline constexpr const char* kIntegerOverflowMessage = "Integer overflow";
+// A size choice above 30, which names no symbol.
+inline constexpr const char* kSizeChoiceMessage = "符号尺寸选择必须在 0 到 30 之间！";
 
 // Base of every failure the encoder raises.
 class EncoderError : public std::runtime_error {

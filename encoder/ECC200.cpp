@@ -49,8 +49,6 @@ constexpr bool SymbolTableIsConsistent() {
 }
 static_assert(SymbolTableIsConsistent(), "SymbolTable breaks its own rules");
 
-const std::string kSizeChoiceMessage = "符号尺寸选择必须在 0 到 30 之间！";
-
 void CheckSizeChoice(std::uint8_t SizeChoice) {
   if (SizeChoice > kSymbolCount) throw EncoderError(kSizeChoiceMessage);
 }
@@ -58,7 +56,7 @@ void CheckSizeChoice(std::uint8_t SizeChoice) {
 // A kernel this processor cannot run is the caller's mistake, not the data's.
 void CheckKernel(TKernel Kernel) {
   if (!KernelSupported(Kernel)) {
-    throw std::invalid_argument(std::string("kernel not supported here: ") + KernelName(Kernel));
+    throw EncoderError(std::string("kernel not supported here: ") + KernelName(Kernel));
   }
 }
 

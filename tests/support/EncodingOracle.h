@@ -13,9 +13,6 @@
 
 namespace ecc200::test {
 
-// The refusal of a size choice above 30, as the encoder words it.
-inline const std::string kSizeChoiceMessage = "符号尺寸选择必须在 0 到 30 之间！";
-
 // Codewords that ASCII encodation gives: one for a pair of digits (taken
 // greedily from the left), two for a byte above 127, one for any other byte.
 inline std::size_t ASCIICodewordCount(const TByteArray& data) {
