@@ -6,19 +6,19 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "Encoding.h"
 #include "Input.h"
+#include "LineReader.h"
 #include "Output.h"
 #include "Render.h"
 #include "ToolError.h"
@@ -30,74 +30,65 @@ constexpr std::size_t kChunk = 64;        // lines a worker takes at a time
 constexpr std::size_t kLongBatch = 1000;  // lines from which a terminal gets a progress bar
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
-// The lines of text without their line feeds, and without the carriage
-// return of a CR LF ending. Text after the last line feed is a line too.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 std::string FileName(const std::string& outdir, std::size_t lineNo, TFormat format) {
   char name[32];
   std::snprintf(name, sizeof name, "%06zu%s", lineNo, FormatExtension(format));
   return outdir + "/" + name;
 }
 
-// The state the workers share: the next chunk to take, and what each line
-// came to.
+struct TRefusal {
+  std::size_t lineNo;
+  std::string reason;
+};
+
+// The state of the run, and of the window the workers share: the next
+// chunk to take, and the lines refused.
 struct TBatch {
-  TBatch(const TOptions& o, std::vector<std::string_view> l)
-      : options(o),
-        format(o.format.value_or(TFormat::PNG)),
-        lines(std::move(l)),
-        refusals(lines.size()) {}
+  explicit TBatch(const TOptions& o) : options(o), format(o.format.value_or(TFormat::PNG)) {}
 
   const TOptions& options;
   const TFormat format;
-  const std::vector<std::string_view> lines;
-  std::vector<std::string> refusals;  // per line; empty when written
-  std::atomic<std::size_t> next{0};
+  const TWindow* window = nullptr;
+  std::atomic<std::size_t> next{0};  // of the window's lines
   std::atomic<std::size_t> done{0};
+  std::vector<TRefusal> refusals;  // of the window, in any order; guarded by mutex
+  std::size_t linesBefore = 0;     // in the windows before
+  std::size_t refused = 0;         // in the windows before
   std::atomic<std::size_t> written{0};
   std::atomic<bool> stopped{false};
-  std::mutex mutex;  // guards fileError and wakes the progress bar
+  std::mutex mutex;  // guards refusals and fileError, and wakes the progress bar
   std::condition_variable finished;
   std::string fileError;
 };
 
-// Encodes and writes one line; records a refusal, or stops the batch when
-// the file cannot be written.
+// Stops the batch at its first file error.
+void Stop(TBatch& batch, const std::string& error) {
+  std::lock_guard lock(batch.mutex);
+  if (!batch.stopped.exchange(true)) batch.fileError = error;
+}
+
+// Encodes and writes one line of the window; records a refusal, or stops
+// the batch when the file cannot be written.
 void ProcessLine(TBatch& batch, std::size_t i, TGbkConverter* converter) {
   const TOptions& o = batch.options;
+  const std::size_t lineNo = batch.window->LineNo(i);
   try {
-    const std::string data =
-        converter ? converter->Convert(batch.lines[i]) : std::string(batch.lines[i]);
-    const TSymbol symbol = EncodeSymbol(data, o.sizeChoice, o.rect);
-    WriteFileAtomically(FileName(o.outdir, i + 1, batch.format),
+    const TSymbol symbol =
+        EncodeSymbol(EncoderBytes(batch.window->Line(i), converter), o.sizeChoice, o.rect);
+    WriteFileAtomically(FileName(o.outdir, lineNo, batch.format),
                         Render(batch.format, symbol, o.style, false));
     ++batch.written;
   } catch (const ToolError& e) {
-    if (e.status() != kExitFile) {
-      batch.refusals[i] = e.what();
-      return;
-    }
+    if (e.status() == kExitFile) return Stop(batch, e.what());
     std::lock_guard lock(batch.mutex);
-    if (!batch.stopped.exchange(true)) batch.fileError = e.what();
+    batch.refusals.push_back({lineNo, e.what()});
   }
 }
 
 void Work(TBatch& batch) {
   std::unique_ptr<TGbkConverter> converter;
   if (batch.options.gbk) converter = std::make_unique<TGbkConverter>();
-  const std::size_t n = batch.lines.size();
+  const std::size_t n = batch.window->Size();
   for (std::size_t start; !batch.stopped && (start = batch.next.fetch_add(kChunk)) < n;) {
     const std::size_t end = std::min(n, start + kChunk);
     for (std::size_t i = start; i < end && !batch.stopped; ++i)
@@ -109,63 +100,120 @@ void Work(TBatch& batch) {
   }
 }
 
-void DrawProgress(std::size_t done, std::size_t total) {
-  constexpr int kWidth = 40;
-  const int filled = static_cast<int>(done * kWidth / total);
-  std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
-               std::string(kWidth - filled, '.').c_str(), done, total);
+// Where the progress bar stands: the total is known for a regular file
+// only, so it counts lines and, for a file, shows the fraction read.
+struct TProgress {
+  std::size_t linesBefore;
+  std::uint64_t bytesBefore;  // read before the window
+  std::uint64_t bytesAfter;   // read with the window
+  std::optional<std::uint64_t> size;
+};
+
+void DrawProgress(const TProgress& p, std::size_t done, std::size_t windowLines) {
+  const std::size_t lines = p.linesBefore + done;
+  if (!p.size || *p.size == 0) {
+    std::fprintf(stderr, "\r%zu lines", lines);
+  } else {
+    constexpr int kWidth = 40;
+    const std::uint64_t bytes =
+        p.bytesBefore + (p.bytesAfter - p.bytesBefore) * done / std::max<std::size_t>(windowLines, 1);
+    const std::uint64_t read = std::min(bytes, *p.size);
+    const int filled = static_cast<int>(read * kWidth / *p.size);
+    std::fprintf(stderr, "\r[%s%s] %3d%% %zu lines", std::string(filled, '#').c_str(),
+                 std::string(kWidth - filled, '.').c_str(),
+                 static_cast<int>(read * 100 / *p.size), lines);
+  }
   std::fflush(stderr);
 }
 
-// Shows a progress bar until the workers are done or the batch stopped.
-void ShowProgress(TBatch& batch) {
-  const std::size_t total = batch.lines.size();
+// Shows a progress bar until the workers are done with the window or the
+// batch stopped, then clears its line.
+void ShowProgress(TBatch& batch, const TProgress& progress) {
+  const std::size_t total = batch.window->Size();
   std::unique_lock lock(batch.mutex);
   while (batch.done < total && !batch.stopped) {
-    DrawProgress(batch.done, total);
+    DrawProgress(progress, batch.done, total);
     batch.finished.wait_for(lock, kProgressInterval);
   }
   std::fputs("\r\x1b[K", stderr);
 }
 
-}  // namespace
-
-int RunBatch(const TOptions& options) {
-  const std::string text = ReadBytes(*options.batch, std::numeric_limits<std::size_t>::max() - 1);
-  std::error_code ec;
-  std::filesystem::create_directories(options.outdir, ec);
-  if (ec)
-    throw ToolError(kExitFile, "cannot create directory '" + options.outdir + "': " + ec.message());
-  if (options.gbk) TGbkConverter check;  // fail once, up front, when GBK is missing
-
-  TBatch batch(options, SplitLines(text));
-
-  const std::size_t chunks = (batch.lines.size() + kChunk - 1) / kChunk;
+// Encodes the lines of a window on all cores, with a progress bar when
+// one is given.
+void EncodeWindow(TBatch& batch, const TWindow& window, const std::optional<TProgress>& progress) {
+  batch.window = &window;
+  batch.next = 0;
+  batch.done = 0;
+  const std::size_t chunks = (window.Size() + kChunk - 1) / kChunk;
   const std::size_t threads =
       std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
   std::vector<std::thread> workers;
   for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(Work, std::ref(batch));
-  if (batch.lines.size() >= kLongBatch && isatty(STDERR_FILENO)) {
+  if (progress) {
     workers.emplace_back(Work, std::ref(batch));
-    ShowProgress(batch);
+    ShowProgress(batch, *progress);
   } else if (threads > 0) {
     Work(batch);
   }
   for (std::thread& w : workers) w.join();
+}
 
-  std::size_t refused = 0;
-  for (std::size_t i = 0; i < batch.refusals.size(); ++i) {
-    if (batch.refusals[i].empty()) continue;
-    ++refused;
-    std::fprintf(stderr, "ecc200: line %zu: %s\n", i + 1, batch.refusals[i].c_str());
-  }
+// Names the window's refused lines in order, and counts them.
+void ReportRefusals(TBatch& batch) {
+  std::sort(batch.refusals.begin(), batch.refusals.end(),
+            [](const TRefusal& a, const TRefusal& b) { return a.lineNo < b.lineNo; });
+  for (const TRefusal& r : batch.refusals)
+    std::fprintf(stderr, "ecc200: line %zu: %s\n", r.lineNo, r.reason.c_str());
+  batch.refused += batch.refusals.size();
+  batch.refusals.clear();
+}
+
+// The last lines: why the batch stopped, if it did, and the counts.
+int ReportEnd(const TBatch& batch) {
   if (batch.stopped) std::fprintf(stderr, "ecc200: %s; batch stopped\n", batch.fileError.c_str());
   const std::size_t written = batch.written;
   std::fprintf(stderr, "ecc200: %zu %s written to %s, %zu %s refused\n", written,
-               written == 1 ? "symbol" : "symbols", options.outdir.c_str(), refused,
-               refused == 1 ? "line" : "lines");
+               written == 1 ? "symbol" : "symbols", batch.options.outdir.c_str(), batch.refused,
+               batch.refused == 1 ? "line" : "lines");
   if (batch.stopped) return kExitFile;
-  return refused > 0 ? kExitData : kExitOk;
+  return batch.refused > 0 ? kExitData : kExitOk;
+}
+
+void CreateOutdir(const std::string& outdir) {
+  std::error_code ec;
+  std::filesystem::create_directories(outdir, ec);
+  if (ec) throw ToolError(kExitFile, "cannot create directory '" + outdir + "': " + ec.message());
+}
+
+}  // namespace
+
+int RunBatch(const TOptions& options) {
+  TLineReader reader(*options.batch);
+  TWindow window;
+  reader.ReadWindow(window);  // an unreadable input fails before the outdir is made
+  CreateOutdir(options.outdir);
+  if (options.gbk) TGbkConverter check;  // fail once, up front, when GBK is missing
+
+  TBatch batch(options);
+  const bool terminal = isatty(STDERR_FILENO);
+  std::uint64_t bytesBefore = 0;
+  while (window.Size() > 0) {
+    std::optional<TProgress> progress;
+    if (terminal && batch.linesBefore + window.Size() >= kLongBatch)
+      progress = TProgress{batch.linesBefore, bytesBefore, reader.BytesRead(), reader.Size()};
+    EncodeWindow(batch, window, progress);
+    ReportRefusals(batch);
+    if (batch.stopped) break;
+    batch.linesBefore += window.Size();
+    bytesBefore = reader.BytesRead();
+    try {
+      reader.ReadWindow(window);
+    } catch (const ToolError& e) {
+      Stop(batch, e.what());
+      break;
+    }
+  }
+  return ReportEnd(batch);
 }
 
 }  // namespace ecc200::cli

@@ -1,6 +1,7 @@
 #include "Input.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,25 +35,40 @@ long FirstCodePoint(std::string_view text) {
 
 }  // namespace
 
+TInputFile::TInputFile(const std::string& path)
+    : fd_(path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC)),
+      standardInput_(path == "-"),
+      name_(standardInput_ ? "standard input" : "'" + path + "'") {
+  if (fd_ < 0) throw ToolError(kExitFile, "cannot read " + name_ + ": " + ErrnoText(errno));
+}
+
+TInputFile::~TInputFile() {
+  if (!standardInput_) close(fd_);
+}
+
+std::size_t TInputFile::Read(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = read(fd_, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) throw ToolError(kExitFile, "cannot read " + name_ + ": " + ErrnoText(errno));
+  }
+}
+
+std::optional<std::uint64_t> TInputFile::Size() const {
+  struct stat status;
+  if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
 std::string ReadBytes(const std::string& path, std::size_t limit) {
-  const bool standardInput = path == "-";
-  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const std::string name = standardInput ? "standard input" : "'" + path + "'";
-  if (fd < 0) throw ToolError(kExitFile, "cannot read " + name + ": " + ErrnoText(errno));
+  TInputFile file(path);
   std::string bytes;
   char buffer[65536];
   while (bytes.size() <= limit) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+    const std::size_t n = file.Read(buffer, sizeof buffer);
     if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      if (!standardInput) close(fd);
-      throw ToolError(kExitFile, "cannot read " + name + ": " + ErrnoText(error));
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    bytes.append(buffer, n);
   }
-  if (!standardInput) close(fd);
   if (bytes.size() > limit + 1) bytes.resize(limit + 1);
   return bytes;
 }
@@ -87,6 +103,11 @@ std::string TGbkConverter::Convert(std::string_view utf8) {
   }
   gbk.resize(gbk.size() - outLeft);
   return gbk;
+}
+
+std::string EncoderBytes(std::string_view input, TGbkConverter* converter) {
+  if (converter && input.size() <= kInputLimit) return converter->Convert(input);
+  return std::string(input);
 }
 
 }  // namespace ecc200::cli

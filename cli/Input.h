@@ -4,10 +4,37 @@
 #include <iconv.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace ecc200::cli {
+
+// Longest input read: any input near it is refused by the encoder anyway
+// (no symbol holds more than 1558 data codewords), so reading stops there.
+inline constexpr std::size_t kInputLimit = 1 << 20;
+
+// A file, or standard input for "-", opened for reading.
+class TInputFile {
+ public:
+  // Throws ToolError(kExitFile) when the file cannot be opened.
+  explicit TInputFile(const std::string& path);
+  ~TInputFile();
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+
+  // Reads up to size bytes into buffer; 0 at the end. Throws
+  // ToolError(kExitFile) when it cannot read.
+  std::size_t Read(char* buffer, std::size_t size);
+  // The size of a regular file; nothing for a pipe or a terminal.
+  std::optional<std::uint64_t> Size() const;
+
+ private:
+  int fd_;
+  bool standardInput_;
+  std::string name_;  // as error messages name it
+};
 
 // All bytes of a file, or of standard input for "-", but no more than
 // limit + 1 of them. Throws ToolError(kExitFile) when it cannot read them.
@@ -29,5 +56,11 @@ class TGbkConverter {
  private:
   iconv_t cd_;
 };
+
+// The bytes to encode of an input: converted to GBK when a converter is
+// given, except input cut at kInputLimit, which goes to the encoder as it is
+// (the encoder refuses it whatever its bytes; converting it would report
+// the character that the cut split as bad UTF-8).
+std::string EncoderBytes(std::string_view input, TGbkConverter* converter);
 
 }  // namespace ecc200::cli

@@ -15,10 +15,6 @@
 namespace ecc200::cli {
 namespace {
 
-// Longest input read: any input near it is refused by the encoder anyway
-// (no symbol holds more than 1558 data codewords), so reading stops there.
-constexpr std::size_t kInputLimit = 1 << 20;
-
 // The format of one symbol's output: as given, else text for a terminal and
 // PNG for anything else. Refuses to send a binary image to a terminal.
 TFormat ChooseFormat(const TOptions& o, bool terminal) {
@@ -32,12 +28,10 @@ TFormat ChooseFormat(const TOptions& o, bool terminal) {
 }
 
 std::string ReadInput(const TOptions& o) {
-  std::string bytes = o.text ? *o.text : ReadBytes(o.file.value_or("-"), kInputLimit);
-  // Input cut at the limit goes to the encoder as it is, which refuses it
-  // whatever its bytes: converting it would report the character that the
-  // cut split as bad UTF-8.
-  if (o.gbk && bytes.size() <= kInputLimit) bytes = TGbkConverter().Convert(bytes);
-  return bytes;
+  const std::string bytes = o.text ? *o.text : ReadBytes(o.file.value_or("-"), kInputLimit);
+  if (!o.gbk) return bytes;
+  TGbkConverter converter;
+  return EncoderBytes(bytes, &converter);
 }
 
 int RunSingle(const TOptions& o) {
