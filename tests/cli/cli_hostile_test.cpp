@@ -1,6 +1,6 @@
 // Hostile input for the ecc200 program: 10 MB on every road in, a file it
-// may not read, and batches that are long, empty, full of refusals or cut
-// short by a file that cannot be written. Each ends in its clear error or
+// may not read, and batches that are long, empty, full of refusals, 50 MB
+// long or cut short by a file that cannot be written. Each ends in its clear error or
 // its sensible result, in bounded memory, with no partial or temporary file
 // left behind. (Bad arguments and paths that fit one line of the failure
 // table are there, in cli_failure_test.cpp.)
@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -160,6 +162,27 @@ std::vector<TBatchCase> BatchCases() {
   // clang-format on
 }
 
+// What a batch prints on standard error: each refused line, then the counts.
+std::string BatchReport(const std::vector<std::pair<std::size_t, std::string>>& refused,
+                        std::size_t written, const std::string& outdir) {
+  std::string report;
+  for (const auto& [no, message] : refused)
+    report += "ecc200: line " + std::to_string(no) + ": " + message + "\n";
+  report += "ecc200: " + std::to_string(written) + (written == 1 ? " symbol" : " symbols") +
+            " written to " + outdir + ", " + std::to_string(refused.size()) +
+            (refused.size() == 1 ? " line" : " lines") + " refused\n";
+  return report;
+}
+
+// The names in a directory, sorted.
+std::vector<std::string> ListDirectory(const std::filesystem::path& path) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::string LineFile(std::size_t lineNo) {
   char name[32];
   std::snprintf(name, sizeof name, "%06zu.txt", lineNo);
@@ -180,16 +203,9 @@ TEST_P(HostileBatch, WritesTheLinesThatFitAndNamesTheOthers) {
       {"--batch", c.onStandardInput ? "-" : dir / "lines", "--outdir", out, "--format", "matrix"},
       c.onStandardInput ? text : "");
 
-  std::string report;
-  for (const auto& [no, message] : c.refused)
-    report += "ecc200: line " + std::to_string(no) + ": " + message + "\n";
-  const std::size_t written = c.lines.size() - c.refused.size();
-  report += "ecc200: " + std::to_string(written) + (written == 1 ? " symbol" : " symbols") +
-            " written to " + out + ", " + std::to_string(c.refused.size()) +
-            (c.refused.size() == 1 ? " line" : " lines") + " refused\n";
   EXPECT_EQ(run.status, c.refused.empty() ? 0 : 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, report);
+  EXPECT_EQ(run.err, BatchReport(c.refused, c.lines.size() - c.refused.size(), out));
 
   std::vector<std::string> expected;
   for (std::size_t no = 1, r = 0; no <= c.lines.size(); ++no) {
@@ -202,14 +218,119 @@ TEST_P(HostileBatch, WritesTheLinesThatFitAndNamesTheOthers) {
               MatrixLines(EncodeWithLibrary(c.lines[no - 1])))
         << expected.back();
   }
-  std::vector<std::string> listed;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "out"))
-    listed.push_back(entry.path().filename().string());
-  std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(ListDirectory(dir.path() / "out"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileBatch, testing::ValuesIn(BatchCases()),
+                         [](const auto& info) { return TestName(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Batches far larger than memory should hold: read a window of lines at a
+// time, each refused line still named with its number in the whole input,
+// each written line's file named so too, in memory bounded whatever the
+// input's length.
+
+constexpr std::size_t kFiftyMB = 50 << 20;
+
+struct TStreamInput {
+  std::string text;
+  std::vector<std::pair<std::size_t, std::string>> written;  // line number, its text
+  std::vector<std::pair<std::size_t, std::string>> refused;  // line number, message
+};
+
+struct TStreamCase {
+  std::string name;
+  std::vector<std::string> args;        // besides --batch - --outdir DIR --format matrix
+  std::uint8_t sizeChoice;              // the symbol size those args force, or 0
+  std::function<TStreamInput()> input;  // built when the case runs: it is large
+};
+
+void PrintTo(const TStreamCase& c, std::ostream* os) { *os << c.name; }
+
+// 50 MB of lines one letter too long for the largest symbol, each
+// thousandth line and the last (without a line feed) short enough.
+TStreamInput TooLongLinesWithAFewGood() {
+  TStreamInput in;
+  const std::string tooLong = Repeat("C", 1559);
+  std::size_t no = 1;
+  for (; in.text.size() + tooLong.size() + 1 < kFiftyMB; ++no) {
+    if (no % 1000 == 1) {
+      in.written.emplace_back(no, "good " + std::to_string(no));
+      in.text += in.written.back().second + "\n";
+    } else {
+      in.text += tooLong + "\n";
+      in.refused.emplace_back(no, kTooLong);
+    }
+  }
+  in.written.emplace_back(no, "the last line");
+  in.text += in.written.back().second;
+  return in;
+}
+
+// 70,000 lines that the smallest symbol refuses, but for the 6-digit line
+// numbers (3 codewords) around lines 65,536 and 70,000.
+TStreamInput ShortLinesPastTheFirstWindows() {
+  TStreamInput in;
+  for (std::size_t no = 1; no <= 70000; ++no) {
+    const bool good = (no >= 65534 && no <= 65539) || no == 1 || no == 70000;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06zu", no);
+    in.text += (good ? std::string(digits) : "ABCD") + "\n";
+    if (good) {
+      in.written.emplace_back(no, digits);
+    } else {
+      in.refused.emplace_back(no, kTooLong);
+    }
+  }
+  return in;
+}
+
+std::vector<TStreamCase> StreamCases() {
+  // clang-format off
+  return {
+      {"50 MB of lines too long, a few good", {}, 0, TooLongLinesWithAFewGood},
+      {"70000 short lines, good ones past line 65536", {"--size", "1"}, 1, ShortLinesPastTheFirstWindows},
+      {"one 50 MB line", {}, 0, [] {
+         return TStreamInput{Repeat("D", kFiftyMB), {}, {{1, kFarTooLong}}}; }},
+      {"one 50 MB line, then a good one, CR LF", {}, 0, [] {
+         return TStreamInput{Repeat("D", kFiftyMB) + "\r\nafter\r\n", {{2, "after"}}, {{1, kFarTooLong}}}; }},
+      {"one 50 MB line of Chinese to GBK, then a good one", {"--gbk"}, 0, [] {
+         return TStreamInput{Repeat("中", kFiftyMB) + "\nA\n", {{2, "A"}}, {{1, kFarTooLong}}}; }},
+  };
+  // clang-format on
+}
+
+class StreamedBatch : public testing::TestWithParam<TStreamCase> {};
+
+TEST_P(StreamedBatch, NumbersEveryLineInBoundedMemory) {
+  const TStreamCase& c = GetParam();
+  const TStreamInput in = c.input();
+  const TTempDir dir;
+  const std::string out = dir / "out";
+  std::vector<std::string> args = {"--batch", "-", "--outdir", out, "--format", "matrix"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+
+  const TRun small = RunToolMeasured({"--format", "matrix", "x"});
+  const TRun run = RunToolMeasured(args, in.text);
+
+  EXPECT_EQ(run.status, in.refused.empty() ? 0 : 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, BatchReport(in.refused, in.written.size(), out));
+  std::vector<std::string> expected;
+  for (const auto& [no, text] : in.written) {
+    expected.push_back(LineFile(no));
+    EXPECT_EQ(ReadFile(dir.path() / "out" / expected.back()),
+              MatrixLines(EncodeWithLibrary(text, c.sizeChoice)))
+        << expected.back();
+  }
+  EXPECT_EQ(ListDirectory(out), expected);
+  // Holding the input would take its whole size; a window takes a few MB.
+  ASSERT_GT(small.peakKb, 0);
+  EXPECT_LT(run.peakKb - small.peakKb, 20 * 1024)
+      << run.peakKb << " kB at the peak, " << small.peakKb << " kB for one byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StreamedBatch, testing::ValuesIn(StreamCases()),
                          [](const auto& info) { return TestName(info.param.name); });
 
 // A file that cannot be written stops the batch: the error, the counts so
@@ -243,11 +364,7 @@ TEST_P(StoppedBatch, StopsAtTheFileThatCannotBeWritten) {
       << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
   if (!c.inTheWay.empty()) {
-    std::vector<std::string> listed;
-    for (const auto& entry : std::filesystem::directory_iterator(outdir))
-      listed.push_back(entry.path().filename().string());
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"000001.txt", c.inTheWay}));
+    EXPECT_EQ(ListDirectory(outdir), (std::vector<std::string>{"000001.txt", c.inTheWay}));
     EXPECT_EQ(ReadFile(outdir + "/000001.txt"), MatrixLines(EncodeWithLibrary("first")));
   }
 }
