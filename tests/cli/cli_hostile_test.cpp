@@ -174,6 +174,21 @@ std::string BatchReport(const std::vector<std::pair<std::size_t, std::string>>& 
   return report;
 }
 
+// The line of text that holds position at.
+std::string LineAt(const std::string& text, std::size_t at) {
+  const std::size_t feed = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+  const std::size_t begin = feed == std::string::npos ? 0 : feed + 1;
+  return text.substr(begin, text.find('\n', begin) - begin);
+}
+
+// The first line where two long texts differ, for a short failure message.
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  const std::size_t at =
+      std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first -
+      actual.begin();
+  return "got \"" + LineAt(actual, at) + "\"\nnot \"" + LineAt(expected, at) + "\"";
+}
+
 // The names in a directory, sorted.
 std::vector<std::string> ListDirectory(const std::filesystem::path& path) {
   std::vector<std::string> names;
@@ -315,7 +330,8 @@ TEST_P(StreamedBatch, NumbersEveryLineInBoundedMemory) {
 
   EXPECT_EQ(run.status, in.refused.empty() ? 0 : 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, BatchReport(in.refused, in.written.size(), out));
+  const std::string report = BatchReport(in.refused, in.written.size(), out);
+  EXPECT_TRUE(run.err == report) << FirstDifference(run.err, report);
   std::vector<std::string> expected;
   for (const auto& [no, text] : in.written) {
     expected.push_back(LineFile(no));
@@ -332,6 +348,45 @@ TEST_P(StreamedBatch, NumbersEveryLineInBoundedMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreamedBatch, testing::ValuesIn(StreamCases()),
                          [](const auto& info) { return TestName(info.param.name); });
+
+// On a terminal a long batch shows its progress, and clears the bar before
+// it names the refused lines: each line of the screen then holds a message.
+
+// What a terminal shows of output whose carriage returns were dropped: of
+// each line, what follows its last erase-line.
+std::string ShownOnTerminal(const std::string& output) {
+  const std::string erase = "\x1b[K";
+  std::string shown;
+  for (std::size_t begin = 0; begin < output.size();) {
+    const std::size_t end = std::min(output.find('\n', begin), output.size());
+    const std::size_t erased = output.rfind(erase, end);
+    const std::size_t from = erased != std::string::npos && erased >= begin ? erased + erase.size() : begin;
+    shown += output.substr(from, end - from) + (end < output.size() ? "\n" : "");
+    begin = end + 1;
+  }
+  return shown;
+}
+
+TEST(BatchOnATerminal, ClearsTheProgressBarBeforeNamingRefusals) {
+  const TTempDir dir;
+  std::string text;
+  std::vector<std::pair<std::size_t, std::string>> refused;
+  for (std::size_t no = 1; no <= 3000; ++no) {
+    if (no % 1000 == 0) {
+      text += Repeat("C", 1559) + "\n";
+      refused.emplace_back(no, kTooLong);
+    } else {
+      text += "item " + std::to_string(no) + "\n";
+    }
+  }
+  WriteFile(dir.path() / "lines", text);
+  const std::string out = dir / "out";
+  const TRun run = RunToolOnTerminal({"--batch", dir / "lines", "--outdir", out, "--format", "matrix"});
+
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find(" lines\x1b[K"), std::string::npos) << "a bar drawn and cleared";
+  EXPECT_EQ(ShownOnTerminal(run.out), BatchReport(refused, 3000 - refused.size(), out));
+}
 
 // A file that cannot be written stops the batch: the error, the counts so
 // far, status 3, and in the outdir only whole files, no temporary one.
