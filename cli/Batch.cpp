@@ -115,13 +115,13 @@ void DrawProgress(const TProgress& p, std::size_t done, std::size_t windowLines)
     std::fprintf(stderr, "\r%zu lines", lines);
   } else {
     constexpr int kWidth = 40;
-    const std::uint64_t bytes =
-        p.bytesBefore + (p.bytesAfter - p.bytesBefore) * done / std::max<std::size_t>(windowLines, 1);
-    const std::uint64_t read = std::min(bytes, *p.size);
-    const int filled = static_cast<int>(read * kWidth / *p.size);
+    // The window's bytes shared out evenly over its lines.
+    const std::uint64_t window = p.bytesAfter - p.bytesBefore;
+    const std::uint64_t bytes = std::min(*p.size, p.bytesBefore + window * done / windowLines);
+    const int filled = static_cast<int>(bytes * kWidth / *p.size);
+    const int percent = static_cast<int>(bytes * 100 / *p.size);
     std::fprintf(stderr, "\r[%s%s] %3d%% %zu lines", std::string(filled, '#').c_str(),
-                 std::string(kWidth - filled, '.').c_str(),
-                 static_cast<int>(read * 100 / *p.size), lines);
+                 std::string(kWidth - filled, '.').c_str(), percent, lines);
   }
   std::fflush(stderr);
 }

@@ -6,9 +6,10 @@
 namespace ecc200::cli {
 
 // Encodes every line of options.batch into options.outdir/NNNNNN.EXT, on
-// all cores. Reports each refused line and the counts on standard error and
-// returns the exit status: kExitOk, kExitData when lines were refused,
-// kExitFile when a file could not be written (the batch stops there).
+// all cores, reading a window of lines at a time. Reports each window's
+// refused lines, then the counts, on standard error and returns the exit
+// status: kExitOk, kExitData when lines were refused, kExitFile when a file
+// could not be written or the input not read on (the batch stops there).
 int RunBatch(const TOptions& options);
 
 }  // namespace ecc200::cli

@@ -50,7 +50,8 @@ std::size_t TInputFile::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t n = read(fd_, buffer, size);
     if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) throw ToolError(kExitFile, "cannot read " + name_ + ": " + ErrnoText(errno));
+    if (errno != EINTR)
+      throw ToolError(kExitFile, "cannot read " + name_ + ": " + ErrnoText(errno));
   }
 }
 

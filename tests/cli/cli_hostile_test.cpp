@@ -360,7 +360,8 @@ std::string ShownOnTerminal(const std::string& output) {
   for (std::size_t begin = 0; begin < output.size();) {
     const std::size_t end = std::min(output.find('\n', begin), output.size());
     const std::size_t erased = output.rfind(erase, end);
-    const std::size_t from = erased != std::string::npos && erased >= begin ? erased + erase.size() : begin;
+    const std::size_t from =
+        erased != std::string::npos && erased >= begin ? erased + erase.size() : begin;
     shown += output.substr(from, end - from) + (end < output.size() ? "\n" : "");
     begin = end + 1;
   }
@@ -381,7 +382,8 @@ TEST(BatchOnATerminal, ClearsTheProgressBarBeforeNamingRefusals) {
   }
   WriteFile(dir.path() / "lines", text);
   const std::string out = dir / "out";
-  const TRun run = RunToolOnTerminal({"--batch", dir / "lines", "--outdir", out, "--format", "matrix"});
+  const TRun run =
+      RunToolOnTerminal({"--batch", dir / "lines", "--outdir", out, "--format", "matrix"});
 
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find(" lines\x1b[K"), std::string::npos) << "a bar drawn and cleared";
