@@ -51,7 +51,7 @@ class TLineReader {
   // The input's size when it is a regular file.
   std::optional<std::uint64_t> Size() const { return file_.Size(); }
 
-  static constexpr std::size_t kWindowLines = 65536;
+  static constexpr std::size_t kWindowLines = 16384;
   static constexpr std::size_t kWindowBytes = 4 << 20;
 
  private:

@@ -95,7 +95,18 @@ TRun RunToolMeasured(const std::vector<std::string>& args, const std::string& in
   std::vector<std::string> timed = {"--quiet", "--format=%M", "--output=" + (io / "peak"),
                                     ECC200_TOOL};
   timed.insert(timed.end(), args.begin(), args.end());
+  // A sanitized build keeps freed memory in quarantine (256 MB of it by
+  // default), which would count as the program's own: keep it small here.
+  const char* given = std::getenv("ASAN_OPTIONS");
+  const std::string saved = given ? given : "";
+  setenv("ASAN_OPTIONS",
+         (saved + ":quarantine_size_mb=1:thread_local_quarantine_size_kb=64").c_str(), 1);
   TRun run = Run(GNU_TIME, timed, input);
+  if (given) {
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  } else {
+    unsetenv("ASAN_OPTIONS");
+  }
   run.peakKb = std::atol(ReadFile(io.path() / "peak").c_str());
   return run;
 }

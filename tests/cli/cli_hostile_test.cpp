@@ -283,11 +283,12 @@ TStreamInput TooLongLinesWithAFewGood() {
 }
 
 // 70,000 lines that the smallest symbol refuses, but for the 6-digit line
-// numbers (3 codewords) around lines 65,536 and 70,000.
+// numbers (3 codewords) around lines 16,384 and 65,536 and at the ends.
 TStreamInput ShortLinesPastTheFirstWindows() {
   TStreamInput in;
   for (std::size_t no = 1; no <= 70000; ++no) {
-    const bool good = (no >= 65534 && no <= 65539) || no == 1 || no == 70000;
+    const bool good =
+        (no >= 16383 && no <= 16386) || (no >= 65534 && no <= 65539) || no == 1 || no == 70000;
     char digits[8];
     std::snprintf(digits, sizeof digits, "%06zu", no);
     in.text += (good ? std::string(digits) : "ABCD") + "\n";
@@ -304,7 +305,7 @@ std::vector<TStreamCase> StreamCases() {
   // clang-format off
   return {
       {"50 MB of lines too long, a few good", {}, 0, TooLongLinesWithAFewGood},
-      {"70000 short lines, good ones past line 65536", {"--size", "1"}, 1, ShortLinesPastTheFirstWindows},
+      {"70000 short lines, good ones around 16384 and 65536", {"--size", "1"}, 1, ShortLinesPastTheFirstWindows},
       {"one 50 MB line", {}, 0, [] {
          return TStreamInput{Repeat("D", kFiftyMB), {}, {{1, kFarTooLong}}}; }},
       {"one 50 MB line, then a good one, CR LF", {}, 0, [] {
@@ -325,7 +326,9 @@ TEST_P(StreamedBatch, NumbersEveryLineInBoundedMemory) {
   std::vector<std::string> args = {"--batch", "-", "--outdir", out, "--format", "matrix"};
   args.insert(args.end(), c.args.begin(), c.args.end());
 
-  const TRun small = RunToolMeasured({"--format", "matrix", "x"});
+  std::string smallBatch;
+  for (int no = 1; no <= 128; ++no) smallBatch += std::to_string(no) + "\n";
+  const TRun small = RunToolMeasured({"--batch", "-", "--outdir", dir / "small"}, smallBatch);
   const TRun run = RunToolMeasured(args, in.text);
 
   EXPECT_EQ(run.status, in.refused.empty() ? 0 : 1);
@@ -340,10 +343,11 @@ TEST_P(StreamedBatch, NumbersEveryLineInBoundedMemory) {
         << expected.back();
   }
   EXPECT_EQ(ListDirectory(out), expected);
-  // Holding the input would take its whole size; a window takes a few MB.
-  ASSERT_GT(small.peakKb, 0);
+  // Holding the input would take its whole size; a window takes a few MB
+  // more than a small batch on both cores.
+  ASSERT_EQ(small.status, 0) << small.err;
   EXPECT_LT(run.peakKb - small.peakKb, 20 * 1024)
-      << run.peakKb << " kB at the peak, " << small.peakKb << " kB for one byte";
+      << run.peakKb << " kB at the peak, " << small.peakKb << " kB for a small batch";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreamedBatch, testing::ValuesIn(StreamCases()),
