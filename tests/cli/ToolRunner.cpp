@@ -47,9 +47,9 @@ TTempDir::~TTempDir() {
   fs::remove_all(path_, ec);
 }
 
-std::vector<std::string> TTempDir::List() const {
+std::vector<std::string> ListDirectory(const fs::path& path) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_))
+  for (const auto& entry : fs::directory_iterator(path))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;

@@ -43,6 +43,9 @@ std::optional<std::string> ReadWithDmtx(const std::filesystem::path& image);
 // A case's name as a test name: letters and digits, the rest '_'.
 std::string TestName(const std::string& name);
 
+// The names in a directory, sorted.
+std::vector<std::string> ListDirectory(const std::filesystem::path& path);
+
 // A fresh directory, removed with everything in it at the end of its scope.
 class TTempDir {
  public:
@@ -53,7 +56,7 @@ class TTempDir {
   const std::filesystem::path& path() const { return path_; }
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
   // The names in the directory, sorted.
-  std::vector<std::string> List() const;
+  std::vector<std::string> List() const { return ListDirectory(path_); }
 
  private:
   std::filesystem::path path_;

@@ -136,11 +136,7 @@ TEST(Batch, WritesEveryLineThatFitsAndNamesTheOthers) {
                          "largest symbol holds)\n" +
                          "ecc200: 4 symbols written to " + out + ", 2 lines refused\n");
   const std::vector<std::string> files = {"000001.png", "000003.png", "000004.png", "000006.png"};
-  std::vector<std::string> listed;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path() / "out"))
-    listed.push_back(e.path().filename());
-  std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, files);
+  EXPECT_EQ(ListDirectory(dir.path() / "out"), files);
   const std::vector<std::string> texts = {"Hello, world", "", "A1", "last line, no line feed"};
   for (std::size_t i = 0; i < files.size(); ++i) {
     const auto image = ReadPNG(dir.path() / "out" / files[i]);

@@ -189,15 +189,6 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
   return "got \"" + LineAt(actual, at) + "\"\nnot \"" + LineAt(expected, at) + "\"";
 }
 
-// The names in a directory, sorted.
-std::vector<std::string> ListDirectory(const std::filesystem::path& path) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string LineFile(std::size_t lineNo) {
   char name[32];
   std::snprintf(name, sizeof name, "%06zu.txt", lineNo);
