@@ -1,8 +1,9 @@
 // Byte arrays with checked indexing, and the failures the encoder raises.
 //
 // Every index into an encoder array is compared with the array's bounds; an
-// index outside raises RangeCheckError. Failures carry a message and nothing
-// else; what() is the message as UTF-8 text.
+// index outside raises RangeCheckError. Failures carry a message, what() as
+// UTF-8 text, and a code that says which failure it is, for callers that
+// act on it.
 #pragma once
 
 #include <algorithm>
@@ -23,16 +24,32 @@ inline constexpr const char* kIntegerOverflowMessage = "Integer overflow";
 // A size choice above 30, which names no symbol.
 inline constexpr const char* kSizeChoiceMessage = "符号尺寸选择必须在 0 到 30 之间！";
 
+// Which failure an EncoderError is.
+enum class ErrorCode : std::uint8_t {
+  Capacity,           // the data do not fit the symbol, or any symbol
+  SizeChoice,         // a size that names no symbol
+  RangeCheck,         // an index outside its array
+  IntegerOverflow,
+  NotMonic,           // a divisor whose leading coefficient is not 1
+  KernelUnsupported,  // a SIMD kernel this processor cannot run
+  InvalidOption,      // options that contradict each other
+};
+
 // Base of every failure the encoder raises.
 class EncoderError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  EncoderError(ErrorCode code, const std::string& message)
+      : std::runtime_error(message), code_(code) {}
+  ErrorCode code() const noexcept { return code_; }
+
+ private:
+  ErrorCode code_;
 };
 
 // An index outside its array.
 class RangeCheckError : public EncoderError {
  public:
-  RangeCheckError() : EncoderError(kRangeCheckMessage) {}
+  RangeCheckError() : EncoderError(ErrorCode::RangeCheck, kRangeCheckMessage) {}
 };
 
 [[noreturn]] void ThrowRangeCheck();

@@ -30,7 +30,7 @@ std::uint8_t GFMul(std::uint8_t a, std::uint8_t b) {
 
 void PolyMod(TPloy& Dividend, const TPloy& Divisor, TPloy& Remainder) {
   const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(Divisor.size()) - 1;
-  if (Divisor[static_cast<std::size_t>(d)] != 1) throw EncoderError(kNotMonicMessage);
+  if (Divisor[static_cast<std::size_t>(d)] != 1) throw EncoderError(ErrorCode::NotMonic, kNotMonicMessage);
 
   // Long division from the highest power down. Each step multiplies the
   // divisor by the current leading coefficient t and subtracts it, which

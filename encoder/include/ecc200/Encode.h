@@ -1,0 +1,102 @@
+// The value interface of the encoder: bytes in, a Symbol out, with every
+// encodation scheme of ISO/IEC 16022 and a planner that finds the smallest
+// symbol for the data.
+//
+//   ecc200::Symbol s = ecc200::Encode(bytes);            // smallest square
+//   for (int r = 0; r < s.rows(); ++r)
+//     for (int c = 0; c < s.cols(); ++c) draw(r, c, s.dark(r, c));
+//
+// Failures are thrown as EncoderError, whose code() says which failure it is
+// (ErrorCode::Capacity when the data fit no symbol allowed).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "ByteArray.h"
+#include "SymbolTable.h"
+
+namespace ecc200 {
+
+// The encodation schemes (ISO/IEC 16022, 5.2). Auto mixes them all for the
+// fewest codewords; any other forces that scheme, with ASCII only where the
+// scheme cannot go on (bytes it cannot hold, and the end of the data).
+enum class Scheme : std::uint8_t { Auto, Ascii, C40, Text, X12, Edifact, Base256 };
+
+// Lower-case name of a scheme: "auto", "ascii", "c40", "text", "x12",
+// "edifact", "base256".
+const char* SchemeName(Scheme scheme);
+
+// Which symbols the automatic choice looks at: the 24 squares, the 6
+// rectangles, or all of them (then the smallest area, a square on a tie).
+enum class Shape : std::uint8_t { Square, Rectangle, Any };
+
+struct EncodeOptions {
+  Scheme scheme = Scheme::Auto;
+  Shape shape = Shape::Square;
+  // A forced symbol size, rows x cols as in SymbolTable (8 x 18 for the
+  // smallest rectangle); 0 x 0 lets the encoder choose by shape.
+  int rows = 0;
+  int cols = 0;
+};
+
+// One run of the plan: input bytes [begin, end) written in one scheme, as the
+// data codewords [firstCodeword, endCodeword), latch and unlatch included.
+struct Segment {
+  Scheme scheme = Scheme::Ascii;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t firstCodeword = 0;
+  std::size_t endCodeword = 0;
+
+  friend bool operator==(const Segment&, const Segment&) = default;
+};
+
+// A finished symbol: its modules row by row (1 dark, 0 light), its size, its
+// codewords and the plan that wrote them.
+class Symbol {
+ public:
+  int rows() const { return info_.rows; }
+  int cols() const { return info_.cols; }
+  std::span<const std::uint8_t> modules() const { return {modules_.data(), modules_.size()}; }
+  // The module at (row, col), row 0 at the top; throws RangeCheckError
+  // outside the symbol.
+  bool dark(int row, int col) const;
+
+  // The symbol's entry in SymbolTable.
+  const TSymbolInfo& info() const { return info_; }
+  // All codewords in placement order: the dataCW data codewords, pads
+  // included, then the eccCW check codewords, interleaved by block.
+  std::span<const std::uint8_t> codewords() const { return {stream_.data(), stream_.size()}; }
+  std::span<const std::uint8_t> dataCodewords() const { return codewords().first(info_.dataCW); }
+  std::span<const std::uint8_t> checkCodewords() const {
+    return codewords().subspan(info_.dataCW);
+  }
+  // Data codewords the data took; the rest up to dataCW are pads.
+  std::size_t dataUsed() const { return dataUsed_; }
+  // The runs of schemes, in input order, covering every input byte.
+  const std::vector<Segment>& plan() const { return plan_; }
+
+ private:
+  friend Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data,
+                                 std::size_t dataUsed, std::vector<Segment> plan);
+  TSymbolInfo info_{};
+  ByteArray stream_;
+  ByteArray modules_;
+  std::size_t dataUsed_ = 0;
+  std::vector<Segment> plan_;
+};
+
+// Encodes data into the smallest symbol that options allow; among plans for
+// that symbol, the one with the fewest data codewords.
+Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {});
+// The bytes of text, as they are.
+Symbol Encode(std::string_view text, const EncodeOptions& options = {});
+
+// The table entry of the symbol rows x cols, or nullptr.
+const TSymbolInfo* FindSymbol(int rows, int cols);
+
+}  // namespace ecc200

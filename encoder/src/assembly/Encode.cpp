@@ -1,0 +1,122 @@
+// The value interface: the planner's codewords through the same check
+// codewords, placement and assembly as EncodeECC200.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "Planner.h"
+#include "Stages.h"
+#include "encodation/Encodation.h"
+
+namespace ecc200 {
+
+using namespace internal;
+
+const char* SchemeName(Scheme scheme) {
+  switch (scheme) {
+    case Scheme::Auto: return "auto";
+    case Scheme::Ascii: return "ascii";
+    case Scheme::C40: return "c40";
+    case Scheme::Text: return "text";
+    case Scheme::X12: return "x12";
+    case Scheme::Edifact: return "edifact";
+    case Scheme::Base256: return "base256";
+  }
+  return "?";
+}
+
+bool Symbol::dark(int row, int col) const {
+  if (row < 0 || row >= rows() || col < 0 || col >= cols()) ThrowRangeCheck();
+  return modules_.data()[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols()) +
+                         static_cast<std::size_t>(col)] != 0;
+}
+
+const TSymbolInfo* FindSymbol(int rows, int cols) {
+  for (const TSymbolInfo& s : SymbolTable) {
+    if (s.rows == rows && s.cols == cols) return &s;
+  }
+  return nullptr;
+}
+
+Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data, std::size_t dataUsed,
+                        std::vector<Segment> plan) {
+  Symbol symbol;
+  symbol.info_ = info;
+  symbol.dataUsed_ = dataUsed;
+  symbol.plan_ = std::move(plan);
+  const TKernel kernel = FastestKernel();
+  ComputeCheckCodewords(info, data, symbol.stream_, kernel);
+  ByteArray mapping;
+  PlaceCodewords(info, symbol.stream_, mapping, kernel);
+  AssembleSymbol(info, mapping, symbol.modules_);
+  return symbol;
+}
+
+namespace {
+
+// The symbols the options allow, in order of preference.
+std::vector<const TSymbolInfo*> Candidates(const EncodeOptions& options) {
+  std::vector<const TSymbolInfo*> list;
+  if (options.rows != 0 || options.cols != 0) {
+    const TSymbolInfo* s = FindSymbol(options.rows, options.cols);
+    if (s == nullptr) {
+      throw EncoderError(ErrorCode::SizeChoice, "没有 " + std::to_string(options.rows) + "x" +
+                                                    std::to_string(options.cols) + " 的符号尺寸！");
+    }
+    list.push_back(s);
+    return list;
+  }
+  for (const TSymbolInfo& s : SymbolTable) {
+    const bool square = s.id <= kLastSquare;
+    if (options.shape == Shape::Any || square == (options.shape == Shape::Square)) {
+      list.push_back(&s);
+    }
+  }
+  if (options.shape == Shape::Any) {
+    std::stable_sort(list.begin(), list.end(), [](const TSymbolInfo* a, const TSymbolInfo* b) {
+      return a->rows * a->cols < b->rows * b->cols;
+    });
+  }
+  return list;
+}
+
+}  // namespace
+
+Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+  const std::vector<const TSymbolInfo*> candidates = Candidates(options);
+  const TSymbolInfo* chosen = nullptr;
+  std::vector<std::uint8_t> codewords;
+  std::vector<Segment> plan;
+
+  if (options.scheme == Scheme::Ascii) {
+    // Greedy ASCII is the fewest ASCII codewords, and the mandated stage's.
+    if (data.size() <= 2 * static_cast<std::size_t>(SymbolTable[kLastSquare].dataCW)) {
+      EncodeAsciiRun(data.data(), data.size(),
+                     [&](unsigned c) { codewords.push_back(static_cast<std::uint8_t>(c)); });
+      for (const TSymbolInfo* s : candidates) {
+        if (static_cast<std::size_t>(s->dataCW) >= codewords.size()) {
+          chosen = s;
+          break;
+        }
+      }
+    }
+    if (chosen == nullptr) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+    plan.push_back({Scheme::Ascii, 0, data.size(), 0, codewords.size()});
+  } else {
+    PlannedCodewords planned = PlanCodewords(data, options.scheme, candidates);
+    chosen = planned.symbol;
+    codewords = std::move(planned.codewords);
+    plan = std::move(planned.plan);
+  }
+
+  ByteArray dataCodewords;
+  dataCodewords.assign(static_cast<std::size_t>(chosen->dataCW), kPad);
+  std::copy(codewords.begin(), codewords.end(), dataCodewords.data());
+  return BuildValueSymbol(*chosen, dataCodewords, codewords.size(), std::move(plan));
+}
+
+Symbol Encode(std::string_view text, const EncodeOptions& options) {
+  return Encode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
+}
+
+}  // namespace ecc200

@@ -1,0 +1,118 @@
+// The encodation schemes of ISO/IEC 16022, 5.2, as the planner and the
+// emitter use them: which bytes a scheme holds, the values it writes for a
+// byte, and how values become codewords. One source file a scheme.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ecc200::internal {
+
+// Codewords that only the ASCII scheme reads (5.2.3 and Table 2).
+inline constexpr std::uint8_t kPad = 129;
+inline constexpr unsigned kDigitPairBase = 130;
+inline constexpr std::uint8_t kLatchC40 = 230;
+inline constexpr std::uint8_t kLatchBase256 = 231;
+inline constexpr std::uint8_t kUpperShift = 235;
+inline constexpr std::uint8_t kLatchX12 = 238;
+inline constexpr std::uint8_t kLatchText = 239;
+inline constexpr std::uint8_t kLatchEdifact = 240;
+// Ends C40, Text and X12 at the start of a codeword pair.
+inline constexpr std::uint8_t kUnlatch = 254;
+
+constexpr bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+
+// ---------------------------------------------------------------------------
+// ASCII (Ascii.cpp).
+
+// Greedy ASCII codewords of bytes[0, n): a digit pair wherever one starts,
+// the byte + 1 below 128, the upper shift and the byte - 127 above. For ASCII
+// alone this is also the fewest codewords.
+template <class Store>
+void EncodeAsciiRun(const std::uint8_t* bytes, std::size_t n, Store&& store) {
+  for (std::size_t i = 0; i < n;) {
+    const std::uint8_t b = bytes[i];
+    if (i + 1 < n && IsDigit(b) && IsDigit(bytes[i + 1])) {
+      store(kDigitPairBase + 10u * (b - '0') + (bytes[i + 1] - '0'));
+      i += 2;
+    } else if (b < 128) {
+      store(b + 1u);
+      i += 1;
+    } else {
+      store(kUpperShift);
+      store(b - 127u);
+      i += 1;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// C40 and Text (C40.cpp, Text.cpp): values 0 to 39, three to a codeword pair.
+
+// The values of one byte: up to four (upper shift, shift, value).
+struct Values {
+  std::uint8_t v[4];
+  std::uint8_t n;
+};
+
+Values C40Values(std::uint8_t b);
+Values TextValues(std::uint8_t b);
+// Either set, by `text`; both share everything but the letters.
+Values C40OrTextValues(std::uint8_t b, bool text);
+
+// The codeword pair of three values (5.2.5.2): 1600 v1 + 40 v2 + v3 + 1.
+inline void AppendTriplet(std::vector<std::uint8_t>& out, unsigned v1, unsigned v2, unsigned v3) {
+  const unsigned value = 1600 * v1 + 40 * v2 + v3 + 1;
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+}
+
+// Shift 1, the value that pads the last pair of C40 or Text when two values
+// remain at the end of the symbol (5.2.5.2 b).
+inline constexpr std::uint8_t kShift1 = 0;
+
+// ---------------------------------------------------------------------------
+// X12 (X12.cpp): one value per byte, CR * > space digits capitals.
+
+// The X12 value of b, or -1 when X12 cannot hold it.
+int X12Value(std::uint8_t b);
+
+// ---------------------------------------------------------------------------
+// EDIFACT (Edifact.cpp): six-bit values, four to three codewords.
+
+// The EDIFACT value of b (bytes 32 to 94), or -1.
+int EdifactValue(std::uint8_t b);
+// The value that returns to ASCII.
+inline constexpr std::uint8_t kEdifactUnlatch = 31;
+
+// Packs six-bit values into codewords, most significant bit first.
+class EdifactPacker {
+ public:
+  void Put(std::vector<std::uint8_t>& out, unsigned value);
+  // Zero bits up to the next codeword boundary.
+  void Flush(std::vector<std::uint8_t>& out);
+  int pending() const { return count_ % 4; }
+
+ private:
+  unsigned bits_ = 0;
+  int nbits_ = 0;
+  int count_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Base256 (Base256.cpp).
+
+// The 255-state randomisation of a Base256 codeword at 1-based position
+// `position` in the data codewords (Annex B).
+std::uint8_t Randomize255(unsigned value, std::size_t position);
+
+// Appends the latch, the length field and the bytes, randomised. With
+// toEnd, the length field is 0: the bytes run to the end of the symbol.
+void AppendBase256(std::vector<std::uint8_t>& out, const std::uint8_t* bytes, std::size_t n,
+                   bool toEnd);
+
+// Codewords of the length field for n bytes.
+constexpr std::size_t Base256FieldLength(std::size_t n) { return n <= 249 ? 1 : 2; }
+
+}  // namespace ecc200::internal

@@ -1,0 +1,27 @@
+// The encodation planner: the mix of schemes that puts the data into the
+// smallest symbol, with the fewest codewords there.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "ECC200.h"
+
+namespace ecc200::internal {
+
+struct PlannedCodewords {
+  const TSymbolInfo* symbol = nullptr;
+  std::vector<std::uint8_t> codewords;  // the data codewords the data took, no pads
+  std::vector<Segment> plan;
+};
+
+// Plans data for the first symbol of `candidates` (in order of preference)
+// that the data fit, and writes its codewords. Scheme::Auto may use every
+// scheme; any other scheme is used wherever it can hold the byte, with ASCII
+// for the rest (and where the scheme's end-of-data rules need it).
+// Throws EncoderError(ErrorCode::Capacity) when no candidate holds the data.
+PlannedCodewords PlanCodewords(std::span<const std::uint8_t> data, Scheme scheme,
+                               std::span<const TSymbolInfo* const> candidates);
+
+}  // namespace ecc200::internal
