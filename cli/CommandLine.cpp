@@ -24,6 +24,12 @@ const std::map<std::string, TFormat> kFormatNames = {
     {"text", TFormat::Text}, {"matrix", TFormat::Matrix},
 };
 
+const std::map<std::string, Scheme> kSchemeNames = {
+    {"auto", Scheme::Auto}, {"ascii", Scheme::Ascii},     {"c40", Scheme::C40},
+    {"text", Scheme::Text}, {"x12", Scheme::X12},         {"edifact", Scheme::Edifact},
+    {"base256", Scheme::Base256},
+};
+
 const char* const kFooter = R"(Formats:
   png     1-bit palette image in the two colours
   svg     one path of dark runs per row, viewBox in modules, size --module px a module
@@ -33,6 +39,10 @@ const char* const kFooter = R"(Formats:
   matrix  one line of 0 and 1 a row, top row first, no quiet zone
   Without --format the format comes from the extension of -o (.png .svg .pbm
   .txt); standard output gets text on a terminal and PNG otherwise.
+
+Encodation: auto mixes the schemes of ISO/IEC 16022 for the smallest symbol
+  and the fewest codewords; any other writes in that scheme every byte it can
+  hold, with ASCII for the rest. ascii gives the window's symbols.
 
 Batch: each line of FILE (a trailing CR removed) becomes OUTDIR/000001.png,
   000002.png ... by line number; refused lines are listed, then the counts.
@@ -58,6 +68,21 @@ class THelpFormatter : public CLI::Formatter {
     return " " + type.substr(0, type.find(':'));
   }
 };
+
+// CLI11's checked transformer from names to an enum, with a message that
+// lists the names (its own prints the enum's values).
+template <class Enum>
+CLI::Validator NamedValues(const std::map<std::string, Enum>& names) {
+  std::string list;
+  for (const auto& entry : names) list += (list.empty() ? "" : ",") + entry.first;
+  CLI::Validator checked = CLI::CheckedTransformer(names, CLI::ignore_case);
+  return CLI::Validator(
+      [checked, list](std::string& value) mutable {
+        const std::string given = value;
+        return checked(value).empty() ? std::string() : given + " not in {" + list + "}";
+      },
+      "");
+}
 
 bool AllDigits(const std::string& s) {
   return !s.empty() &&
@@ -161,6 +186,10 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
       app.add_option("--size", size,
                      "Symbol number 1 to 30, or ROWSxCOLS (10x10 ... 144x144, 8x18 ... 16x48)")
           ->type_name("N|RxC");
+  app.add_option("--encodation", o.scheme,
+                 "auto (default), ascii, c40, text, x12, edifact or base256")
+      ->type_name("SCHEME")
+      ->transform(NamedValues(kSchemeNames));
   auto* rectOpt = app.add_flag("--rect", o.rect,
                                "Choose the smallest rectangle instead of the smallest square");
   auto* outputOpt =

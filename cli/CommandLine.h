@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "ECC200.h"
+
 namespace ecc200::cli {
 
 enum class TFormat { PNG, SVG, PBM, Text, Matrix };
@@ -30,6 +32,7 @@ struct TOptions {
   bool gbk = false;
   std::uint8_t sizeChoice = 0;  // 0 chooses the smallest symbol, else 1 to 30
   bool rect = false;
+  Scheme scheme = Scheme::Auto;  // --encodation
   std::string output = "-";       // "-" is standard output
   std::optional<TFormat> format;  // --format, or the extension of --output
   TStyle style;

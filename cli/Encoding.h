@@ -15,12 +15,15 @@ struct TSymbol {
   std::int32_t rows = 0;
 };
 
-// EncodeECC200 of bytes. An encoder failure becomes ToolError(kExitData)
-// with the encoder's message.
-TSymbol EncodeSymbol(std::string_view bytes, std::uint8_t sizeChoice, bool rect);
+// The encoder's options for the tool's: scheme, shape and forced size.
+EncodeOptions EncoderOptions(Scheme scheme, std::uint8_t sizeChoice, bool rect);
+
+// The symbol of bytes. An encoder failure becomes ToolError(kExitData) with
+// the encoder's message.
+TSymbol EncodeSymbol(std::string_view bytes, const EncodeOptions& options);
 
 // What --info prints: the symbol that bytes get, its codewords and blocks,
-// and how many of its data codewords the bytes use.
-std::string DescribeSymbol(std::string_view bytes, std::uint8_t sizeChoice, bool rect);
+// how many of its data codewords the bytes use, and the plan.
+std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options);
 
 }  // namespace ecc200::cli

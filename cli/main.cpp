@@ -36,13 +36,13 @@ std::string ReadInput(const TOptions& o) {
 
 int RunSingle(const TOptions& o) {
   if (o.info) {
-    WriteStandardOutput(DescribeSymbol(ReadInput(o), o.sizeChoice, o.rect));
+    WriteStandardOutput(DescribeSymbol(ReadInput(o), EncoderOptions(o.scheme, o.sizeChoice, o.rect)));
     return kExitOk;
   }
   const bool toStandardOutput = o.output == "-";
   const bool terminal = toStandardOutput && isatty(STDOUT_FILENO);
   const TFormat format = ChooseFormat(o, terminal);
-  const TSymbol symbol = EncodeSymbol(ReadInput(o), o.sizeChoice, o.rect);
+  const TSymbol symbol = EncodeSymbol(ReadInput(o), EncoderOptions(o.scheme, o.sizeChoice, o.rect));
   const std::string image = Render(format, symbol, o.style, terminal);
   if (toStandardOutput) {
     WriteStandardOutput(image);

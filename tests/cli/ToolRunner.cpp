@@ -137,10 +137,25 @@ std::optional<std::string> ReadWithDmtx(const fs::path& image) {
   return run.out;
 }
 
-TLibrarySymbol EncodeWithLibrary(const std::string& bytes, std::uint8_t sizeChoice, bool rect) {
+TLibrarySymbol EncodeWithLibrary(const std::string& bytes, std::uint8_t sizeChoice, bool rect,
+                                 Scheme scheme) {
   TLibrarySymbol s;
-  const TByteArray data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  EncodeECC200(data, sizeChoice, rect, s.matrix, s.cols, s.rows);
+  if (scheme == Scheme::Ascii) {
+    const TByteArray data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EncodeECC200(data, sizeChoice, rect, s.matrix, s.cols, s.rows);
+    return s;
+  }
+  EncodeOptions options;
+  options.scheme = scheme;
+  options.shape = rect ? Shape::Rectangle : Shape::Square;
+  if (sizeChoice != 0) {
+    options.rows = SymbolTable[sizeChoice].rows;
+    options.cols = SymbolTable[sizeChoice].cols;
+  }
+  const Symbol symbol = Encode(bytes, options);
+  s.matrix.assign(symbol.modules().data(), symbol.modules().size());
+  s.cols = symbol.cols();
+  s.rows = symbol.rows();
   return s;
 }
 

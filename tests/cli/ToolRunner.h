@@ -65,7 +65,8 @@ class TTempDir {
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
-// The library's symbol for some bytes.
+// The library's symbol for some bytes, as the tool asks for it: Encode with
+// the scheme, or EncodeECC200's ASCII for Scheme::Ascii.
 struct TLibrarySymbol {
   TByteArray matrix;
   std::int32_t cols = 0;
@@ -76,7 +77,7 @@ struct TLibrarySymbol {
   }
 };
 TLibrarySymbol EncodeWithLibrary(const std::string& bytes, std::uint8_t sizeChoice = 0,
-                                 bool rect = false);
+                                 bool rect = false, Scheme scheme = Scheme::Auto);
 
 // The symbol as '0'/'1' lines, top row first.
 std::string MatrixLines(const TLibrarySymbol& symbol);

@@ -51,14 +51,18 @@ std::vector<TBadCase> BadCases() {
       {"outdir alone", {"--outdir", "@DIR", "-o", out, "x"}, 2, "requires --batch"},
       {"batch without outdir", {"--batch", "@DIR/" + kGoodFile}, 2, "requires --outdir"},
       // data
-      {"too long for any square", {"-o", out, std::string(1559, 'A')}, 1, kCapacity},
-      {"too long, good file kept", {"-o", good, std::string(1559, 'A')}, 1, kCapacity},
-      {"too long for a rectangle", {"--rect", "-o", out, std::string(50, 'A')}, 1, kCapacity},
+      // 2400 capitals take 1600 codewords even in C40; 1558 fit 144 x 144.
+      {"too long for any square", {"-o", out, std::string(2400, 'A')}, 1, kCapacity},
+      {"too long, good file kept", {"-o", good, std::string(2400, 'A')}, 1, kCapacity},
+      {"too long in ASCII", {"--encodation", "ascii", "-o", good, std::string(1559, 'A')}, 1, kCapacity},
+      {"too long for a rectangle", {"--rect", "-o", out, std::string(80, 'A')}, 1, kCapacity},
       {"too long for a forced size", {"--size", "1", "-o", good, "ABCD"}, 1, kCapacity},
-      {"beyond the working buffer", {"-o", good}, 1, "Range check error", std::string(6000, 'A')},
+      {"far too long", {"-o", good}, 1, kCapacity, std::string(6000, 'A')},
+      {"far too long in ASCII", {"--encodation", "ascii", "-o", good}, 1, kCapacity, std::string(6000, 'A')},
+      {"unknown encodation", {"--encodation", "base64", "-o", out, "x"}, 2, "--encodation: base64 not in {ascii,auto,base256,c40,edifact,text,x12}"},
       {"character without GBK code", {"--gbk", "-o", good, "A😀"}, 1, "U+1F600 (byte 2 of the input) has no GBK code"},
       {"not UTF-8", {"--gbk", "-o", out}, 1, "byte 3 of the input is not valid UTF-8", "ab\xff"},
-      {"info, too long", {"--info", std::string(1559, 'A')}, 1, kCapacity},
+      {"info, too long", {"--info", std::string(2400, 'A')}, 1, kCapacity},
       // files
       {"missing input file", {"--file", "@DIR/missing", "-o", out}, 3, "cannot read '@DIR/missing'"},
       {"input file a directory", {"--file", "@DIR", "-o", out}, 3, "cannot read"},
@@ -122,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(BadCases()),
 
 TEST(Batch, WritesEveryLineThatFitsAndNamesTheOthers) {
   const TTempDir dir;
-  const std::string tooLong(1559, 'A');
+  const std::string tooLong(2400, 'A');
   const std::string tooLongForWorkingBuffer(6000, 'B');
   WriteFile(dir.path() / "lines.txt", "Hello, world\n" + tooLong + "\n\nA1\r\n" +
                                           tooLongForWorkingBuffer + "\nlast line, no line feed");
@@ -132,8 +136,7 @@ TEST(Batch, WritesEveryLineThatFitsAndNamesTheOthers) {
   EXPECT_EQ(run.out, "");
   const std::string out = (dir.path() / "out").string();
   EXPECT_EQ(run.err, "ecc200: line 2: " + kCapacity + " (the data do not fit the symbol)\n" +
-                         "ecc200: line 5: Range check error (the data are far longer than the "
-                         "largest symbol holds)\n" +
+                         "ecc200: line 5: " + kCapacity + " (the data do not fit the symbol)\n" +
                          "ecc200: 4 symbols written to " + out + ", 2 lines refused\n");
   const std::vector<std::string> files = {"000001.png", "000003.png", "000004.png", "000006.png"};
   EXPECT_EQ(ListDirectory(dir.path() / "out"), files);
@@ -148,10 +151,10 @@ TEST(Batch, WritesEveryLineThatFitsAndNamesTheOthers) {
   EXPECT_EQ(ReadWithDmtx(dir.path() / "out" / "000004.png"), "A1");
 }
 
-TEST(Batch, ReadsStandardInputAndTakesTheFormatAndGBK) {
+TEST(Batch, ReadsStandardInputAndTakesTheFormatTheEncodationAndGBK) {
   const TTempDir dir;
-  const TRun run = RunTool(
-      {"--batch", "-", "--outdir", dir / "new/out", "--gbk", "--format", "matrix", "--size", "3"},
+  const TRun run = RunTool({"--batch", "-", "--outdir", dir / "new/out", "--gbk", "--format",
+                            "matrix", "--size", "3", "--encodation", "base256"},
       "中文\nA😀\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("ecc200: line 2: --gbk: character U+1F600"), std::string::npos) << run.err;
@@ -160,7 +163,7 @@ TEST(Batch, ReadsStandardInputAndTakesTheFormatAndGBK) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(ReadFile(dir.path() / "new/out/000001.txt"),
-            MatrixLines(EncodeWithLibrary("\xd6\xd0\xce\xc4", 3)));
+            MatrixLines(EncodeWithLibrary("\xd6\xd0\xce\xc4", 3, false, Scheme::Base256)));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "new/out/000002.txt"));
 }
 

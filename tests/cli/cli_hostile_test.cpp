@@ -24,8 +24,6 @@ namespace ecc200::test {
 namespace {
 
 constexpr std::size_t kTenMB = 10 << 20;
-const std::string kFarTooLong =
-    "Range check error (the data are far longer than the largest symbol holds)";
 const std::string kTooLong = "数据超出二维码容量！ (the data do not fit the symbol)";
 
 std::string Substitute(std::string text, const std::string& from, const std::string& to) {
@@ -87,7 +85,7 @@ TEST_P(HugeInput, RefusedAtOnceInBoundedMemoryWritingNothing) {
 
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "ecc200: " + kFarTooLong + "\n");
+  EXPECT_EQ(run.err, "ecc200: " + kTooLong + "\n");
   EXPECT_EQ(dir.List(), std::vector<std::string>{"big"});
   // Reading all 10 MB would take at least 10 MB more than one byte does.
   ASSERT_GT(small.peakKb, 0);
@@ -138,9 +136,9 @@ TBatchCase LongLines(const std::string& name, bool onStandardInput) {
   for (std::size_t no = 1; no <= 1000; ++no) {
     if (no % 100 == 0) {
       c.lines.push_back(Repeat("B", kTenMB / 10));
-      c.refused.emplace_back(no, kFarTooLong);
+      c.refused.emplace_back(no, kTooLong);
     } else if (no % 100 == 50) {
-      c.lines.push_back(Repeat("C", 1559));
+      c.lines.push_back(Repeat("C", 2400));
       c.refused.emplace_back(no, kTooLong);
     } else {
       c.lines.push_back("line " + std::to_string(no));
@@ -155,7 +153,7 @@ std::vector<TBatchCase> BatchCases() {
       {"empty file", {}, false, false, {}},
       {"empty standard input", {}, false, true, {}},
       {"one empty line", {""}, true, false, {}},
-      {"one 10 MB line without a line feed", {Repeat("D", kTenMB)}, false, false, {{1, kFarTooLong}}},
+      {"one 10 MB line without a line feed", {Repeat("D", kTenMB)}, false, false, {{1, kTooLong}}},
       LongLines("10 MB with long lines, from a file", false),
       LongLines("10 MB with long lines, on standard input", true),
   };
@@ -257,7 +255,7 @@ void PrintTo(const TStreamCase& c, std::ostream* os) { *os << c.name; }
 // thousandth line and the last (without a line feed) short enough.
 TStreamInput TooLongLinesWithAFewGood() {
   TStreamInput in;
-  const std::string tooLong = Repeat("C", 1559);
+  const std::string tooLong = Repeat("C", 2400);
   std::size_t no = 1;
   for (; in.text.size() + tooLong.size() + 1 < kFiftyMB; ++no) {
     if (no % 1000 == 1) {
@@ -298,11 +296,11 @@ std::vector<TStreamCase> StreamCases() {
       {"50 MB of lines too long, a few good", {}, 0, TooLongLinesWithAFewGood},
       {"70000 short lines, good ones around 16384 and 65536", {"--size", "1"}, 1, ShortLinesPastTheFirstWindows},
       {"one 50 MB line", {}, 0, [] {
-         return TStreamInput{Repeat("D", kFiftyMB), {}, {{1, kFarTooLong}}}; }},
+         return TStreamInput{Repeat("D", kFiftyMB), {}, {{1, kTooLong}}}; }},
       {"one 50 MB line, then a good one, CR LF", {}, 0, [] {
-         return TStreamInput{Repeat("D", kFiftyMB) + "\r\nafter\r\n", {{2, "after"}}, {{1, kFarTooLong}}}; }},
+         return TStreamInput{Repeat("D", kFiftyMB) + "\r\nafter\r\n", {{2, "after"}}, {{1, kTooLong}}}; }},
       {"one 50 MB line of Chinese to GBK, then a good one", {"--gbk"}, 0, [] {
-         return TStreamInput{Repeat("中", kFiftyMB) + "\nA\n", {{2, "A"}}, {{1, kFarTooLong}}}; }},
+         return TStreamInput{Repeat("中", kFiftyMB) + "\nA\n", {{2, "A"}}, {{1, kTooLong}}}; }},
   };
   // clang-format on
 }
@@ -369,7 +367,7 @@ TEST(BatchOnATerminal, ClearsTheProgressBarBeforeNamingRefusals) {
   std::vector<std::pair<std::size_t, std::string>> refused;
   for (std::size_t no = 1; no <= 3000; ++no) {
     if (no % 1000 == 0) {
-      text += Repeat("C", 1559) + "\n";
+      text += Repeat("C", 2400) + "\n";
       refused.emplace_back(no, kTooLong);
     } else {
       text += "item " + std::to_string(no) + "\n";

@@ -134,6 +134,7 @@ struct TMatrixCase {
   std::string encoded;  // the bytes the library gets
   std::uint8_t sizeChoice = 0;
   bool rect = false;
+  Scheme scheme = Scheme::Auto;
 };
 
 std::vector<TMatrixCase> MatrixCases() {
@@ -152,6 +153,14 @@ std::vector<TMatrixCase> MatrixCases() {
       {"rectangle search", {"--rect", "Hello, world"}, "", "Hello, world", 0, true},
       {"GBK", {"--gbk", "中文二维码"}, "", "\xd6\xd0\xce\xc4\xb6\xfe\xce\xac\xc2\xeb"},
       {"GBK from standard input", {"--gbk"}, "汉字 ABC\n", "\xba\xba\xd7\xd6 ABC\n"},
+      // ascii is the window's symbol, EncodeECC200's; the others Encode's.
+      {"ascii, the window's", {"--encodation", "ascii", "--gbk", "中文 A1"}, "", "\xd6\xd0\xce\xc4 A1", 0, false, Scheme::Ascii},
+      {"ascii, forced size", {"--encodation", "ascii", "--size", "6", "A1"}, "", "A1", 6, false, Scheme::Ascii},
+      {"c40, rectangle", {"--encodation", "c40", "--rect", "ABC-123"}, "", "ABC-123", 0, true, Scheme::C40},
+      {"text", {"--encodation", "text", "lower case"}, "", "lower case", 0, false, Scheme::Text},
+      {"x12", {"--encodation", "X12", "ISA*00*ABC>DEF*\r"}, "", "ISA*00*ABC>DEF*\r", 0, false, Scheme::X12},
+      {"edifact", {"--encodation", "edifact", "UNH+1+ORDERS:D:96A:UN'"}, "", "UNH+1+ORDERS:D:96A:UN'", 0, false, Scheme::Edifact},
+      {"base256", {"--encodation", "base256", "--file", "@FILE"}, "", binary, 0, false, Scheme::Base256},
   };
 }
 
@@ -167,7 +176,7 @@ TEST_P(MatrixOutput, EqualsTheLibrarysMatrix) {
   for (const std::string& a : c.args) args.push_back(a == "@FILE" ? dir / "input.bin" : a);
   const TRun run = RunTool(args, c.stdinBytes);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, MatrixLines(EncodeWithLibrary(c.encoded, c.sizeChoice, c.rect)));
+  EXPECT_EQ(run.out, MatrixLines(EncodeWithLibrary(c.encoded, c.sizeChoice, c.rect, c.scheme)));
   EXPECT_EQ(run.err, "");
 }
 
@@ -345,21 +354,40 @@ TEST(Info, DescribesTheChosenSymbol) {
       {{"Hello, world"},
        "symbol:          4 (square)\n"
        "size:            16 x 16 modules (rows x columns)\n"
+       "data codewords:  12, of which the input uses 11\n"
+       "check codewords: 12\n"
+       "blocks:          1 of 12 data + 12 check codewords\n"
+       "plan:            ASCII byte 1, Text bytes 2-12\n"},
+      {{"--encodation", "ascii", "Hello, world"},
+       "symbol:          4 (square)\n"
+       "size:            16 x 16 modules (rows x columns)\n"
        "data codewords:  12, of which the input uses 12\n"
        "check codewords: 12\n"
-       "blocks:          1 of 12 data + 12 check codewords\n"},
+       "blocks:          1 of 12 data + 12 check codewords\n"
+       "plan:            ASCII bytes 1-12\n"},
+      // Forced C40 keeps even the digits: latch, 17 values in 6 pairs (the
+      // last padded with Shift 1), unlatch.
+      {{"--encodation", "C40", "PART 12345678 LOT"},
+       "symbol:          5 (square)\n"
+       "size:            18 x 18 modules (rows x columns)\n"
+       "data codewords:  18, of which the input uses 14\n"
+       "check codewords: 14\n"
+       "blocks:          1 of 18 data + 14 check codewords\n"
+       "plan:            C40 bytes 1-17\n"},
       {{"--rect", "A1"},
        "symbol:          25 (rectangle)\n"
        "size:            8 x 18 modules (rows x columns)\n"
        "data codewords:  5, of which the input uses 2\n"
        "check codewords: 7\n"
-       "blocks:          1 of 5 data + 7 check codewords\n"},
+       "blocks:          1 of 5 data + 7 check codewords\n"
+       "plan:            ASCII bytes 1-2\n"},
       {{"--size", "144x144", "--gbk", "é"},  // GBK A8A6: upper shift and a byte, twice
        "symbol:          24 (square)\n"
        "size:            144 x 144 modules (rows x columns)\n"
        "data codewords:  1558, of which the input uses 4\n"
        "check codewords: 620\n"
-       "blocks:          8 of 156 data + 62 check codewords, 2 of 155 data + 62 check codewords\n"},
+       "blocks:          8 of 156 data + 62 check codewords, 2 of 155 data + 62 check codewords\n"
+       "plan:            ASCII bytes 1-2\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--info"};
