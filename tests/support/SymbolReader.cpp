@@ -63,4 +63,16 @@ std::vector<std::uint8_t> Bytes(const TByteArray& array) {
   return std::vector<std::uint8_t>(array.begin(), array.end());
 }
 
+std::optional<std::vector<std::uint8_t>> ReadSymbol(const Symbol& symbol, Reader reader) {
+  TByteArray matrix;
+  matrix.assign(symbol.modules().data(), symbol.modules().size());
+  std::optional<std::vector<std::uint8_t>> bytes;
+  for (int scale : {4, 3, 5}) {
+    const GrayImage image = RenderMatrix(matrix, symbol.cols(), symbol.rows(), scale);
+    bytes = reader == Reader::Dmtx ? DecodeWithDmtx(image) : DecodeWithZXing(image);
+    if (bytes) break;
+  }
+  return bytes;
+}
+
 }  // namespace ecc200::test

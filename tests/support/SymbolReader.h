@@ -27,4 +27,10 @@ std::optional<std::vector<std::uint8_t>> DecodeWithZXing(const GrayImage& image)
 
 std::vector<std::uint8_t> Bytes(const TByteArray& array);
 
+// A symbol of the value interface read back, at 4 pixels a module and, where
+// the decoder finds nothing there, at 3 and 5 (libdmtx misses the odd symbol
+// at one scale and reads it at the next).
+enum class Reader { Dmtx, ZXing };
+std::optional<std::vector<std::uint8_t>> ReadSymbol(const Symbol& symbol, Reader reader);
+
 }  // namespace ecc200::test
