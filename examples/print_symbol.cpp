@@ -1,7 +1,6 @@
 // Encodes its argument (or "Hello, world") and prints the symbol on the
-// terminal, two characters a module, with a quiet zone of two modules.
-#include <cstdint>
-#include <cstring>
+// terminal, two characters a module, with a quiet zone of two modules, then
+// the plan the encoder chose.
 #include <iostream>
 #include <string>
 
@@ -9,25 +8,27 @@
 
 int main(int argc, char** argv) {
   const std::string text = argc > 1 ? argv[1] : "Hello, world";
-  ecc200::TByteArray data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  ecc200::TByteArray matrix;
-  std::int32_t cols = 0;
-  std::int32_t rows = 0;
+  ecc200::Symbol symbol;
   try {
-    ecc200::EncodeECC200(data, 0, false, matrix, cols, rows);
-  } catch (const std::exception& e) {
+    symbol = ecc200::Encode(text);  // every scheme, the smallest square
+  } catch (const ecc200::EncoderError& e) {
     std::cerr << "error: " << e.what() << '\n';
-    return 1;
+    return e.code() == ecc200::ErrorCode::Capacity ? 1 : 2;
   }
   const int quiet = 2;
-  for (int y = -quiet; y < rows + quiet; ++y) {
+  for (int y = -quiet; y < symbol.rows() + quiet; ++y) {
     std::string line;
-    for (int x = -quiet; x < cols + quiet; ++x) {
-      const bool dark = y >= 0 && y < rows && x >= 0 && x < cols && matrix[y * cols + x] == 1;
-      line += dark ? "  " : "\u2588\u2588";
+    for (int x = -quiet; x < symbol.cols() + quiet; ++x) {
+      const bool inside = y >= 0 && y < symbol.rows() && x >= 0 && x < symbol.cols();
+      line += inside && symbol.dark(y, x) ? "  " : "\u2588\u2588";
     }
     std::cout << line << '\n';
   }
-  std::cout << rows << " x " << cols << " modules\n";
+  std::cout << symbol.rows() << " x " << symbol.cols() << " modules, " << symbol.dataUsed()
+            << " of " << symbol.info().dataCW << " data codewords:";
+  for (const ecc200::Segment& s : symbol.plan()) {
+    std::cout << ' ' << ecc200::SchemeName(s.scheme) << " [" << s.begin << ", " << s.end << ')';
+  }
+  std::cout << '\n';
   return 0;
 }
