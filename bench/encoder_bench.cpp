@@ -1,15 +1,17 @@
-// EncodeECC200 against the peer encoders installed from Debian, side by side.
+// EncodeECC200 and Encode (automatic encodation) against the peer encoders
+// installed from Debian, side by side.
 //
-// Five payloads; for each, ours and every peer encode the same bytes to a
+// Six payloads; for each, ours and every peer encode the same bytes to a
 // module matrix through their own C or C++ API (no image file, no
 // rendering beyond what an API cannot skip). Each run reports the symbol
 // chosen (label and rows/cols counters) and the heap use of one encoding
 // (allocs, alloc_bytes, peak_bytes: every malloc of the process is counted,
 // operator new included). A summary after the run gives the ratio of the
-// fastest peer's time to ours.
+// fastest peer's time to EncodeECC200's, and of zint's default mode (its
+// shortest encodation) to Encode's with the scheme chosen automatically.
 //
 //   build/bin/encoder_bench                     # everything
-//   build/bin/encoder_bench --benchmark_filter=Full144
+//   build/bin/encoder_bench --benchmark_filter=Url100
 #include <benchmark/benchmark.h>
 #include <dmtx.h>
 #include <malloc.h>
@@ -27,11 +29,13 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ECC200.h"
+#include "Encode.h"
 
 // ---------------------------------------------------------------------------
 // Heap accounting: malloc and friends are interposed and forwarded to glibc.
@@ -159,6 +163,12 @@ const std::vector<Payload>& Payloads() {
       {"Letters1558", std::string(1558, 'A')},
       {"Printable1500", RandomText(1500, 32, 95)},
       {"Digits3000", RandomText(3000, '0', 10)},
+      // Lower-case prose with some digits and punctuation: ground for the
+      // Text scheme, where ASCII alone needs a larger symbol.
+      {"Lowercase200",
+       "please leave the parcel at the side door of no. 42 if nobody answers; "
+       "the code for the gate is 7781. call ahead on weekdays between 9 and 5, "
+       "thank you! order ref: ab-20240605-xy, three boxes, fragile."},
   };
   return payloads;
 }
@@ -183,6 +193,20 @@ void Ours(benchmark::State& state, const std::string& text, ecc200::TKernel kern
     ecc200::TByteArray m;
     ecc200::EncodeECC200(data, 0, false, m, cols, rows, kernel);
   });
+}
+
+// Encode with its default options: the scheme chosen for the fewest
+// codewords, the smallest square that holds them.
+void Auto(benchmark::State& state, const std::string& text) {
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                           text.size());
+  ecc200::Symbol symbol;
+  for (auto _ : state) {
+    symbol = ecc200::Encode(data);
+    benchmark::DoNotOptimize(symbol.modules().data());
+  }
+  ReportSymbol(state, symbol.rows(), symbol.cols());
+  ReportHeap(state, [&] { ecc200::Symbol s = ecc200::Encode(data); });
 }
 
 // zint: square symbols only; inputMode DATA_MODE (its default) or
@@ -251,9 +275,11 @@ void ZXingCpp(benchmark::State& state, const std::string& text) {
 }
 
 // ---------------------------------------------------------------------------
-// Summary: per payload, ours against the fastest peer.
+// Summary: per payload, EncodeECC200 against the fastest peer, then Encode
+// (automatic encodation) against zint's default mode.
 
 const char* const kEncoders[] = {"Ours", "ZintDefault", "ZintFast", "Dmtx", "ZXingCpp"};
+const char* const kAuto = "EncodeAuto";
 
 // The fastest of the repetitions: the least disturbed by whatever else the
 // machine runs at the time, for ours and the peers alike.
@@ -276,6 +302,8 @@ void RegisterAll() {
                                      [&text](benchmark::State& s) { Dmtx(s, text); }),
         benchmark::RegisterBenchmark(("ZXingCpp" + suffix).c_str(),
                                      [&text](benchmark::State& s) { ZXingCpp(s, text); }),
+        benchmark::RegisterBenchmark((kAuto + suffix).c_str(),
+                                     [&text](benchmark::State& s) { Auto(s, text); }),
     };
     for (auto* run : runs) run->ComputeStatistics("min", Fastest);
   }
@@ -353,6 +381,27 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         std::printf(" %s | %.1f |", kEncoders[fastestIndex], fastest / row[0]->ns);
       }
       std::printf(" %.0f, %.0f |\n", row[0]->allocs, row[0]->peakBytes);
+    }
+
+    std::printf("\nEncode (scheme auto, smallest square) against zint's default mode, its\n"
+                "shortest encodation: time in microseconds (symbol chosen); ratio = zint\n"
+                "default's time / Encode's\n");
+    std::printf("| payload | Encode(auto) | zint default | ratio | Encode(auto): heap blocks, peak bytes "
+                "|\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const Payload& p : Payloads()) {
+      const auto ours = results_.find(std::string(kAuto) + "/" + p.name);
+      if (ours == results_.end()) continue;
+      const auto zint = results_.find(std::string("ZintDefault/") + p.name);
+      std::printf("| %s | %.2f (%s) |", p.name, ours->second.ns / 1000,
+                  ours->second.symbol.c_str());
+      if (zint == results_.end()) {
+        std::printf(" - | - |");
+      } else {
+        std::printf(" %.2f (%s) | %.1f |", zint->second.ns / 1000, zint->second.symbol.c_str(),
+                    zint->second.ns / ours->second.ns);
+      }
+      std::printf(" %.0f, %.0f |\n", ours->second.allocs, ours->second.peakBytes);
     }
 
     std::printf("\nOurs by kernel (the fastest is the one EncodeECC200 takes here): time in\n"
