@@ -91,6 +91,12 @@ def corpus():
         text("uppercase text", "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 1234567890"),
         text("lowercase sentence", "please keep this side up and store the box in a dry place"),
         text("mixed-case paragraph", mixed),
+        # Label lines of words, part codes and a serial that ends in two
+        # digits: C40 and Text mixed, and the last codeword an ASCII digit
+        # pair without an unlatch, which only some encoders use.
+        text("label line, words and codes", "PART 12 ( lot PART ) ( ID A-7 Qty 305 WWGI33"),
+        text("label line, serial at the end", ". Qty PART PART lot lot lot KBGHEWVHXVOLLX25"),
+        text("label line, longer", "12 12 REF PART A-7 PART x # lot # ( lot 12 A-7 GMTVJ39"),
         text("JSON record", '{"id":48213,"qty":12,"loc":"A-07-3","ok":true}'),
         text("Latin-1 text", "Größe 42, Straße 5, Café Müller", "latin-1"),
         text("printable ASCII, random", printable),
