@@ -32,7 +32,8 @@ enum class ErrorCode : std::uint8_t {
   IntegerOverflow,
   NotMonic,           // a divisor whose leading coefficient is not 1
   KernelUnsupported,  // a SIMD kernel this processor cannot run
-  InvalidOption,      // options that contradict each other
+  InvalidOption,      // options out of range or that contradict each other
+  Gs1,                // a GS1 element string that breaks GS1's rules
 };
 
 // Base of every failure the encoder raises.

@@ -34,13 +34,45 @@ const char* SchemeName(Scheme scheme);
 // rectangles, or all of them (then the smallest area, a square on a tie).
 enum class Shape : std::uint8_t { Square, Rectangle, Any };
 
+// The order of the check codewords of 144 x 144: ISO/IEC 16022's block
+// interleaving, or the order most encoders in use write and ZXing-based
+// readers expect.
+enum class Order144 : std::uint8_t { Iso, Compat };
+
+// One symbol of a structured-append sequence (ISO/IEC 16022, 5.6): symbol
+// `index` of `count` (1 <= index <= count, 2 <= count <= 16), and the file
+// id, two numbers 1 to 254 that all symbols of the sequence share.
+struct StructuredAppend {
+  int index = 0;  // 0: not part of a sequence
+  int count = 0;
+  int fileId1 = 1;
+  int fileId2 = 1;
+};
+
 struct EncodeOptions {
   Scheme scheme = Scheme::Auto;
   Shape shape = Shape::Square;
-  // A forced symbol size, rows x cols as in SymbolTable (8 x 18 for the
-  // smallest rectangle); 0 x 0 lets the encoder choose by shape.
+  // A forced symbol size, rows x cols as in SymbolTable or DmreTable (8 x 18
+  // for the smallest rectangle); 0 x 0 lets the encoder choose by shape.
   int rows = 0;
   int cols = 0;
+  // Lets the automatic choice of rectangles take the DMRE sizes
+  // (ISO/IEC 21471) too.
+  bool dmre = false;
+  Order144 order144 = Order144::Iso;
+
+  // The data are a GS1 element string, "(01)09521234543213(17)251231" or
+  // with brackets: checked against GS1's table of AIs and written with FNC1
+  // first and after every variable-length field but the last; with
+  // gsSeparator, GS (29) between fields instead of FNC1.
+  bool gs1 = false;
+  bool gsSeparator = false;
+  // Extended Channel Interpretation 0 to 999999 (26: UTF-8), or -1 for none.
+  int eci = -1;
+  // Reader programming: the symbol programs the reader (not with gs1 or
+  // append).
+  bool readerInit = false;
+  StructuredAppend append;
 };
 
 // One run of the plan: input bytes [begin, end) written in one scheme, as the
