@@ -1,5 +1,6 @@
-// The ECC200 symbol sizes (ISO/IEC 16022, Table 7): one record a size and
-// the constant table of all of them, indexed by symbol number from 1.
+// The ECC200 symbol sizes (ISO/IEC 16022, Table 7) and the rectangular
+// extension DMRE (ISO/IEC 21471): one record a size and two constant tables
+// of them, indexed by symbol number, 1 to 30 and 31 to 48.
 #pragma once
 
 #include <array>
@@ -10,9 +11,9 @@
 
 namespace ecc200 {
 
-// One ECC200 symbol size (ISO/IEC 16022, Table 7).
+// One ECC200 symbol size (ISO/IEC 16022, Table 7, or ISO/IEC 21471).
 struct TSymbolInfo {
-  std::int32_t id;            // symbol number, 1 to 30
+  std::int32_t id;            // symbol number, 1 to 30, or 31 to 48 for DMRE
   std::int32_t rows;          // symbol height in modules, patterns included
   std::int32_t cols;          // symbol width in modules
   std::int32_t regionRows;    // height of one data region
@@ -34,18 +35,29 @@ struct TSymbolInfo {
 inline constexpr int kSymbolCount = 30;
 inline constexpr int kLastSquare = 24;  // 1 to 24 square, 25 to 30 rectangular
 
-// The 30 symbol sizes, indexed by symbol number from 1. Rectangles keep the
-// shorter side in rows: symbol 25 is 8 modules high and 18 wide.
-struct TSymbolTable {
-  std::array<TSymbolInfo, kSymbolCount> entries;
+// Count sizes with symbol numbers FirstId to FirstId + Count - 1, looked up
+// by number; a number outside raises RangeCheckError.
+template <std::size_t Count, int FirstId>
+struct TSizeTable {
+  std::array<TSymbolInfo, Count> entries;
+
+  static constexpr int kFirstId = FirstId;
+  static constexpr int kLastId = FirstId + static_cast<int>(Count) - 1;
 
   constexpr const TSymbolInfo& operator[](std::size_t SymbolNo) const {
-    if (SymbolNo < 1 || SymbolNo > entries.size()) ThrowRangeCheck();
-    return entries[SymbolNo - 1];
+    if (SymbolNo < static_cast<std::size_t>(kFirstId) || SymbolNo > static_cast<std::size_t>(kLastId)) {
+      ThrowRangeCheck();
+    }
+    return entries[SymbolNo - static_cast<std::size_t>(kFirstId)];
   }
   constexpr auto begin() const { return entries.begin(); }
   constexpr auto end() const { return entries.end(); }
+  constexpr std::size_t size() const { return Count; }
 };
+
+// The 30 symbol sizes, indexed by symbol number from 1. Rectangles keep the
+// shorter side in rows: symbol 25 is 8 modules high and 18 wide.
+using TSymbolTable = TSizeTable<kSymbolCount, 1>;
 
 // clang-format off
 inline constexpr TSymbolTable SymbolTable{{{
@@ -80,6 +92,37 @@ inline constexpr TSymbolTable SymbolTable{{{
   {28,  12,  36, 10, 16, 1, 2,  10,  32,   22,  18,  22, 18, 1,   0,  0, 0},
   {29,  16,  36, 14, 16, 1, 2,  14,  32,   32,  24,  32, 24, 1,   0,  0, 0},
   {30,  16,  48, 14, 22, 1, 2,  14,  44,   49,  28,  49, 28, 1,   0,  0, 0},
+}}};
+// clang-format on
+
+inline constexpr int kDmreCount = 18;
+inline constexpr int kFirstDmre = 31;  // 31 to 48, after the 30 sizes above
+using TDmreTable = TSizeTable<kDmreCount, kFirstDmre>;
+
+// The rectangles of ISO/IEC 21471 (DMRE), 8 x 48 to 26 x 64, indexed by
+// symbol number from 31 in the standard's order: by height, then width. Each
+// has one Reed-Solomon block, and its codewords fill the mapping matrix.
+// clang-format off
+inline constexpr TDmreTable DmreTable{{{
+  // id rows cols rRows rCols rVert rHoriz mapR mapC dataCW eccCW dPB ePB blk dPB2 ePB2 blk2
+  {31,   8,  48,  6, 22, 1, 2,   6,  44,   18,  15,  18, 15, 1,   0,  0, 0},
+  {32,   8,  64,  6, 14, 1, 4,   6,  56,   24,  18,  24, 18, 1,   0,  0, 0},
+  {33,   8,  80,  6, 18, 1, 4,   6,  72,   32,  22,  32, 22, 1,   0,  0, 0},
+  {34,   8,  96,  6, 22, 1, 4,   6,  88,   38,  28,  38, 28, 1,   0,  0, 0},
+  {35,   8, 120,  6, 18, 1, 6,   6, 108,   49,  32,  49, 32, 1,   0,  0, 0},
+  {36,   8, 144,  6, 22, 1, 6,   6, 132,   63,  36,  63, 36, 1,   0,  0, 0},
+  {37,  12,  64, 10, 14, 1, 4,  10,  56,   43,  27,  43, 27, 1,   0,  0, 0},
+  {38,  12,  88, 10, 20, 1, 4,  10,  80,   64,  36,  64, 36, 1,   0,  0, 0},
+  {39,  16,  64, 14, 14, 1, 4,  14,  56,   62,  36,  62, 36, 1,   0,  0, 0},
+  {40,  20,  36, 18, 16, 1, 2,  18,  32,   44,  28,  44, 28, 1,   0,  0, 0},
+  {41,  20,  44, 18, 20, 1, 2,  18,  40,   56,  34,  56, 34, 1,   0,  0, 0},
+  {42,  20,  64, 18, 14, 1, 4,  18,  56,   84,  42,  84, 42, 1,   0,  0, 0},
+  {43,  22,  48, 20, 22, 1, 2,  20,  44,   72,  38,  72, 38, 1,   0,  0, 0},
+  {44,  24,  48, 22, 22, 1, 2,  22,  44,   80,  41,  80, 41, 1,   0,  0, 0},
+  {45,  24,  64, 22, 14, 1, 4,  22,  56,  108,  46, 108, 46, 1,   0,  0, 0},
+  {46,  26,  40, 24, 18, 1, 2,  24,  36,   70,  38,  70, 38, 1,   0,  0, 0},
+  {47,  26,  48, 24, 22, 1, 2,  24,  44,   90,  42,  90, 42, 1,   0,  0, 0},
+  {48,  26,  64, 24, 14, 1, 4,  24,  56,  118,  50, 118, 50, 1,   0,  0, 0},
 }}};
 // clang-format on
 

@@ -35,6 +35,9 @@ const TSymbolInfo* FindSymbol(int rows, int cols) {
   for (const TSymbolInfo& s : SymbolTable) {
     if (s.rows == rows && s.cols == cols) return &s;
   }
+  for (const TSymbolInfo& s : DmreTable) {
+    if (s.rows == rows && s.cols == cols) return &s;
+  }
   return nullptr;
 }
 
@@ -72,11 +75,20 @@ std::vector<const TSymbolInfo*> Candidates(const EncodeOptions& options) {
       list.push_back(&s);
     }
   }
-  if (options.shape == Shape::Any) {
-    std::stable_sort(list.begin(), list.end(), [](const TSymbolInfo* a, const TSymbolInfo* b) {
-      return a->rows * a->cols < b->rows * b->cols;
-    });
+  if (options.dmre && options.shape != Shape::Square) {
+    for (const TSymbolInfo& s : DmreTable) list.push_back(&s);
   }
+  // The smallest area first. On a tie a square goes first, then a rectangle
+  // of ISO/IEC 16022 (more readers take it than a DMRE one), then the
+  // smaller capacity: of two sizes of one area, the one with fewer data
+  // codewords gives the larger share to check codewords.
+  const auto rank = [](const TSymbolInfo* s) {
+    return std::array{s->rows * s->cols, s->id <= kLastSquare ? 0 : s->id <= kSymbolCount ? 1 : 2,
+                      s->dataCW};
+  };
+  std::stable_sort(list.begin(), list.end(), [&](const TSymbolInfo* a, const TSymbolInfo* b) {
+    return rank(a) < rank(b);
+  });
   return list;
 }
 

@@ -2,6 +2,7 @@
 // over the block division of ReedSolomon.cpp.
 #include <cstring>
 
+#include "GaloisField.h"
 #include "Stages.h"
 
 namespace ecc200 {
@@ -10,7 +11,8 @@ using namespace internal;
 
 namespace {
 
-
+// The generator polynomials of the ISO/IEC 16022 sizes (Annex E), x^0
+// first.
 constexpr std::uint8_t kGen5[] = {228, 48, 15, 111, 62, 1};
 constexpr std::uint8_t kGen7[] = {23, 68, 144, 134, 240, 92, 254, 1};
 constexpr std::uint8_t kGen10[] = {28, 24, 185, 166, 223, 248, 116, 255, 110, 61, 1};
@@ -28,6 +30,33 @@ constexpr std::uint8_t kGen56[] = {175, 9, 223, 238, 12, 17, 220, 208, 100, 29, 
 constexpr std::uint8_t kGen62[] = {242, 93, 169, 50, 144, 210, 39, 118, 202, 188, 201, 189, 143, 108, 196, 37, 185, 112, 134, 230, 245, 63, 197, 190, 250, 106, 185, 221, 175, 64, 114, 71, 161, 44, 147, 6, 27, 218, 51, 63, 87, 10, 40, 130, 188, 17, 163, 31, 176, 170, 4, 107, 232, 7, 94, 166, 224, 124, 86, 47, 11, 204, 1};
 constexpr std::uint8_t kGen68[] = {220, 228, 173, 89, 251, 149, 159, 56, 89, 33, 147, 244, 154, 36, 73, 127, 213, 136, 248, 180, 234, 197, 158, 177, 68, 122, 93, 213, 15, 160, 227, 236, 66, 139, 153, 185, 202, 167, 179, 25, 220, 232, 96, 210, 231, 136, 223, 239, 181, 241, 59, 52, 172, 25, 49, 232, 211, 189, 64, 54, 108, 153, 132, 63, 96, 103, 82, 186, 1};
 
+// The same generators multiplied out at compile time: they must agree with
+// the typed ones.
+template <int E, std::size_t N>
+constexpr bool BuiltEquals(const std::uint8_t (&typed)[N]) {
+  constexpr auto built = GeneratorCoefficients<E>();
+  if (N != built.size()) return false;
+  for (std::size_t k = 0; k < N; ++k) {
+    if (typed[k] != built[k]) return false;
+  }
+  return true;
+}
+static_assert(BuiltEquals<5>(kGen5) && BuiltEquals<7>(kGen7) && BuiltEquals<10>(kGen10) &&
+              BuiltEquals<11>(kGen11) && BuiltEquals<12>(kGen12) && BuiltEquals<14>(kGen14) &&
+              BuiltEquals<18>(kGen18) && BuiltEquals<20>(kGen20) && BuiltEquals<24>(kGen24) &&
+              BuiltEquals<28>(kGen28) && BuiltEquals<36>(kGen36) && BuiltEquals<42>(kGen42) &&
+              BuiltEquals<48>(kGen48) && BuiltEquals<56>(kGen56) && BuiltEquals<62>(kGen62) &&
+              BuiltEquals<68>(kGen68),
+              "a typed generator polynomial differs from the product of its roots");
+
+// The degrees that only DMRE sizes have (ISO/IEC 21471), built from their
+// roots.
+template <int E>
+constexpr TBlockDivisor BuiltDivisor() {
+  constexpr auto g = GeneratorCoefficients<E>();
+  return MakeBlockDivisor(g.data(), E);
+}
+
 // The generators as the block division reads them.
 constexpr TBlockDivisor kGenerators[] = {
     MakeBlockDivisor(kGen5, 5),   MakeBlockDivisor(kGen7, 7),   MakeBlockDivisor(kGen10, 10),
@@ -36,7 +65,29 @@ constexpr TBlockDivisor kGenerators[] = {
     MakeBlockDivisor(kGen28, 28), MakeBlockDivisor(kGen36, 36), MakeBlockDivisor(kGen42, 42),
     MakeBlockDivisor(kGen48, 48), MakeBlockDivisor(kGen56, 56), MakeBlockDivisor(kGen62, 62),
     MakeBlockDivisor(kGen68, 68),
+    BuiltDivisor<15>(),           BuiltDivisor<22>(),           BuiltDivisor<27>(),
+    BuiltDivisor<32>(),           BuiltDivisor<34>(),           BuiltDivisor<38>(),
+    BuiltDivisor<41>(),           BuiltDivisor<46>(),           BuiltDivisor<50>(),
 };
+
+constexpr bool HasGenerator(int degree) {
+  for (const TBlockDivisor& g : kGenerators) {
+    if (g.degree == degree) return true;
+  }
+  return false;
+}
+
+// Every size of both tables finds the generator of its degree, within what
+// the block division takes.
+template <class Table>
+constexpr bool GeneratorsCover(const Table& table) {
+  for (const TSymbolInfo& s : table) {
+    if (!HasGenerator(s.eccPerBlock) || s.eccPerBlock > kMaxBlockDegree) return false;
+  }
+  return true;
+}
+static_assert(GeneratorsCover(SymbolTable) && GeneratorsCover(DmreTable),
+              "a symbol size without its generator polynomial");
 
 // The generator of the given degree.
 const TBlockDivisor& GeneratorPolynomial(int degree) {

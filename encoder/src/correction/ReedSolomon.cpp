@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "GaloisField.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -11,22 +13,7 @@ namespace ecc200 {
 
 std::uint8_t GFAdd(std::uint8_t a, std::uint8_t b) { return a ^ b; }
 
-std::uint8_t GFMul(std::uint8_t a, std::uint8_t b) {
-  // Carry-free product of the two polynomials: degree at most 14.
-  unsigned wide = a;
-  unsigned r = 0;
-  for (int step = 0; step < 8; ++step) {
-    if (b & 1u) r ^= wide;
-    b >>= 1;
-    wide <<= 1;
-  }
-  // Reduce from the top: each step clears bit 8 + k with 0x12D << k, so no
-  // bit above a step's threshold is set when that step is reached.
-  for (int k = 6; k >= 0; --k) {
-    if (r >= (0x100u << k)) r ^= 0x12Du << k;
-  }
-  return static_cast<std::uint8_t>(r);
-}
+std::uint8_t GFMul(std::uint8_t a, std::uint8_t b) { return internal::FieldProduct(a, b); }
 
 void PolyMod(TPloy& Dividend, const TPloy& Divisor, TPloy& Remainder) {
   const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(Divisor.size()) - 1;

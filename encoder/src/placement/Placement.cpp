@@ -14,7 +14,11 @@ using namespace internal;
 namespace {
 
 // The wrap-around rules: a position above the top edge or left of the left
-// edge continues at the opposite edge, shifted as the standard gives.
+// edge continues at the opposite edge, shifted as the standard gives. The
+// shift of a column's wrap can carry the row past the bottom edge (DMRE
+// 26 x 40 and 26 x 48, whose mapping matrices are 24 rows high and 36 or 44
+// wide: 4 rows down); the row then continues at the top, as readers of those
+// sizes take it. No size of ISO/IEC 16022 gets there.
 struct TWrap {
   int nrow;
   int ncol;
@@ -32,6 +36,7 @@ struct TWrap {
     if (col < 0) {
       col += ncol;
       row += rowShift;
+      if (row >= nrow) row -= nrow;
     }
   }
 };
@@ -329,7 +334,7 @@ struct FastPlacement {
   Mapping = std::move(p.output);
 }
 
-// The largest mapping matrix, 132 x 132.
+// The largest mapping matrix, 132 x 132 (DMRE's are smaller).
 constexpr std::size_t kMaxMapModules = 132 * 132;
 
 }  // namespace

@@ -1,0 +1,82 @@
+// Check codewords of the DMRE sizes: the generators of the degrees only DMRE
+// has (15, 22, 27, 32, 34, 38, 41, 46, 50) are built at compile time, so
+// every block is checked against its defining roots, and every SIMD kernel
+// against the plain division.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ECC200.h"
+#include "Stages.h"
+
+namespace ecc200 {
+
+inline void PrintTo(TKernel kernel, std::ostream* os) { *os << KernelName(kernel); }
+
+namespace {
+
+TByteArray RandomBytes(std::mt19937& random, std::size_t n) {
+  TByteArray bytes(n);
+  for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+  return bytes;
+}
+
+// The single block, data then check codewords from the highest power down,
+// vanishes at 2^1 ... 2^E.
+TEST(DmreCheckCodewords, EveryBlockVanishesAtTheGeneratorRoots) {
+  std::mt19937 random(21471);
+  for (const TSymbolInfo& s : DmreTable) {
+    const TByteArray data = RandomBytes(random, static_cast<std::size_t>(s.dataCW));
+    TByteArray stream;
+    internal::ComputeCheckCodewords(s, data, stream, FastestKernel());
+    ASSERT_EQ(stream.size(), static_cast<std::size_t>(s.dataCW + s.eccCW)) << s.id;
+    for (int k = 0; k < s.dataCW; ++k) ASSERT_EQ(stream[k], data[k]) << s.id;
+    std::uint8_t root = 1;
+    for (int i = 1; i <= s.eccCW; ++i) {
+      root = GFMul(root, 2);
+      std::uint8_t value = 0;  // Horner's rule
+      for (std::uint8_t c : stream) value = GFAdd(GFMul(value, root), c);
+      ASSERT_EQ(value, 0) << "symbol " << s.id << " root 2^" << i;
+    }
+  }
+}
+
+class DmreKernels : public ::testing::TestWithParam<TKernel> {
+ protected:
+  void SetUp() override {
+    if (!KernelSupported(GetParam())) {
+      GTEST_SKIP() << KernelName(GetParam()) << " is not available on this processor";
+    }
+  }
+};
+
+// Random data, and the extremes whose leading coefficients are all zero or
+// never zero.
+TEST_P(DmreKernels, CheckCodewordsEqualThePlainDivision) {
+  std::mt19937 random(21471);
+  for (const TSymbolInfo& s : DmreTable) {
+    for (int trial = 0; trial < 12; ++trial) {
+      TByteArray data = RandomBytes(random, static_cast<std::size_t>(s.dataCW));
+      if (trial == 0) data = TByteArray(static_cast<std::size_t>(s.dataCW));
+      if (trial == 1) for (auto& b : data) b = 0xFF;
+      TByteArray expected;
+      internal::ComputeCheckCodewords(s, data, expected, TKernel::Plain);
+      TByteArray stream;
+      internal::ComputeCheckCodewords(s, data, stream, GetParam());
+      ASSERT_EQ(stream, expected) << "symbol " << s.id << " trial " << trial;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, DmreKernels,
+                         ::testing::Values(TKernel::SSE2, TKernel::AVX2, TKernel::AVX512),
+                         [](const ::testing::TestParamInfo<TKernel>& info) {
+                           return std::string(KernelName(info.param));
+                         });
+
+}  // namespace
+}  // namespace ecc200
