@@ -76,3 +76,4 @@ void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangu
 // The value interface: every encodation scheme, the plan and the symbol as
 // one object.
 #include "Encode.h"
+#include "ModuleMap.h"

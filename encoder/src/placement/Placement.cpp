@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
+#include "ModuleMap.h"
 #include "Stages.h"
 
 namespace ecc200 {
@@ -172,11 +174,9 @@ void Walk(Placement& p) {
     col += -2 * steps + 1;
   } while (row < nrow || col < ncol);
 
-  // The 2 x 2 block reads dark, light over light, dark.
-  if (p.IsFree(nrow - 1, ncol - 1)) {
-    p.SetDark(nrow - 1, ncol - 1);
-    p.SetDark(nrow - 2, ncol - 2);
-  }
+  // Where no codeword reached the bottom-right corner, the 2 x 2 block there
+  // reads dark, light over light, dark.
+  if (p.IsFree(nrow - 1, ncol - 1)) p.FillCorner();
 }
 
 // Every module on its own: bits from the bit table (bit b of codeword k at
@@ -212,9 +212,11 @@ struct PlainPlacement {
       if (IsFree(row, col)) PlaceUtah(row, col, k++);
     }
   }
-  void SetDark(int row, int col) {
-    output[row * ncol + col] = 1;
-    mark[row * ncol + col] = 1;
+  void FillCorner() {
+    for (int d : {1, 2}) {
+      output[(nrow - d) * ncol + ncol - d] = 1;
+      mark[(nrow - d) * ncol + ncol - d] = 1;
+    }
   }
 };
 
@@ -322,9 +324,50 @@ struct FastPlacement {
     k = static_cast<int>(next - codewords) + 1;
   }
 
-  void SetDark(int row, int col) {
-    out[row * ncol + col] = 1;
-    Mark(row * ncol + col);
+  void FillCorner() {
+    for (int d : {1, 2}) {
+      out[(nrow - d) * ncol + ncol - d] = 1;
+      Mark((nrow - d) * ncol + ncol - d);
+    }
+  }
+};
+
+// The walk recorded: the role of every module of the mapping matrix instead
+// of its value.
+struct MapPlacement {
+  int nrow;
+  int ncol;
+  TWrap wrap;
+  std::vector<ModuleRole> roles;
+  std::vector<std::uint8_t> mark;
+
+  MapPlacement(int rows, int cols)
+      : nrow(rows),
+        ncol(cols),
+        wrap(rows, cols),
+        roles(static_cast<std::size_t>(rows * cols)),
+        mark(static_cast<std::size_t>(rows * cols)) {}
+  bool IsFree(int row, int col) const { return mark[static_cast<std::size_t>(row * ncol + col)] == 0; }
+  void PlaceModule(int row, int col, int k, int b) {
+    wrap.Apply(row, col);
+    const std::size_t index = static_cast<std::size_t>(row * ncol + col);
+    mark[index] = 1;
+    roles[index] = {ModuleRole::Codeword, static_cast<std::uint16_t>(k), static_cast<std::uint8_t>(b)};
+  }
+  void PlaceUtah(int row, int col, int k) { PlaceUtahModules(*this, row, col, k); }
+  void PlaceRunInside(int row, int col, int dRow, int dCol, int count, int& k) {
+    for (int i = 0; i < count; ++i, row += 2 * dRow, col += 2 * dCol) {
+      if (IsFree(row, col)) PlaceUtah(row, col, k++);
+    }
+  }
+  void FillCorner() {
+    for (int row = nrow - 2; row < nrow; ++row) {
+      for (int col = ncol - 2; col < ncol; ++col) {
+        const std::size_t index = static_cast<std::size_t>(row * ncol + col);
+        mark[index] = 1;
+        roles[index] = {ModuleRole::CornerFill, 0, 0};
+      }
+    }
   }
 };
 
@@ -360,6 +403,34 @@ void internal::PlaceCodewords(const TSymbolInfo& s, const TByteArray& Stream, TB
   FastPlacement p{nrow, ncol, TWrap(nrow, ncol), Stream.data(), output.data(), marks.data()};
   Walk(p);
   Deliver(output, Mapping);
+}
+
+std::vector<ModuleRole> MapModules(const TSymbolInfo& s) {
+  MapPlacement p(s.mapRows, s.mapCols);
+  Walk(p);
+  // The mapping matrix cut into its regions, each framed as AssembleSymbol
+  // frames it: finder pattern on the left and bottom edges, clock track on
+  // the top and right edges.
+  const int blockRows = s.regionRows + 2;
+  const int blockCols = s.regionCols + 2;
+  std::vector<ModuleRole> roles(static_cast<std::size_t>(s.rows * s.cols));
+  for (int y = 0; y < s.rows; ++y) {
+    const int r = y % blockRows;
+    for (int x = 0; x < s.cols; ++x) {
+      const int c = x % blockCols;
+      ModuleRole& role = roles[static_cast<std::size_t>(y * s.cols + x)];
+      if (c == 0 || r == blockRows - 1) {
+        role = {ModuleRole::Finder, 0, 0};
+      } else if (r == 0 || c == blockCols - 1) {
+        role = {ModuleRole::Clock, 0, 0};
+      } else {
+        const int row = y / blockRows * s.regionRows + r - 1;
+        const int col = x / blockCols * s.regionCols + c - 1;
+        role = p.roles[static_cast<std::size_t>(row * s.mapCols + col)];
+      }
+    }
+  }
+  return roles;
 }
 
 void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping,
