@@ -16,6 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=(encode_ecc200 poly_mod)
+targets+=(gs1)  # ParseGs1 on GS1 element strings
 if (($# >= 1)); then targets=("$1"); fi
 seconds=${2:-30}
 

@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         Valid{"person", "(8018)950110153000000007(7250)20000229(7252)2(7258)1/2(7259)A",
               {{"8018", "950110153000000007"}, {"7250", "20000229"}, {"7252", "2"}, {"7258", "1/2"}, {"7259", "A"}}},
         Valid{"cpid", "(8010)95011015#-/A(8011)0", {{"8010", "95011015#-/A"}, {"8011", "0"}}},
+        Valid{"giai", "(8004)95A", {{"8004", "95A"}}},
         Valid{"uic_ext", "(7040)1A2_", {{"7040", "1A2_"}}},
         Valid{"digsig_base64url", "(00)106141411234567897(8030)Ab0-_z", {{"00", "106141411234567897"}, {"8030", "Ab0-_z"}}}),
     [](const testing::TestParamInfo<Valid>& info) { return info.param.name; });
@@ -225,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"percent_escape", "(00)106141411234567897(4302)A%2", "GS1 AI (4302): '%' not followed by two hexadecimal digits"},
         Refused{"percent_not_hex", "(00)106141411234567897(4302)A%G0B", "GS1 AI (4302): '%' not followed by two hexadecimal digits"},
         Refused{"sequence_slash", "(8018)950110153000000007(7259)A(7258)3/2", "GS1 AI (7258): '3/2' is not a position in a sequence (N/M, 1 <= N <= M)"},
+        Refused{"gcp_not_digits", "(8004)9A1", "GS1 AI (8004): '9A1' does not start with a GS1 Company Prefix"},
+        Refused{"gcp_too_short", "(8004)9", "GS1 AI (8004): '9' does not start with a GS1 Company Prefix"},
+        Refused{"gcp_in_y", "(8010)A95011015(8011)1", "GS1 AI (8010): 'A95011015' does not start with a GS1 Company Prefix"},
         Refused{"only_digits", "(01)09521234543213(8014)950123456790623", "GS1 AI (8014): 950123456790623 has no character but digits"},
         Refused{"zero_prefix", "(8010)95011015(8011)012", "GS1 AI (8011): 012 starts with 0"},
         Refused{"importer_index", "(7040)1A2!", "GS1 AI (7040): importer index '!' is not one of 0-9 A-Z a-z - _"},

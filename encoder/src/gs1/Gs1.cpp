@@ -291,6 +291,17 @@ std::string Iban(std::string_view v) {
   return rest == 1 ? "" : "IBAN " + std::string(v) + " fails its check digits";
 }
 
+// A GS1 Company Prefix, which starts at the first or second character, is
+// digits and begins with a GS1 Prefix of at least two. How long it is
+// depends on the prefix (GS1 keeps that table; the dictionary does not), so
+// only its first two digits are checked.
+std::string GcpAt(std::string_view v, std::size_t pos) {
+  if (v.size() >= pos + 2 && IsDigit(v[pos]) && IsDigit(v[pos + 1])) return "";
+  return Quoted(v) + " does not start with a GS1 Company Prefix";
+}
+std::string GcpPos1(std::string_view v) { return GcpAt(v, 0); }
+std::string GcpPos2(std::string_view v) { return GcpAt(v, 1); }
+
 using LintFn = std::string (*)(std::string_view);
 struct Linter {
   std::string_view name;
@@ -298,9 +309,8 @@ struct Linter {
 };
 
 // Every linter the table names. Those without a check need facts the
-// dictionary does not carry: the lengths of GS1 Company Prefixes (gcppos1,
-// gcppos2), the code lists of AIDC media types and of UN/ECE package types,
-// and the layouts of North American coupons.
+// dictionary does not carry: the code lists of AIDC media types and of
+// UN/ECE package types, and the layouts of North American coupons.
 constexpr Linter kLinters[] = {
     {"csum", Csum},
     {"csumalpha", Csumalpha},
@@ -330,8 +340,8 @@ constexpr Linter kLinters[] = {
     {"nozeroprefix", NoZeroPrefix},
     {"importeridx", ImporterIndex},
     {"iban", Iban},
-    {"gcppos1", nullptr},
-    {"gcppos2", nullptr},
+    {"gcppos1", GcpPos1},
+    {"gcppos2", GcpPos2},
     {"mediatype", nullptr},
     {"packagetype", nullptr},
     {"couponcode", nullptr},

@@ -15,7 +15,7 @@ struct Gs1Element {
   std::string ai;          // "01"
   std::string data;        // "09521234543213"
   bool predefinedLength;   // no FNC1 needed after it
-  std::string_view title;  // "GTIN", from the table, lives as long as the program
+  std::string_view title;  // "GTIN", from the table (static); empty for (8110) and (8112), which have none
 
   friend bool operator==(const Gs1Element&, const Gs1Element&) = default;
 };
