@@ -19,13 +19,13 @@
 // codewords.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <ostream>
 #include <span>
 #include <string>
-#include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -127,6 +127,12 @@ struct Found {
   Bytes codewords;  // the data codewords before the pads
 };
 
+// A depth-first search with memory over the states of an encoder: byte i
+// next, the scheme, how many values wait for the rest of their pair or
+// group (they are the last values of the bytes before i), the codewords
+// written, and whether the scheme was latched with nothing written yet.
+// Every legal step from a state is tried; the best way on from each state
+// is kept with its first step, and the stream is read off from the start.
 class StreamSearch {
  public:
   StreamSearch(std::span<const std::uint8_t> data, int capacity, unsigned modes,
@@ -134,80 +140,152 @@ class StreamSearch {
       : data_(data),
         n_(static_cast<int>(data.size())),
         capacity_(capacity),
+        limit_(std::min(capacity, LongestStream(n_))),
         modes_(modes),
-        penalised_(penalised) {}
-
-  Found Best() { return Solve(0, kAscii, {}, 0); }
-
- private:
-  // Values written in C40, Text, X12 or EDIFACT that wait for the rest of
-  // their pair or group: at most 2 and 3.
-  struct Pending {
-    int count = 0;
-    int v[6] = {};
-  };
-
-  static std::uint64_t Key(int i, Mode mode, const Pending& p, int k) {
-    std::uint64_t key = static_cast<std::uint64_t>(i);
-    key = (key << 3) | static_cast<std::uint64_t>(mode);
-    key = (key << 2) | static_cast<std::uint64_t>(p.count);
-    for (int j = 0; j < 3; ++j) key = (key << 6) | static_cast<std::uint64_t>(j < p.count ? p.v[j] : 0);
-    return (key << 16) | static_cast<std::uint64_t>(k);
+        penalised_(penalised) {
+    for (Mode mode : {kC40, kText, kX12, kEdifact}) {
+      std::vector<int>& seq = values_[mode];
+      std::vector<int>& end = valuesEnd_[mode];
+      end.push_back(0);
+      for (std::uint8_t b : data) {
+        int v[4];
+        int count = 1;
+        if (mode == kX12) {
+          v[0] = X12Value(b);
+        } else if (mode == kEdifact) {
+          v[0] = EdifactValue(b);
+        } else {
+          count = C40Values(b, mode == kText, v);
+        }
+        seq.insert(seq.end(), v, v + count);
+        end.push_back(static_cast<int>(seq.size()));
+      }
+    }
+    // The nodes of earlier searches stay in the pool, marked as another
+    // generation's, so that no search clears them.
+    const auto size = static_cast<std::size_t>(Index(n_ + 1, kAscii, 0, 0, false));
+    if (pool_.size() < size) pool_.resize(size);
+    ++generation_;
   }
 
-  // Keeps `cand` in `best` when it wins, with `prefix` before its codewords.
-  static void Consider(Found& best, int penalty, const Bytes& prefix, const Found& rest) {
+  // No stream for n bytes is longer: at most 3 codewords a byte (4 C40
+  // values, 2 ASCII codewords, a Base256 field of one), and every latch,
+  // which the search follows with at least one byte of its scheme, adds 1
+  // and its way out 3 more.
+  static int LongestStream(int n) { return 7 * n + 8; }
+
+  Found Best() {
+    const int root = Solve(0, kAscii, 0, 0, false);
+    Found found;
+    if (!nodes_[root].ok) return found;
+    found.ok = true;
+    found.penalty = nodes_[root].penalty;
+    found.used = nodes_[root].used;
+    for (int at = root; at >= 0; at = nodes_[at].next) {
+      const Node& node = nodes_[at];
+      found.codewords.insert(found.codewords.end(), node.step, node.step + node.stepLength);
+    }
+    return found;
+  }
+
+ private:
+  struct Node {
+    std::uint32_t generation = 0;  // the search that knows this node
+    bool ok = false;
+    std::uint8_t stepLength = 0;
+    std::uint8_t step[15] = {};  // the codewords of the first step
+    int penalty = 0;
+    int used = 0;
+    int next = -1;  // the state after the first step, -1 at the end
+  };
+
+  // A step: its codewords, and the ASCII bytes it writes that the forced
+  // scheme could hold.
+  struct Step {
+    std::uint8_t length = 0;
+    std::uint8_t cw[15] = {};
+    int penalty = 0;
+
+    Step() = default;
+    Step(std::initializer_list<std::uint8_t> codewords, int charge = 0) : penalty(charge) {
+      for (std::uint8_t c : codewords) Put(c);
+    }
+    void Put(std::uint8_t c) {
+      EXPECT_LT(length, sizeof cw);
+      if (length < sizeof cw) cw[length++] = c;
+    }
+  };
+
+  int Index(int i, Mode mode, int waiting, int k, bool fresh) const {
+    return (((i * 6 + mode) * 4 + waiting) * (limit_ + 1) + k) * 2 + (fresh ? 1 : 0);
+  }
+
+  // The j-th of the values waiting before byte i.
+  int Waiting(int i, Mode mode, int waiting, int j) const {
+    return values_[mode][static_cast<std::size_t>(valuesEnd_[mode][i] - waiting + j)];
+  }
+
+  bool Fits(int k) const { return k <= limit_; }
+
+  // Keeps the step to state `to` when the best from there with the step wins.
+  void Consider(Node& best, const Step& step, int to) {
+    const Node& rest = nodes_[to];
     if (!rest.ok) return;
-    const int p = penalty + rest.penalty;
-    if (best.ok && std::pair(best.penalty, best.used) <= std::pair(p, rest.used)) return;
+    const int penalty = step.penalty + rest.penalty;
+    if (best.ok && std::pair(best.penalty, best.used) <= std::pair(penalty, rest.used)) return;
     best.ok = true;
-    best.penalty = p;
+    best.penalty = penalty;
     best.used = rest.used;
-    best.codewords = prefix;
-    best.codewords.insert(best.codewords.end(), rest.codewords.begin(), rest.codewords.end());
+    best.next = to;
+    best.stepLength = step.length;
+    std::copy(step.cw, step.cw + step.length, best.step);
   }
 
   int Charge(std::uint8_t b) const { return Holds(penalised_, b) ? 1 : 0; }
 
-  const Found& Solve(int i, Mode mode, const Pending& p, int k) {
-    const std::uint64_t key = Key(i, mode, p, k);
-    if (auto it = memo_.find(key); it != memo_.end()) return it->second;
-    Found best;
+  int Solve(int i, Mode mode, int waiting, int k, bool fresh) {
+    const int at = Index(i, mode, waiting, k, fresh);
+    if (nodes_[at].generation == generation_) return at;
+    Node best;
     switch (mode) {
       case kAscii: SolveAscii(best, i, k); break;
       case kC40:
       case kText:
-      case kX12: SolveTriplets(best, i, mode, p, k); break;
-      case kEdifact: SolveEdifact(best, i, p, k); break;
+      case kX12: SolveTriplets(best, i, mode, waiting, k, fresh); break;
+      case kEdifact: SolveEdifact(best, i, waiting, k, fresh); break;
       case kBase256: break;
     }
-    return memo_.emplace(key, std::move(best)).first->second;
+    best.generation = generation_;
+    nodes_[at] = best;
+    return at;
   }
 
-  bool Fits(int k) const { return k <= capacity_; }
-
-  void SolveAscii(Found& best, int i, int k) {
+  void SolveAscii(Node& best, int i, int k) {
     if (i == n_) {
-      Consider(best, 0, {}, Found{true, 0, k, {}});
+      best.ok = true;
+      best.used = k;
       return;
     }
     const std::uint8_t b = data_[i];
     if (i + 1 < n_ && IsDigit(b) && IsDigit(data_[i + 1]) && Fits(k + 1)) {
       const int pair = 10 * (b - '0') + (data_[i + 1] - '0');
-      Consider(best, Charge(b) + Charge(data_[i + 1]), {static_cast<std::uint8_t>(130 + pair)},
-               Solve(i + 2, kAscii, {}, k + 1));
+      Consider(best,
+               Step({static_cast<std::uint8_t>(130 + pair)}, Charge(b) + Charge(data_[i + 1])),
+               Solve(i + 2, kAscii, 0, k + 1, false));
     }
     if (b < 128 && Fits(k + 1)) {
-      Consider(best, Charge(b), {static_cast<std::uint8_t>(b + 1)}, Solve(i + 1, kAscii, {}, k + 1));
+      Consider(best, Step({static_cast<std::uint8_t>(b + 1)}, Charge(b)),
+               Solve(i + 1, kAscii, 0, k + 1, false));
     }
     if (b >= 128 && Fits(k + 2)) {
-      Consider(best, Charge(b), {235, static_cast<std::uint8_t>(b - 127)},
-               Solve(i + 1, kAscii, {}, k + 2));
+      Consider(best, Step({235, static_cast<std::uint8_t>(b - 127)}, Charge(b)),
+               Solve(i + 1, kAscii, 0, k + 2, false));
     }
     const std::pair<Mode, std::uint8_t> latches[] = {
         {kC40, 230}, {kText, 239}, {kX12, 238}, {kEdifact, 240}};
     for (const auto& [to, latch] : latches) {
-      if ((modes_ & Bit(to)) && Fits(k + 1)) Consider(best, 0, {latch}, Solve(i, to, {}, k + 1));
+      if ((modes_ & Bit(to)) && Fits(k + 1))
+        Consider(best, Step({latch}), Solve(i, to, 0, k + 1, true));
     }
     if (modes_ & Bit(kBase256)) SolveBase256(best, i, k);
   }
@@ -215,116 +293,117 @@ class StreamSearch {
   // 231, the length field, then bytes i to j - 1; every codeword after the
   // latch randomised by its position. A field of the single length 0 runs
   // to the end of the symbol.
-  void SolveBase256(Found& best, int i, int k) {
+  void SolveBase256(Node& best, int i, int k) {
     for (int j = i + 1; j <= n_; ++j) {
       const int count = j - i;
-      std::vector<std::vector<int>> fields;
-      if (count <= 249) {
-        fields.push_back({count});
-      } else {
-        fields.push_back({249 + count / 250, count % 250});
-      }
-      if (j == n_ && k + 2 + count == capacity_) fields.push_back({0});
-      for (const auto& field : fields) {
-        const int end = k + 1 + static_cast<int>(field.size()) + count;
+      const bool toTheEnd = j == n_ && k + 2 + count == capacity_;
+      for (const bool zero : {false, true}) {
+        if (zero && !toTheEnd) continue;
+        Step step({231});
+        if (zero) {
+          step.Put(Randomise255(0, k + 2));
+        } else if (count <= 249) {
+          step.Put(Randomise255(count, k + 2));
+        } else {
+          step.Put(Randomise255(249 + count / 250, k + 2));
+          step.Put(Randomise255(count % 250, k + 3));
+        }
+        const int end = k + step.length + count;
         if (!Fits(end)) continue;
-        Bytes cw = {231};
-        for (int v : field) cw.push_back(Randomise255(v, k + 1 + static_cast<int>(cw.size())));
-        for (int m = i; m < j; ++m) cw.push_back(Randomise255(data_[m], k + 1 + static_cast<int>(cw.size())));
-        Consider(best, 0, cw, Solve(j, kAscii, {}, end));
+        for (int m = i; m < j; ++m) step.Put(Randomise255(data_[m], k + 1 + step.length));
+        Consider(best, step, Solve(j, kAscii, 0, end, false));
       }
     }
   }
 
-  static void PutPair(Bytes& cw, int a, int b, int c) {
+  static void PutPair(Step& step, int a, int b, int c) {
     const int v = 1600 * a + 40 * b + c + 1;
-    cw.push_back(static_cast<std::uint8_t>(v / 256));
-    cw.push_back(static_cast<std::uint8_t>(v % 256));
+    step.Put(static_cast<std::uint8_t>(v / 256));
+    step.Put(static_cast<std::uint8_t>(v % 256));
   }
 
-  void SolveTriplets(Found& best, int i, Mode mode, const Pending& p, int k) {
-    if (p.count == 0) {
+  void SolveTriplets(Node& best, int i, Mode mode, int waiting, int k, bool fresh) {
+    if (waiting == 0 && !fresh) {
       // Out at a pair boundary: the unlatch, or nothing with one codeword
       // (read as ASCII) or none left.
-      if (Fits(k + 1)) Consider(best, 0, {254}, Solve(i, kAscii, {}, k + 1));
-      if (capacity_ - k <= 1) Consider(best, 0, {}, Solve(i, kAscii, {}, k));
+      if (Fits(k + 1)) Consider(best, Step({254}), Solve(i, kAscii, 0, k + 1, false));
+      if (capacity_ - k <= 1) Consider(best, Step(), Solve(i, kAscii, 0, k, false));
     }
     if (i < n_) {
-      Pending next = p;
-      if (mode == kX12) {
-        const int v = X12Value(data_[i]);
-        if (v < 0) return;
-        next.v[next.count++] = v;
-      } else {
-        next.count += C40Values(data_[i], mode == kText, next.v + next.count);
-      }
-      Bytes cw;
-      int pairs = 0;
-      while (next.count - 3 * pairs >= 3) {
-        PutPair(cw, next.v[3 * pairs], next.v[3 * pairs + 1], next.v[3 * pairs + 2]);
-        ++pairs;
-      }
+      const int first = valuesEnd_[mode][i] - waiting;
+      const int total = valuesEnd_[mode][i + 1] - first;
+      if (mode == kX12 && X12Value(data_[i]) < 0) return;
+      const int pairs = total / 3;
       if (!Fits(k + 2 * pairs)) return;
-      Pending rest;
-      for (int j = 3 * pairs; j < next.count; ++j) rest.v[rest.count++] = next.v[j];
-      Consider(best, 0, cw, Solve(i + 1, mode, rest, k + 2 * pairs));
-    } else if (mode != kX12 && p.count == 2 && Fits(k + 2)) {
+      Step step;
+      for (int p = 0; p < pairs; ++p) {
+        const auto v = [&](int j) {
+          return values_[mode][static_cast<std::size_t>(first + 3 * p + j)];
+        };
+        PutPair(step, v(0), v(1), v(2));
+      }
+      Consider(best, step, Solve(i + 1, mode, total % 3, k + 2 * pairs, false));
+    } else if (mode != kX12 && waiting == 2 && Fits(k + 2)) {
       // Two values at the end of the data: Shift 1 completes the pair.
-      Bytes cw;
-      PutPair(cw, p.v[0], p.v[1], 0);
-      Consider(best, 0, cw, Solve(i, mode, {}, k + 2));
+      Step step;
+      PutPair(step, Waiting(i, mode, 2, 0), Waiting(i, mode, 2, 1), 0);
+      Consider(best, step, Solve(i, mode, 0, k + 2, false));
     }
   }
 
-  // The values and the unlatch 31, six bits each, zero bits to the end of the
-  // last codeword.
-  static Bytes PackEdifact(const Pending& p, bool unlatch) {
+  // The values waiting before byte i, then `more`, six bits each, zero bits
+  // to the end of the last codeword.
+  Step PackEdifact(int i, int waiting, std::initializer_list<int> more) const {
     std::uint32_t bits = 0;
     int nbits = 0;
-    Bytes cw;
-    auto put = [&](int v) {
+    Step step;
+    const auto put = [&](int v) {
       bits = (bits << 6) | static_cast<std::uint32_t>(v);
       nbits += 6;
       while (nbits >= 8) {
-        cw.push_back(static_cast<std::uint8_t>(bits >> (nbits - 8)));
+        step.Put(static_cast<std::uint8_t>(bits >> (nbits - 8)));
         nbits -= 8;
         bits &= (1u << nbits) - 1;
       }
     };
-    for (int j = 0; j < p.count; ++j) put(p.v[j]);
-    if (unlatch) put(31);
-    if (nbits > 0) cw.push_back(static_cast<std::uint8_t>(bits << (8 - nbits)));
-    return cw;
+    for (int j = 0; j < waiting; ++j) put(Waiting(i, kEdifact, waiting, j));
+    for (int v : more) put(v);
+    if (nbits > 0) step.Put(static_cast<std::uint8_t>(bits << (8 - nbits)));
+    return step;
   }
 
-  void SolveEdifact(Found& best, int i, const Pending& p, int k) {
-    if (p.count == 0 && capacity_ - k <= 2) {
+  void SolveEdifact(Node& best, int i, int waiting, int k, bool fresh) {
+    if (waiting == 0 && capacity_ - k <= 2) {
       // Two codewords or fewer at the start of a group are ASCII.
-      Consider(best, 0, {}, Solve(i, kAscii, {}, k));
+      if (!fresh) Consider(best, Step(), Solve(i, kAscii, 0, k, false));
       return;
     }
-    const Bytes out = PackEdifact(p, true);
-    if (Fits(k + static_cast<int>(out.size()))) {
-      Consider(best, 0, out, Solve(i, kAscii, {}, k + static_cast<int>(out.size())));
+    if (!fresh) {
+      const Step out = PackEdifact(i, waiting, {31});
+      if (Fits(k + out.length)) Consider(best, out, Solve(i, kAscii, 0, k + out.length, false));
     }
     if (i == n_) return;
     const int v = EdifactValue(data_[i]);
     if (v < 0) return;
-    Pending next = p;
-    next.v[next.count++] = v;
-    if (next.count < 4) {
-      Consider(best, 0, {}, Solve(i + 1, kEdifact, next, k));
+    if (waiting < 3) {
+      Consider(best, Step(), Solve(i + 1, kEdifact, waiting + 1, k, false));
     } else if (Fits(k + 3)) {
-      Consider(best, 0, PackEdifact(next, false), Solve(i + 1, kEdifact, {}, k + 3));
+      Consider(best, PackEdifact(i, waiting, {v}), Solve(i + 1, kEdifact, 0, k + 3, false));
     }
   }
 
   std::span<const std::uint8_t> data_;
   int n_;
   int capacity_;
+  int limit_;
   unsigned modes_;
   Scheme penalised_;
-  std::unordered_map<std::uint64_t, Found> memo_;
+  // Per scheme, the values of all bytes in a row, and where each byte's end.
+  std::vector<int> values_[6];
+  std::vector<int> valuesEnd_[6];
+  static thread_local inline std::vector<Node> pool_;
+  static thread_local inline std::uint32_t generation_ = 0;
+  std::vector<Node>& nodes_ = pool_;
 };
 
 std::string Show(std::span<const std::uint8_t> bytes) {
@@ -369,7 +448,9 @@ Found Search(std::span<const std::uint8_t> data, int capacity, unsigned modes,
   EXPECT_TRUE(decoded.ok && decoded.bytes == Bytes(data.begin(), data.end()) &&
               decoded.dataEnd == static_cast<std::size_t>(found.used))
       << "the search wrote a stream the standard does not allow for " << Show(data) << " in "
-      << capacity << " codewords: " << List(padded) << " (" << decoded.error << ")";
+      << capacity << " codewords: " << List(padded) << " reads as " << Show(decoded.bytes)
+      << " with " << decoded.dataEnd << " data codewords, not " << found.used
+      << (decoded.ok ? "" : " (" + decoded.error + ")");
   return found;
 }
 
@@ -385,16 +466,17 @@ bool ReadsBack(std::span<const std::uint8_t> data, const Symbol& symbol) {
   return ok;
 }
 
+int FailureCount() {
+  return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
 // Calls check on every string over alphabet of at most maxLength bytes; stops
 // after a handful of failures.
 template <typename Check>
 void ForEachString(const std::string& alphabet, int maxLength, Check check) {
   Bytes s;
   const auto walk = [&](const auto& self) -> void {
-    if (testing::Test::HasFailure() &&
-        testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() >= 8) {
-      return;
-    }
+    if (FailureCount() >= 8) return;
     check(std::span<const std::uint8_t>(s));
     if (static_cast<int>(s.size()) == maxLength) return;
     for (char c : alphabet) {
@@ -420,8 +502,15 @@ const Alphabet kLowerSpace{"LowerSpace", "az A", 6};
 const Alphabet kX12Set{"X12Set", "\r*> A", 6};
 const Alphabet kEdifactSet{"EdifactSet", "+:'@A", 6};
 const Alphabet kPunctuation{"Punctuation", "!.~\na", 6};
-const Alphabet kHighBytes{"HighBytes", "\x80\xC1\xE1\xFF" "a1", 5};
+const Alphabet kHighBytes{"HighBytes", "a1\x80\xC1\xE1\xFF", 5};
 const Alphabet kMixed{"Mixed", "A1a*+\x80", 5};
+// Two or three bytes, long enough for runs where C40, Text, X12 and EDIFACT
+// beat ASCII and their ends (the Shift 1 pair, the return to ASCII with a
+// codeword or two left) decide the size.
+const Alphabet kCapitalRuns{"CapitalRuns", "A1", 10};
+const Alphabet kLowerRuns{"LowerRuns", "a A", 8};
+const Alphabet kX12Runs{"X12Runs", "\r*A", 8};
+const Alphabet kEdifactRuns{"EdifactRuns", "+:A", 8};
 
 struct AutoCase {
   Alphabet alphabet;
@@ -451,10 +540,11 @@ TEST_P(AutoPlan, SmallestSymbolThenFewestCodewords) {
         return;
       }
       EXPECT_FALSE(best.ok) << Show(data) << " fits " << size.rows << " x " << size.cols << " as "
-                            << List(best.codewords) << " but the encoder chose "
-                            << symbol.rows() << " x " << symbol.cols() << ": "
-                            << List(symbol.dataCodewords());
+                            << List(best.codewords) << " but the encoder chose " << symbol.rows()
+                            << " x " << symbol.cols() << ": " << List(symbol.dataCodewords());
     }
+    ADD_FAILURE() << Show(data) << ": the encoder chose " << symbol.rows() << " x " << symbol.cols()
+                  << ", not of the shape asked for";
   });
 }
 
@@ -463,16 +553,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AutoCase{kDigits, Shape::Square}, AutoCase{kCapitalsDigits, Shape::Square},
                     AutoCase{kLowerSpace, Shape::Square}, AutoCase{kX12Set, Shape::Square},
                     AutoCase{kEdifactSet, Shape::Square}, AutoCase{kPunctuation, Shape::Square},
-                    AutoCase{kHighBytes, Shape::Square}, AutoCase{kMixed, Shape::Square}),
-    [](const auto& info) { return std::string(info.param.alphabet.name); });
+                    AutoCase{kHighBytes, Shape::Square}, AutoCase{kMixed, Shape::Square},
+                    AutoCase{kCapitalRuns, Shape::Square}, AutoCase{kLowerRuns, Shape::Square},
+                    AutoCase{kX12Runs, Shape::Square}, AutoCase{kEdifactRuns, Shape::Square}),
+    [](const auto& p) { return std::string(p.param.alphabet.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Rectangles, AutoPlan,
-    testing::Values(AutoCase{{"CapitalsDigits", "AZ09", 5}, Shape::Rectangle},
-                    AutoCase{{"X12Set", "\r*> A", 5}, Shape::Rectangle},
-                    AutoCase{{"EdifactSet", "+:'@A", 5}, Shape::Rectangle},
-                    AutoCase{{"HighBytes", "\x80\xC1\xE1\xFF" "a1", 4}, Shape::Rectangle}),
-    [](const auto& info) { return std::string(info.param.alphabet.name); });
+INSTANTIATE_TEST_SUITE_P(Rectangles, AutoPlan,
+                         testing::Values(AutoCase{{"CapitalsDigits", "AZ09", 5}, Shape::Rectangle},
+                                         AutoCase{{"X12Set", "\r*> A", 5}, Shape::Rectangle},
+                                         AutoCase{{"EdifactSet", "+:'@A", 5}, Shape::Rectangle},
+                                         AutoCase{{"HighBytes", "a1\x80\xC1\xE1\xFF", 4},
+                                                  Shape::Rectangle},
+                                         AutoCase{{"CapitalRuns", "A1", 9}, Shape::Rectangle},
+                                         AutoCase{{"EdifactRuns", "+:A", 7}, Shape::Rectangle}),
+                         [](const auto& p) { return std::string(p.param.alphabet.name); });
 
 // The penalty of the encoder's plan: bytes of its ASCII segments that scheme
 // could hold. Each ASCII segment's codewords must read alone as its bytes,
@@ -486,11 +580,18 @@ int PlanPenalty(std::span<const std::uint8_t> data, const Symbol& symbol, Scheme
         << Show(data) << ": a " << SchemeName(g.scheme) << " segment";
     EXPECT_EQ(g.begin, byte) << Show(data);
     EXPECT_EQ(g.firstCodeword, codeword) << Show(data);
+    if (g.begin > g.end || g.end > data.size() || g.firstCodeword > g.endCodeword ||
+        g.endCodeword > symbol.dataCodewords().size()) {
+      ADD_FAILURE() << Show(data) << ": segment of bytes " << g.begin << "-" << g.end
+                    << ", codewords " << g.firstCodeword << "-" << g.endCodeword;
+      return -1;
+    }
     byte = g.end;
     codeword = g.endCodeword;
     if (g.scheme != Scheme::Ascii) continue;
     const auto bytes = data.subspan(g.begin, g.end - g.begin);
-    const auto cws = symbol.dataCodewords().subspan(g.firstCodeword, g.endCodeword - g.firstCodeword);
+    const auto cws =
+        symbol.dataCodewords().subspan(g.firstCodeword, g.endCodeword - g.firstCodeword);
     const test::DecodedCodewords alone = test::DecodeDataCodewords(cws);
     EXPECT_TRUE(alone.ok && alone.bytes == Bytes(bytes.begin(), bytes.end()) &&
                 alone.dataEnd == cws.size())
@@ -513,83 +614,81 @@ Mode ModeOf(Scheme scheme) {
   }
 }
 
-using ForcedCase = std::tuple<Scheme, Alphabet>;
+struct ForcedCase {
+  Scheme scheme;
+  Alphabet alphabet;
+};
+
+void PrintTo(const ForcedCase& c, std::ostream* os) {
+  *os << SchemeName(c.scheme) << " " << c.alphabet.name;
+}
 
 class ForcedPlan : public testing::TestWithParam<ForcedCase> {};
 
 TEST_P(ForcedPlan, FewestAsciiBytesThenSmallestSymbolThenFewestCodewords) {
-  const auto& [scheme, alphabet] = GetParam();
-  const unsigned modes = Bit(kAscii) | Bit(ModeOf(scheme));
-  const std::vector<TSymbolInfo> sizes = Sizes(Shape::Square);
-  ForEachString(alphabet.bytes, alphabet.maxLength, [&](std::span<const std::uint8_t> data) {
-    // The best plan of each size; the fewest ASCII bytes over all sizes, and
-    // the smallest size with that many.
-    std::vector<Found> best;
-    const Found* chosen = nullptr;
-    const TSymbolInfo* chosenSize = nullptr;
-    best.reserve(sizes.size());
-    for (const TSymbolInfo& size : sizes) {
-      best.push_back(Search(data, size.dataCW, modes, scheme));
-      const Found& f = best.back();
-      if (f.ok && (chosen == nullptr || f.penalty < chosen->penalty)) {
-        chosen = &f;
-        chosenSize = &size;
+  const ForcedCase& c = GetParam();
+  const unsigned modes = Bit(kAscii) | Bit(ModeOf(c.scheme));
+  ForEachString(c.alphabet.bytes, c.alphabet.maxLength, [&](std::span<const std::uint8_t> data) {
+    // The fewest ASCII bytes over all sizes, and the smallest size with that
+    // many; none fewer than 0. Where no stream comes within 3 codewords of
+    // the end of the symbol, no way out depends on the size, and larger
+    // sizes find the same.
+    Found best;
+    const TSymbolInfo* bestSize = nullptr;
+    for (const TSymbolInfo& size : Sizes(Shape::Square)) {
+      Found f = Search(data, size.dataCW, modes, c.scheme);
+      if (f.ok && (!best.ok || f.penalty < best.penalty)) {
+        best = std::move(f);
+        bestSize = &SymbolTable[static_cast<std::size_t>(size.id)];
+        if (best.penalty == 0) break;
       }
-      if (chosen != nullptr && chosen->penalty == 0) break;
+      if (size.dataCW > StreamSearch::LongestStream(static_cast<int>(data.size())) + 2) break;
     }
-    ASSERT_NE(chosen, nullptr) << Show(data);
+    ASSERT_TRUE(best.ok) << Show(data) << " fits no square";
 
     EncodeOptions options;
-    options.scheme = scheme;
+    options.scheme = c.scheme;
     const Symbol symbol = Encode(data, options);
     if (!ReadsBack(data, symbol)) return;
-    const int penalty = PlanPenalty(data, symbol, scheme);
-    EXPECT_EQ(penalty, chosen->penalty)
-        << Show(data) << ": encoder " << symbol.rows() << " x " << symbol.cols() << " "
-        << List(symbol.dataCodewords()) << "; search " << chosenSize->rows << " x "
-        << chosenSize->cols << " " << List(chosen->codewords);
-    EXPECT_EQ(symbol.info().id, chosenSize->id)
-        << Show(data) << ": encoder " << symbol.rows() << " x " << symbol.cols() << " "
-        << List(symbol.dataCodewords()) << "; search " << chosenSize->rows << " x "
-        << chosenSize->cols << " " << List(chosen->codewords);
-    if (symbol.info().id == chosenSize->id) {
-      EXPECT_EQ(symbol.dataUsed(), static_cast<std::size_t>(chosen->used))
-          << Show(data) << " in " << symbol.rows() << " x " << symbol.cols() << ": encoder "
-          << List(symbol.dataCodewords()) << "; search " << List(chosen->codewords);
+    const int penalty = PlanPenalty(data, symbol, c.scheme);
+    const std::string streams = Show(data) + ": encoder " + std::to_string(symbol.rows()) + " x " +
+                                std::to_string(symbol.cols()) + " " + List(symbol.dataCodewords()) +
+                                " with " + std::to_string(penalty) + " ASCII bytes; search " +
+                                std::to_string(bestSize->rows) + " x " +
+                                std::to_string(bestSize->cols) + " " + List(best.codewords) +
+                                " with " + std::to_string(best.penalty);
+    EXPECT_EQ(penalty, best.penalty) << streams;
+    EXPECT_EQ(symbol.info().id, bestSize->id) << streams;
+    if (symbol.info().id == bestSize->id) {
+      EXPECT_EQ(symbol.dataUsed(), static_cast<std::size_t>(best.used)) << streams;
     }
   });
 }
 
 std::string ForcedName(const testing::TestParamInfo<ForcedCase>& info) {
-  return std::string(SchemeName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+  return std::string(SchemeName(info.param.scheme)) + "_" + info.param.alphabet.name;
 }
 
-// Shorter strings than for Auto: each is searched in every size up to the
-// first that takes it without ASCII bytes the scheme could hold.
-const Alphabet kForcedCapitals{"CapitalsDigits", "AZ09", 5};
-const Alphabet kForcedLower{"LowerSpace", "az A", 5};
+// Bytes the scheme holds in one value, in a shift, or not at all, and
+// digits that pair in ASCII.
+const Alphabet kForcedCapitals{"CapitalsDigits", "AZ09", 6};
+const Alphabet kForcedLower{"LowerSpace", "az A", 6};
 const Alphabet kForcedPunctuation{"Punctuation", "!~\na1", 5};
-const Alphabet kForcedHigh{"HighBytes", "\x80\xE1" "aA", 5};
+const Alphabet kForcedHigh{"HighBytes", "aA\x80\xE1", 6};
 const Alphabet kForcedX12{"X12Set", "\r*> Aa", 5};
 const Alphabet kForcedEdifact{"EdifactSet", "+:@Aa\x80", 5};
 
-INSTANTIATE_TEST_SUITE_P(C40Text, ForcedPlan,
-                         testing::Combine(testing::Values(Scheme::C40, Scheme::Text),
-                                          testing::Values(kForcedCapitals, kForcedLower,
-                                                          kForcedPunctuation, kForcedHigh)),
-                         ForcedName);
-INSTANTIATE_TEST_SUITE_P(X12, ForcedPlan,
-                         testing::Combine(testing::Values(Scheme::X12),
-                                          testing::Values(kForcedX12, kForcedCapitals)),
-                         ForcedName);
-INSTANTIATE_TEST_SUITE_P(Edifact, ForcedPlan,
-                         testing::Combine(testing::Values(Scheme::Edifact),
-                                          testing::Values(kForcedEdifact, kForcedCapitals)),
-                         ForcedName);
-INSTANTIATE_TEST_SUITE_P(Base256, ForcedPlan,
-                         testing::Combine(testing::Values(Scheme::Base256),
-                                          testing::Values(kForcedHigh, kForcedCapitals)),
-                         ForcedName);
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, ForcedPlan,
+    testing::Values(
+        ForcedCase{Scheme::C40, kForcedCapitals}, ForcedCase{Scheme::C40, kForcedLower},
+        ForcedCase{Scheme::C40, kForcedPunctuation}, ForcedCase{Scheme::C40, kForcedHigh},
+        ForcedCase{Scheme::Text, kForcedCapitals}, ForcedCase{Scheme::Text, kForcedLower},
+        ForcedCase{Scheme::Text, kForcedPunctuation}, ForcedCase{Scheme::Text, kForcedHigh},
+        ForcedCase{Scheme::X12, kForcedX12}, ForcedCase{Scheme::X12, kForcedCapitals},
+        ForcedCase{Scheme::Edifact, kForcedEdifact}, ForcedCase{Scheme::Edifact, kForcedCapitals},
+        ForcedCase{Scheme::Base256, kForcedHigh}, ForcedCase{Scheme::Base256, kForcedCapitals}),
+    ForcedName);
 
 }  // namespace
 }  // namespace ecc200
