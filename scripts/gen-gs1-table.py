@@ -5,7 +5,7 @@ Identifiers, from GS1's Barcode Syntax Dictionary.
     scripts/gen-gs1-table.py DICTIONARY [OUTPUT]
     scripts/gen-gs1-table.py DICTIONARY --check   (fails when the table is stale)
 
-Each line of the dictionary is "AIs [Flags] Specification [Attributes] [# Title]":
+Each line of the dictionary is "AIs [Flags] Components [Attributes] [# Title]":
 one AI or a range (3100-3105, kept as a range), the flag "*" for an AI of
 pre-defined length, the components of the data field ("N14,csum",
 "[X..16]") and the attributes, of which req= and ex= are kept.

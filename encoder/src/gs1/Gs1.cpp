@@ -434,7 +434,7 @@ void CheckElement(const RawElement& element) {
   }
 
   // Each component takes its length from what is left; optional ones may
-  // be left off once the data are used up, not in part.
+  // be left off once the data are used up, never cut short.
   std::array<std::string_view, 5> parts;
   std::size_t partCount = 0;
   std::size_t at = 0;
