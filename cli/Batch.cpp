@@ -74,7 +74,7 @@ void ProcessLine(TBatch& batch, std::size_t i, TGbkConverter* converter) {
   const std::size_t lineNo = batch.window->LineNo(i);
   try {
     const TSymbol symbol =
-        EncodeSymbol(EncoderBytes(batch.window->Line(i), converter), EncoderOptions(o.scheme, o.sizeChoice, o.rect));
+        EncodeSymbol(EncoderBytes(batch.window->Line(i), converter), o.encode);
     WriteFileAtomically(FileName(o.outdir, lineNo, batch.format),
                         Render(batch.format, symbol, o.style, false));
     ++batch.written;

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 #include "ECC200.h"
 #include "ToolError.h"
@@ -30,6 +32,11 @@ const std::map<std::string, Scheme> kSchemeNames = {
     {"base256", Scheme::Base256},
 };
 
+const std::map<std::string, Order144> kOrderNames = {
+    {"iso", Order144::Iso},
+    {"compat", Order144::Compat},
+};
+
 const char* const kFooter = R"(Formats:
   png     1-bit palette image in the two colours
   svg     one path of dark runs per row, viewBox in modules, size --module px a module
@@ -43,6 +50,18 @@ const char* const kFooter = R"(Formats:
 Encodation: auto mixes the schemes of ISO/IEC 16022 for the smallest symbol
   and the fewest codewords; any other writes in that scheme every byte it can
   hold, with ASCII for the rest. ascii gives the window's symbols.
+
+Application features:
+  --gs1 takes an element string with its AIs in brackets, (01)09521234543213(17)251231
+  or [01]...; each field is checked against GS1's table of AIs, and the symbol
+  starts with FNC1. --eci 26 marks UTF-8 text. --append I/N makes symbol I of a
+  structured-append sequence of N (give all of them the same --file-id);
+  --split spreads data too long for one symbol over up to 16, written as
+  NAME-1.png ... NAME-N.png from -o NAME.png. Data that start with [)> RS 05 GS
+  (or 06) and end with RS EOT are written with the macro codeword 236 (237).
+  --dmre lets --rect take the DMRE rectangles (ISO/IEC 21471) too; --size takes
+  them by ROWSxCOLS. --144 compat writes 144x144 in the order ZXing-based
+  readers expect.
 
 Batch: each line of FILE (a trailing CR removed) becomes OUTDIR/000001.png,
   000002.png ... by line number; refused lines are listed, then the counts.
@@ -99,13 +118,13 @@ int SmallNumber(const std::string& s) {
 
 }  // namespace
 
-std::uint8_t ParseSize(const std::string& text) {
+const TSymbolInfo& ParseSize(const std::string& text) {
   if (AllDigits(text)) {
     const int no = SmallNumber(text);
     if (no < 1 || no > kSymbolCount) {
       throw ToolError(kExitUsage, "--size " + text + ": symbol numbers run from 1 to 30");
     }
-    return static_cast<std::uint8_t>(no);
+    return SymbolTable[static_cast<std::size_t>(no)];
   }
   const auto x = text.find_first_of("xX");
   const int rows = x == std::string::npos ? -1 : SmallNumber(text.substr(0, x));
@@ -114,11 +133,41 @@ std::uint8_t ParseSize(const std::string& text) {
     throw ToolError(kExitUsage, "--size " + text +
                                     ": expected a symbol number 1 to 30 or ROWSxCOLS such as 8x18");
   }
-  for (const TSymbolInfo& info : SymbolTable) {
-    if (info.rows == rows && info.cols == cols) return static_cast<std::uint8_t>(info.id);
-  }
+  if (const TSymbolInfo* info = FindSymbol(rows, cols)) return *info;
   throw ToolError(kExitUsage, "--size " + text + ": no ECC200 symbol has " + std::to_string(rows) +
                                   " rows and " + std::to_string(cols) + " columns");
+}
+
+namespace {
+
+// "A<sep>B" as two small numbers, or nothing.
+std::optional<std::pair<int, int>> NumberPair(const std::string& text, char separator) {
+  const auto at = text.find(separator);
+  if (at == std::string::npos) return std::nullopt;
+  const int a = SmallNumber(text.substr(0, at));
+  const int b = SmallNumber(text.substr(at + 1));
+  if (a < 0 || b < 0) return std::nullopt;
+  return std::pair{a, b};
+}
+
+}  // namespace
+
+std::pair<int, int> ParseAppend(const std::string& text) {
+  const auto pair = NumberPair(text, '/');
+  if (!pair || pair->second < 2 || pair->second > 16 || pair->first < 1 ||
+      pair->first > pair->second) {
+    throw ToolError(kExitUsage, "--append " + text +
+                                    ": expected I/N, symbol I of a sequence of N, 2 <= N <= 16");
+  }
+  return *pair;
+}
+
+std::pair<int, int> ParseFileId(const std::string& text) {
+  const auto pair = NumberPair(text, ',');
+  if (!pair || pair->first < 1 || pair->first > 254 || pair->second < 1 || pair->second > 254) {
+    throw ToolError(kExitUsage, "--file-id " + text + ": expected A,B, each from 1 to 254");
+  }
+  return *pair;
 }
 
 TColour ParseColour(const std::string& option, const std::string& text) {
@@ -186,12 +235,38 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
       app.add_option("--size", size,
                      "Symbol number 1 to 30, or ROWSxCOLS (10x10 ... 144x144, 8x18 ... 16x48)")
           ->type_name("N|RxC");
-  app.add_option("--encodation", o.scheme,
+  app.add_option("--encodation", o.encode.scheme,
                  "auto (default), ascii, c40, text, x12, edifact or base256")
       ->type_name("SCHEME")
       ->transform(NamedValues(kSchemeNames));
-  auto* rectOpt = app.add_flag("--rect", o.rect,
+  bool rect = false;
+  auto* rectOpt = app.add_flag("--rect", rect,
                                "Choose the smallest rectangle instead of the smallest square");
+  app.add_flag("--dmre", o.encode.dmre, "Let --rect choose the DMRE rectangles too");
+  app.add_option("--144", o.encode.order144,
+                 "Order of the check codewords of 144x144: iso (default) or compat")
+      ->type_name("ORDER")
+      ->transform(NamedValues(kOrderNames));
+  auto* gs1Opt = app.add_flag("--gs1", o.encode.gs1,
+                              "The data are a GS1 element string: (AI)data(AI)data...");
+  app.add_flag("--gs-separator", o.encode.gsSeparator,
+               "Between GS1 fields, write GS (29) instead of FNC1")
+      ->needs(gs1Opt);
+  app.add_option("--eci", o.encode.eci, "Extended Channel Interpretation, 0 to 999999 (26: UTF-8)")
+      ->type_name("N")
+      ->check(CLI::Range(0, 999999));
+  auto* initOpt = app.add_flag("--reader-init", o.encode.readerInit,
+                               "Reader programming: the symbol programs the reader");
+  std::string append, fileId;
+  auto* appendOpt =
+      app.add_option("--append", append, "Symbol I of a structured-append sequence of N")
+          ->type_name("I/N");
+  auto* fileIdOpt =
+      app.add_option("--file-id", fileId,
+                     "File id of the sequence, A,B each 1 to 254 (default: from the data)")
+          ->type_name("A,B");
+  auto* splitOpt = app.add_flag("--split", o.split,
+                                "Spread data too long for one symbol over up to 16 symbols");
   auto* outputOpt =
       app.add_option("-o,--output", output, "Output file; - for standard output (default)")
           ->type_name("FILE");
@@ -219,6 +294,9 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                         ->type_name("DIR");
 
   textOpt->excludes(fileOpt);
+  initOpt->excludes(gs1Opt)->excludes(appendOpt)->excludes(splitOpt);
+  appendOpt->excludes(splitOpt);
+  splitOpt->excludes(gs1Opt);
   rectOpt->excludes(sizeOpt);
   infoOpt->excludes(outputOpt)->excludes(formatOpt)->excludes(batchOpt);
   batchOpt->excludes(textOpt)->excludes(fileOpt)->excludes(outputOpt)->needs(outdirOpt);
@@ -236,7 +314,21 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   if (textOpt->count() > 0 && text != "-") o.text = text;
   if (fileOpt->count() > 0) o.file = file;
   if (batchOpt->count() > 0) o.batch = batch;
-  if (sizeOpt->count() > 0) o.sizeChoice = ParseSize(size);
+  o.encode.shape = rect ? Shape::Rectangle : Shape::Square;
+  if (sizeOpt->count() > 0) {
+    const TSymbolInfo& info = ParseSize(size);
+    o.encode.rows = info.rows;
+    o.encode.cols = info.cols;
+  }
+  if (appendOpt->count() > 0) {
+    std::tie(o.encode.append.index, o.encode.append.count) = ParseAppend(append);
+  }
+  if (fileIdOpt->count() > 0) {
+    if (appendOpt->count() == 0 && splitOpt->count() == 0) {
+      throw ToolError(kExitUsage, "--file-id requires --append or --split (see ecc200 --help)");
+    }
+    std::tie(o.encode.append.fileId1, o.encode.append.fileId2) = ParseFileId(fileId);
+  }
   if (!fg.empty()) o.style.fg = ParseColour("--fg", fg);
   if (!bg.empty()) o.style.bg = ParseColour("--bg", bg);
   if (o.style.fg == o.style.bg) {

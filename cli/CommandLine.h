@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ECC200.h"
 
@@ -30,9 +31,9 @@ struct TOptions {
   std::optional<std::string> text;  // the text argument; none or "-" reads standard input
   std::optional<std::string> file;  // --file
   bool gbk = false;
-  std::uint8_t sizeChoice = 0;  // 0 chooses the smallest symbol, else 1 to 30
-  bool rect = false;
-  Scheme scheme = Scheme::Auto;  // --encodation
+  // Scheme, shape, size and the application features, as Encode takes them.
+  EncodeOptions encode;
+  bool split = false;  // spread over a structured-append sequence
   std::string output = "-";       // "-" is standard output
   std::optional<TFormat> format;  // --format, or the extension of --output
   TStyle style;
@@ -45,9 +46,15 @@ struct TOptions {
 // for --help and --version; throws ToolError(kExitUsage) for bad arguments.
 std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv);
 
-// The symbol number that --size names: a number 1 to 30, or ROWSxCOLS of one
-// of the 30 ECC200 sizes ("8x18", "144x144").
-std::uint8_t ParseSize(const std::string& text);
+// The symbol that --size names: a number 1 to 30, or ROWSxCOLS of one of the
+// 30 ECC200 sizes ("8x18", "144x144") or of the DMRE rectangles ("8x48").
+const TSymbolInfo& ParseSize(const std::string& text);
+
+// --append I/N: symbol I of N.
+std::pair<int, int> ParseAppend(const std::string& text);
+
+// --file-id A,B: two numbers 1 to 254.
+std::pair<int, int> ParseFileId(const std::string& text);
 
 // A colour written #rrggbb.
 TColour ParseColour(const std::string& option, const std::string& text);

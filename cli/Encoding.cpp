@@ -15,12 +15,9 @@ namespace {
   throw ToolError(kExitData, message);
 }
 
-Symbol EncodeOrThrow(std::string_view bytes, const EncodeOptions& options) {
-  try {
-    return Encode(bytes, options);
-  } catch (const EncoderError& e) {
-    ThrowDataError(e);
-  }
+std::string BlockGroup(int count, int data, int check) {
+  return std::to_string(count) + " of " + std::to_string(data) + " data + " +
+         std::to_string(check) + " check codewords";
 }
 
 const char* SchemeTitle(Scheme scheme) {
@@ -53,26 +50,34 @@ std::string DescribePlan(const std::vector<Segment>& plan) {
   return text;
 }
 
-std::string BlockGroup(int count, int data, int check) {
-  return std::to_string(count) + " of " + std::to_string(data) + " data + " +
-         std::to_string(check) + " check codewords";
-}
-
-}  // namespace
-
-EncodeOptions EncoderOptions(Scheme scheme, std::uint8_t sizeChoice, bool rect) {
-  EncodeOptions options;
-  options.scheme = scheme;
-  options.shape = rect ? Shape::Rectangle : Shape::Square;
-  if (sizeChoice != 0) {
-    options.rows = SymbolTable[sizeChoice].rows;
-    options.cols = SymbolTable[sizeChoice].cols;
+// An encoder failure as the tool reports it: bad options are the
+// arguments' fault (exit 2), everything else the data's (exit 1).
+[[noreturn]] void Rethrow(const EncoderError& e) {
+  if (e.code() == ErrorCode::InvalidOption || e.code() == ErrorCode::SizeChoice) {
+    throw ToolError(kExitUsage, e.what());
   }
-  return options;
+  ThrowDataError(e);
 }
 
-TSymbol EncodeSymbol(std::string_view bytes, const EncodeOptions& options) {
-  const Symbol encoded = EncodeOrThrow(bytes, options);
+Symbol EncodeOrThrow(std::string_view bytes, const EncodeOptions& options) {
+  try {
+    return Encode(bytes, options);
+  } catch (const EncoderError& e) {
+    Rethrow(e);
+  }
+}
+
+std::vector<Symbol> EncodeSequenceOrThrow(std::string_view bytes, const EncodeOptions& options) {
+  try {
+    return EncodeSequence(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                    bytes.size()),
+                          options);
+  } catch (const EncoderError& e) {
+    Rethrow(e);
+  }
+}
+
+TSymbol ToolSymbol(const Symbol& encoded) {
   TSymbol symbol;
   symbol.matrix.assign(encoded.modules().data(), encoded.modules().size());
   symbol.cols = encoded.cols();
@@ -80,12 +85,49 @@ TSymbol EncodeSymbol(std::string_view bytes, const EncodeOptions& options) {
   return symbol;
 }
 
-std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options) {
-  const Symbol symbol = EncodeOrThrow(bytes, options);
+// Bytes as text for --info: printable ASCII as it is, others as <hex>.
+std::string Printable(std::string_view bytes) {
+  std::string text;
+  for (unsigned char b : bytes) {
+    if (b >= 32 && b < 127) {
+      text += static_cast<char>(b);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%02X>", b);
+      text += hex;
+    }
+  }
+  return text;
+}
+
+std::string DescribeFeatures(std::string_view bytes, const Symbol& symbol) {
+  const SymbolFeatures& f = symbol.features();
+  std::string text;
+  if (f.gs1) {
+    text += "GS1:             FNC1 first\n";
+    for (const Gs1Field& field : ParseGs1(bytes)) {
+      text += "  (" + field.ai + ") " + field.data + "  " + field.title + "\n";
+    }
+  }
+  if (f.eci >= 0) text += "ECI:             " + std::to_string(f.eci) + "\n";
+  if (f.append.count != 0) {
+    text += "append:          symbol " + std::to_string(f.append.index) + " of " +
+            std::to_string(f.append.count) + ", file id " + std::to_string(f.append.fileId1) +
+            "," + std::to_string(f.append.fileId2) + "\n";
+  }
+  if (f.readerInit) text += "reader programming\n";
+  if (f.macro != 0) {
+    text += "macro:           0" + std::to_string(f.macro) + " ([)> RS 0" +
+            std::to_string(f.macro) + " GS ... RS EOT)\n";
+  }
+  return text;
+}
+
+std::string Describe(std::string_view bytes, const Symbol& symbol) {
   const TSymbolInfo& s = symbol.info();
   std::string blocks = BlockGroup(s.blocks, s.dataPerBlock, s.eccPerBlock);
   if (s.blocks2 > 0) blocks += ", " + BlockGroup(s.blocks2, s.dataPerBlock2, s.eccPerBlock2);
-
+  const char* kind = s.id <= kLastSquare ? "square" : s.id <= kSymbolCount ? "rectangle" : "DMRE";
   char text[512];
   std::snprintf(text, sizeof text,
                 "symbol:          %d (%s)\n"
@@ -93,9 +135,39 @@ std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options)
                 "data codewords:  %d, of which the input uses %zu\n"
                 "check codewords: %d\n"
                 "blocks:          %s\n",
-                s.id, s.id <= kLastSquare ? "square" : "rectangle", s.rows, s.cols, s.dataCW,
-                symbol.dataUsed(), s.eccCW, blocks.c_str());
-  return text + ("plan:            " + DescribePlan(symbol.plan()) + "\n");
+                s.id, kind, s.rows, s.cols, s.dataCW, symbol.dataUsed(), s.eccCW, blocks.c_str());
+  return text + ("plan:            " + DescribePlan(symbol.plan()) + "\n") +
+         DescribeFeatures(bytes, symbol);
+}
+
+
+
+}  // namespace
+
+TSymbol EncodeSymbol(std::string_view bytes, const EncodeOptions& options) {
+  return ToolSymbol(EncodeOrThrow(bytes, options));
+}
+
+std::vector<TSymbol> EncodeSymbols(std::string_view bytes, const EncodeOptions& options) {
+  std::vector<TSymbol> symbols;
+  for (const Symbol& symbol : EncodeSequenceOrThrow(bytes, options)) {
+    symbols.push_back(ToolSymbol(symbol));
+  }
+  return symbols;
+}
+
+std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options) {
+  return Describe(bytes, EncodeOrThrow(bytes, options));
+}
+
+std::string DescribeSymbols(std::string_view bytes, const EncodeOptions& options) {
+  std::string text;
+  for (const Symbol& symbol : EncodeSequenceOrThrow(bytes, options)) {
+    if (!text.empty()) text += "\n";
+    const std::size_t begin = symbol.plan().front().begin, end = symbol.plan().back().end;
+    text += Describe(bytes.substr(begin, end - begin), symbol);
+  }
+  return text;
 }
 
 }  // namespace ecc200::cli

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ECC200.h"
 
@@ -15,15 +16,19 @@ struct TSymbol {
   std::int32_t rows = 0;
 };
 
-// The encoder's options for the tool's: scheme, shape and forced size.
-EncodeOptions EncoderOptions(Scheme scheme, std::uint8_t sizeChoice, bool rect);
-
 // The symbol of bytes. An encoder failure becomes ToolError(kExitData) with
 // the encoder's message.
 TSymbol EncodeSymbol(std::string_view bytes, const EncodeOptions& options);
 
+// The symbols of a structured-append sequence that holds bytes (one symbol
+// when they fit one).
+std::vector<TSymbol> EncodeSymbols(std::string_view bytes, const EncodeOptions& options);
+
 // What --info prints: the symbol that bytes get, its codewords and blocks,
 // how many of its data codewords the bytes use, and the plan.
 std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options);
+
+// The same for every symbol of the sequence that --split makes.
+std::string DescribeSymbols(std::string_view bytes, const EncodeOptions& options);
 
 }  // namespace ecc200::cli

@@ -101,6 +101,44 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   }
 }
 
+void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files) {
+  struct Staged {
+    std::string target, temporary;
+  };
+  std::vector<Staged> staged;
+  const auto discard = [&] {
+    for (const Staged& s : staged) unlink(s.temporary.c_str());
+  };
+  for (const auto& [path, bytes] : files) {
+    if (IsSpecialFile(path)) {
+      discard();
+      throw ToolError(kExitFile, "cannot write '" + path + "': not a regular file");
+    }
+    Staged s{ResolveLinks(path), {}};
+    const int fd = CreateTemporary(s.target, s.temporary);
+    if (fd < 0) {
+      const int error = errno;
+      discard();
+      throw WriteError(path, error);
+    }
+    int error = WriteAll(fd, bytes) ? 0 : errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    staged.push_back(s);
+    if (error != 0) {
+      discard();
+      throw WriteError(path, error);
+    }
+  }
+  for (std::size_t k = 0; k < staged.size(); ++k) {
+    if (rename(staged[k].temporary.c_str(), staged[k].target.c_str()) != 0) {
+      const int error = errno;
+      for (std::size_t j = 0; j < k; ++j) unlink(staged[j].target.c_str());
+      for (std::size_t j = k; j < staged.size(); ++j) unlink(staged[j].temporary.c_str());
+      throw WriteError(files[k].first, error);
+    }
+  }
+}
+
 void WriteStandardOutput(std::string_view bytes) {
   if (!WriteAll(STDOUT_FILENO, bytes)) {
     throw ToolError(kExitFile, "cannot write standard output: " + ErrnoText(errno));

@@ -3,6 +3,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ecc200::cli {
 
@@ -12,6 +14,11 @@ namespace ecc200::cli {
 // written in place. Throws ToolError(kExitFile) and leaves no temporary file
 // behind on failure. Several threads may write different paths at once.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Writes several files as one: each to a temporary file first, then all
+// renamed into place, so that on a failure none of the paths has changed
+// (a failing rename, after the others succeeded, takes those back out).
+void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files);
 
 // Throws ToolError(kExitFile) when standard output cannot take the bytes.
 void WriteStandardOutput(std::string_view bytes);

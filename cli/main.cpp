@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Batch.h"
 #include "CommandLine.h"
@@ -34,21 +37,50 @@ std::string ReadInput(const TOptions& o) {
   return EncoderBytes(bytes, &converter);
 }
 
+// NAME.png -> NAME-k.png: the k-th file of a sequence.
+std::string NumberedPath(const std::string& path, std::size_t k) {
+  const auto slash = path.rfind('/');
+  const auto dot = path.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::size_t at = hasExtension ? dot : path.size();
+  return path.substr(0, at) + "-" + std::to_string(k) + path.substr(at);
+}
+
 int RunSingle(const TOptions& o) {
   if (o.info) {
-    WriteStandardOutput(DescribeSymbol(ReadInput(o), EncoderOptions(o.scheme, o.sizeChoice, o.rect)));
+    const std::string bytes = ReadInput(o);
+    WriteStandardOutput(o.split ? DescribeSymbols(bytes, o.encode) : DescribeSymbol(bytes, o.encode));
     return kExitOk;
   }
   const bool toStandardOutput = o.output == "-";
   const bool terminal = toStandardOutput && isatty(STDOUT_FILENO);
   const TFormat format = ChooseFormat(o, terminal);
-  const TSymbol symbol = EncodeSymbol(ReadInput(o), EncoderOptions(o.scheme, o.sizeChoice, o.rect));
-  const std::string image = Render(format, symbol, o.style, terminal);
-  if (toStandardOutput) {
-    WriteStandardOutput(image);
+  const std::string bytes = ReadInput(o);
+  std::vector<TSymbol> symbols;
+  if (o.split) {
+    symbols = EncodeSymbols(bytes, o.encode);
   } else {
-    WriteFileAtomically(o.output, image);
+    symbols.push_back(EncodeSymbol(bytes, o.encode));
   }
+  if (symbols.size() == 1) {
+    const std::string image = Render(format, symbols.front(), o.style, terminal);
+    if (toStandardOutput) {
+      WriteStandardOutput(image);
+    } else {
+      WriteFileAtomically(o.output, image);
+    }
+    return kExitOk;
+  }
+  if (toStandardOutput) {
+    throw ToolError(kExitUsage, "--split made " + std::to_string(symbols.size()) +
+                                    " symbols: give -o NAME.png to write NAME-1.png ... NAME-" +
+                                    std::to_string(symbols.size()) + ".png");
+  }
+  std::vector<std::pair<std::string, std::string>> files;
+  for (std::size_t k = 0; k < symbols.size(); ++k) {
+    files.emplace_back(NumberedPath(o.output, k + 1), Render(format, symbols[k], o.style, false));
+  }
+  WriteFilesAtomically(files);
   return kExitOk;
 }
 

@@ -137,6 +137,17 @@ std::optional<std::string> ReadWithDmtx(const fs::path& image) {
   return run.out;
 }
 
+std::string ZXingReport(const fs::path& image) {
+  return Run(ZXINGREADER, {"-format", "DataMatrix", image.string()}).out;
+}
+
+std::optional<std::string> ReadWithZXing(const fs::path& image) {
+  // It prints nothing (and exits 0) when it finds no symbol.
+  const TRun run = Run(ZXINGREADER, {"-bytes", "-format", "DataMatrix", image.string()});
+  if (run.status != 0 || run.out.empty()) return std::nullopt;
+  return run.out;
+}
+
 TLibrarySymbol EncodeWithLibrary(const std::string& bytes, std::uint8_t sizeChoice, bool rect,
                                  Scheme scheme) {
   TLibrarySymbol s;

@@ -40,6 +40,13 @@ TRun RunToolOnTerminal(const std::vector<std::string>& args);
 // The bytes libdmtx reads from an image file, or nothing.
 std::optional<std::string> ReadWithDmtx(const std::filesystem::path& image);
 
+// What zxing-cpp's ZXingReader prints for an image file: "Text:",
+// "Identifier:", "HasECI:", "Structured Append: ..." lines and more.
+std::string ZXingReport(const std::filesystem::path& image);
+
+// The bytes ZXingReader reads from an image file, or nothing.
+std::optional<std::string> ReadWithZXing(const std::filesystem::path& image);
+
 // A case's name as a test name: letters and digits, the rest '_'.
 std::string TestName(const std::string& name);
 

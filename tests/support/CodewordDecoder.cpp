@@ -19,6 +19,7 @@ struct Cursor {
   DecodedCodewords& out;
   std::size_t pos = 0;
   std::size_t padStart;  // where padding begins, cw.size() until a pad is seen
+  std::size_t fnc1First = 0;  // where FNC1 marks GS1 data (after structured append: 4)
 
   Cursor(std::span<const std::uint8_t> codewords, DecodedCodewords& decoded)
       : cw(codewords), out(decoded), padStart(codewords.size()) {}
@@ -105,13 +106,64 @@ Next DecodeAscii(Cursor& c) {
       case 239: return Next::Text;
       case 240: return Next::EDIFACT;
       case 235: upperShift = true; break;
-      case 232:  // FNC1
-      case 233:  // Structured Append
-      case 234:  // Reader Programming
-      case 236:  // 05 Macro
+      case 232:  // FNC1: GS1 in the first position (5.5), else a field separator
+        if (k == c.fnc1First) {
+          c.out.gs1 = true;
+        } else {
+          c.Emit(29);
+        }
+        break;
+      case 233:  // Structured Append (5.6): first, then three codewords
+        if (k != 0) return c.Fail("structured append" + At(k) + " is not the first codeword");
+        if (c.Remaining() < 3) return c.Fail("structured append" + At(k) + " is cut short");
+        {
+          const int sequence = c.Take('A');
+          c.out.append.index = (sequence >> 4) + 1;
+          c.out.append.count = 17 - (sequence & 0x0F);
+          c.out.append.fileId1 = c.Take('A');
+          c.out.append.fileId2 = c.Take('A');
+          if (c.out.append.count < 2 || c.out.append.count > 16 ||
+              c.out.append.index > c.out.append.count) {
+            return c.Fail("structured append" + At(k) + " names symbol " +
+                          std::to_string(c.out.append.index) + " of " +
+                          std::to_string(c.out.append.count));
+          }
+          const auto validId = [](int id) { return id >= 1 && id <= 254; };
+          if (!validId(c.out.append.fileId1) || !validId(c.out.append.fileId2)) {
+            return c.Fail("structured append" + At(k) + " has a file id outside 1 to 254");
+          }
+          c.fnc1First = 4;
+        }
+        break;
+      case 234:  // Reader Programming: first, and never with structured append
+        if (k != 0) return c.Fail("reader programming" + At(k) + " is not the first codeword");
+        c.out.readerProgramming = true;
+        break;
+      case 236:  // 05 Macro: [)> RS 05 GS ... RS EOT
       case 237:  // 06 Macro
-      case 241:  // ECI
-        return c.Fail("unsupported " + Codeword(v, k));
+        if (k != c.fnc1First) return c.Fail("macro" + At(k) + " is not at the start of the data");
+        c.out.macro = v == 236 ? 5 : 6;
+        for (char ch : std::string(v == 236 ? "[)>\x1e" "05\x1d" : "[)>\x1e" "06\x1d")) c.Emit(ch);
+        break;
+      case 241: {  // ECI (5.4.1): one to three codewords
+        if (c.Remaining() < 1) return c.Fail("ECI" + At(k) + " is cut short");
+        const int c1 = c.Take('A');
+        int eci = 0;
+        if (c1 >= 1 && c1 <= 127) {
+          eci = c1 - 1;
+        } else if (c1 >= 128 && c1 <= 191) {
+          if (c.Remaining() < 1) return c.Fail("ECI" + At(k) + " is cut short");
+          eci = (c1 - 128) * 254 + c.Take('A') - 1 + 127;
+        } else if (c1 >= 192 && c1 <= 207) {
+          if (c.Remaining() < 2) return c.Fail("ECI" + At(k) + " is cut short");
+          const int c2 = c.Take('A');
+          eci = (c1 - 192) * 64516 + (c2 - 1) * 254 + c.Take('A') - 1 + 16383;
+        } else {
+          return c.Fail("ECI" + At(k) + " starts with " + std::to_string(c1));
+        }
+        c.out.ecis.emplace_back(c.out.bytes.size(), eci);
+        break;
+      }
       default:  // 0, and 242-255: 254 unlatches only C40, Text and X12
         return c.Fail("invalid " + Codeword(v, k) + " in ASCII");
     }
@@ -207,7 +259,7 @@ Next DecodeC40Text(Cursor& c, bool text) {
           } else if (value <= 26) {
             emit(91 + value - 22);
           } else if (value == 27) {
-            return c.Fail("unsupported FNC1 in the pair" + At(pairAt));
+            emit(29);  // FNC1 as a field separator
           } else if (value == 30) {
             if (upperShift) return c.Fail("two upper shifts in the pair" + At(pairAt));
             upperShift = true;
@@ -342,6 +394,14 @@ DecodedCodewords DecodeDataCodewords(std::span<const std::uint8_t> dataCodewords
       case Next::EDIFACT: next = DecodeEdifact(c); break;
       case Next::Base256: next = DecodeBase256(c); break;
       case Next::End:
+        if (out.readerProgramming && out.append.count != 0) {
+          out.error = "reader programming and structured append in one symbol";
+          return out;
+        }
+        if (out.macro != 0) {
+          out.bytes.push_back(0x1e);
+          out.bytes.push_back(0x04);
+        }
         out.ok = true;
         out.dataEnd = c.padStart;
         return out;

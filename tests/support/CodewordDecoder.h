@@ -3,15 +3,18 @@
 // (ASCII, C40, Text, X12, EDIFACT, Base256), written from the standard and
 // independently of the encoder, so that it can judge the encoder's choice of
 // schemes. It is strict: anything a conforming reader could not decode, and
-// anything past the padding that is not a pad, makes the stream invalid. FNC1,
-// Structured Append, Reader Programming, the macros and ECI are not decoded
-// yet: they fail as unsupported. Depends on the standard library only.
+// anything past the padding that is not a pad, makes the stream invalid. It
+// reads FNC1 (GS1 in the first position, a GS byte 29 elsewhere), Structured
+// Append, Reader Programming, the 05/06 macros (their header and trailer
+// restored into the bytes, as readers do) and ECI. Depends on the standard
+// library only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ecc200::test {
@@ -31,6 +34,21 @@ struct DecodedCodewords {
   // value; Base256's length field counts as Base256. When !ok it covers the
   // codewords read before the fault.
   std::string schemes;
+
+  // FNC1 in the first data position (the fifth after structured append):
+  // the data are GS1 element strings.
+  bool gs1 = false;
+  bool readerProgramming = false;
+  int macro = 0;  // 5 or 6
+  // ECI numbers and the byte position in `bytes` from which each applies.
+  std::vector<std::pair<std::size_t, int>> ecis;
+  // Structured append: symbol index of count, file id; count 0 when none.
+  struct {
+    int index = 0;
+    int count = 0;
+    int fileId1 = 0;
+    int fileId2 = 0;
+  } append;
 };
 
 // Decodes exactly a symbol's data codewords (pads included, no check

@@ -58,6 +58,57 @@ const ValidStream kAscii[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Ascii, ValidStreams, ::testing::ValuesIn(kAscii), CaseName);
 
+// FNC1, structured append, reader programming, macros and ECI (ISO/IEC
+// 16022, 5.4 to 5.6): the bytes as readers give them, and the flags.
+struct Feature {
+  const char* name;
+  Codewords codewords;
+  std::string bytes;
+  bool gs1 = false;
+  int appendIndex = 0, appendCount = 0, fileId1 = 0, fileId2 = 0;
+  bool readerProgramming = false;
+  int macro = 0;
+  std::vector<std::pair<std::size_t, int>> ecis = {};
+};
+
+void PrintTo(const Feature& c, std::ostream* os) { *os << c.name; }
+
+class Features : public ::testing::TestWithParam<Feature> {};
+
+TEST_P(Features, DecodeWithTheirFlags) {
+  const Feature& c = GetParam();
+  const DecodedCodewords d = DecodeDataCodewords(c.codewords);
+  ASSERT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(AsString(d.bytes), c.bytes);
+  EXPECT_EQ(d.gs1, c.gs1);
+  EXPECT_EQ(d.append.index, c.appendIndex);
+  EXPECT_EQ(d.append.count, c.appendCount);
+  EXPECT_EQ(d.append.fileId1, c.fileId1);
+  EXPECT_EQ(d.append.fileId2, c.fileId2);
+  EXPECT_EQ(d.readerProgramming, c.readerProgramming);
+  EXPECT_EQ(d.macro, c.macro);
+  EXPECT_EQ(d.ecis, c.ecis);
+}
+
+const Feature kFeatures[] = {
+    // (01) 09 52 12 34 54 32 13, (10) A B, FNC1, (17)...
+    {"Gs1", {232, 131, 139, 182, 142, 164, 184, 162, 143, 140, 66, 67, 232, 147}, "0109521234543213" "10AB\x1d" "17", true},
+    {"Fnc1InC40IsASeparator", {230, 10, 135}, "\x1d" "A"},  // Shift 2, 27 (FNC1), A; never GS1
+    {"StructuredAppend", {233, 0x1D, 7, 254, 66}, "A", false, 2, 4, 7, 254},
+    {"StructuredAppendThenGs1", {233, 0x0E, 1, 2, 232, 131}, "01", true, 1, 3, 1, 2},
+    {"ReaderProgramming", {234, 66}, "A", false, 0, 0, 0, 0, true},
+    {"Macro05", {236, 66, 129}, "[)>\x1e" "05\x1d" "A\x1e\x04", false, 0, 0, 0, 0, false, 5},
+    {"Macro06", {237}, "[)>\x1e" "06\x1d\x1e\x04", false, 0, 0, 0, 0, false, 6},
+    // 0 to 126 in one codeword, to 16382 in two, to 999999 in three.
+    {"EciOne", {241, 27, 66}, "A", false, 0, 0, 0, 0, false, 0, {{0, 26}}},
+    {"EciTwo", {66, 241, 128, 1}, "A", false, 0, 0, 0, 0, false, 0, {{1, 127}}},
+    {"EciTwoLast", {241, 191, 254}, "", false, 0, 0, 0, 0, false, 0, {{0, 16382}}},
+    {"EciThree", {241, 192, 1, 1}, "", false, 0, 0, 0, 0, false, 0, {{0, 16383}}},
+    {"EciThreeLast", {241, 207, 63, 129}, "", false, 0, 0, 0, 0, false, 0, {{0, 999999}}},
+};
+INSTANTIATE_TEST_SUITE_P(Ascii, Features, ::testing::ValuesIn(kFeatures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 const ValidStream kC40AndText[] = {
     // The standard's example: "AIM" is the values 14, 22, 26.
     {"C40Aim", {230, 91, 11}, "AIM", 3, "ACC"},
@@ -218,12 +269,17 @@ const InvalidStream kInvalidAscii[] = {
     {"Codeword242", {242}, "invalid codeword 242 at 0"},
     {"UnlatchInAscii", {66, 254}, "invalid codeword 254 at 1"},
     {"Codeword255", {255}, "invalid codeword 255 at 0"},
-    {"Fnc1", {66, 232}, "unsupported codeword 232 at 1"},
-    {"StructuredAppend", {233}, "unsupported codeword 233 at 0"},
-    {"ReaderProgramming", {234}, "unsupported codeword 234 at 0"},
-    {"Macro05", {236}, "unsupported codeword 236 at 0"},
-    {"Macro06", {237}, "unsupported codeword 237 at 0"},
-    {"Eci", {241, 2}, "unsupported codeword 241 at 0"},
+    {"StructuredAppendNotFirst", {66, 233, 0x11, 1, 1}, "structured append at 1 is not the first"},
+    {"StructuredAppendCut", {233, 0x0F}, "structured append at 0 is cut short"},
+    {"StructuredAppendOfOne", {233, 0x00, 1, 1}, "names symbol 1 of 17"},
+    {"StructuredAppendIndexPastCount", {233, 0x2F, 1, 1}, "names symbol 3 of 2"},
+    {"StructuredAppendFileIdZero", {233, 0x0F, 0, 1}, "file id outside 1 to 254"},
+    {"ReaderProgrammingNotFirst", {66, 234}, "reader programming at 1 is not the first"},
+    {"ReaderProgrammingAndAppend", {234, 233, 0x0F, 1, 1}, "structured append at 1 is not the first"},
+    {"MacroInTheMiddle", {66, 236}, "macro at 1 is not at the start"},
+    {"EciCut", {66, 241}, "ECI at 1 is cut short"},
+    {"EciTwoCodewordsCut", {241, 128}, "ECI at 0 is cut short"},
+    {"EciOutOfRange", {241, 208, 1, 1}, "ECI at 0 starts with 208"},
     {"UpperShiftOnDigits", {235, 130}, "upper shift at 0 is followed by codeword 130 at 1"},
     {"UpperShiftOnPad", {235, 129}, "upper shift at 0 is followed by codeword 129 at 1"},
     {"UpperShiftOnLatch", {235, 230, 91, 11}, "upper shift at 0 is followed by codeword 230 at 1"},
@@ -239,7 +295,6 @@ const InvalidStream kInvalidPairs[] = {
     {"C40PairOver63999", {230, 250, 1}, "pair 250, 1 at 1"},
     {"C40PairBelowZero", {230, 0, 0}, "pair 0, 0 at 1"},
     {"X12PairOver63999", {238, 89, 233, 250, 1}, "pair 250, 1 at 3"},
-    {"C40Fnc1", {230, 10, 135}, "unsupported FNC1 in the pair at 1"},        // 1 27 14
     {"C40ShiftTwo28", {230, 10, 175}, "invalid C40 value 28 in shift set 2"},  // 1 28 14
     {"C40ShiftTwo29", {230, 10, 215}, "invalid C40 value 29 in shift set 2"},  // 1 29 14
     {"C40ShiftTwo31", {230, 11, 39}, "invalid C40 value 31 in shift set 2"},   // 1 31 14

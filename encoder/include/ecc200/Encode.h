@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,8 +46,8 @@ enum class Order144 : std::uint8_t { Iso, Compat };
 struct StructuredAppend {
   int index = 0;  // 0: not part of a sequence
   int count = 0;
-  int fileId1 = 1;
-  int fileId2 = 1;
+  int fileId1 = 0;  // 0: derived from the data
+  int fileId2 = 0;
 };
 
 struct EncodeOptions {
@@ -87,6 +88,27 @@ struct Segment {
   friend bool operator==(const Segment&, const Segment&) = default;
 };
 
+// What a symbol carries besides its data, as Encode wrote it.
+struct SymbolFeatures {
+  bool gs1 = false;      // FNC1 first: GS1 element strings
+  int eci = -1;          // -1: none
+  StructuredAppend append;  // with the file id written (derived ids resolved)
+  bool readerInit = false;
+  int macro = 0;         // 5 or 6: the data were an ISO/IEC 15434 05 or 06 message
+};
+
+// One field of a GS1 element string: its AI, its data and GS1's title for it.
+struct Gs1Field {
+  std::string ai;
+  std::string data;
+  std::string title;
+};
+
+// The fields of a GS1 element string, "(01)09521234543213(17)251231" or with
+// brackets, checked as Encode checks them; EncoderError(ErrorCode::Gs1)
+// names the AI and what is wrong.
+std::vector<Gs1Field> ParseGs1(std::string_view elementString);
+
 // A finished symbol: its modules row by row (1 dark, 0 light), its size, its
 // codewords and the plan that wrote them.
 class Symbol {
@@ -111,20 +133,31 @@ class Symbol {
   std::size_t dataUsed() const { return dataUsed_; }
   // The runs of schemes, in input order, covering every input byte.
   const std::vector<Segment>& plan() const { return plan_; }
+  const SymbolFeatures& features() const { return features_; }
 
  private:
   friend Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data,
                                  std::size_t dataUsed, std::vector<Segment> plan);
+  friend std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t>, const EncodeOptions&);
+  friend Symbol Encode(std::span<const std::uint8_t>, const EncodeOptions&);
   TSymbolInfo info_{};
   ByteArray stream_;
   ByteArray modules_;
   std::size_t dataUsed_ = 0;
   std::vector<Segment> plan_;
+  SymbolFeatures features_;
 };
 
 // Encodes data into the smallest symbol that options allow; among plans for
 // that symbol, the one with the fewest data codewords.
 Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {});
+
+// Data too long for one symbol (of the size or shape options allow) spread
+// over the fewest symbols of a structured-append sequence, at most 16, each
+// with the same file id (derived from the data unless options give it). Data
+// that fit one symbol give that one symbol, without a sequence header.
+std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data,
+                                   const EncodeOptions& options = {});
 // The bytes of text, as they are.
 Symbol Encode(std::string_view text, const EncodeOptions& options = {});
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "Input.h"
 #include "Planner.h"
 #include "Stages.h"
 #include "encodation/Encodation.h"
@@ -96,14 +97,18 @@ std::vector<const TSymbolInfo*> Candidates(const EncodeOptions& options) {
 
 Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options) {
   const std::vector<const TSymbolInfo*> candidates = Candidates(options);
+  const PreparedInput input = PrepareInput(data, options);
   const TSymbolInfo* chosen = nullptr;
   std::vector<std::uint8_t> codewords;
   std::vector<Segment> plan;
 
   if (options.scheme == Scheme::Ascii) {
     // Greedy ASCII is the fewest ASCII codewords, and the mandated stage's.
-    if (data.size() <= 2 * static_cast<std::size_t>(SymbolTable[kLastSquare].dataCW)) {
-      EncodeAsciiRun(data.data(), data.size(),
+    std::size_t largest = 0;
+    for (const TSymbolInfo* s : candidates) largest = std::max<std::size_t>(largest, s->dataCW);
+    if (input.chars.size() <= 2 * largest) {
+      codewords = input.header;
+      EncodeAsciiRun(input.chars.data(), input.chars.size(),
                      [&](unsigned c) { codewords.push_back(static_cast<std::uint8_t>(c)); });
       for (const TSymbolInfo* s : candidates) {
         if (static_cast<std::size_t>(s->dataCW) >= codewords.size()) {
@@ -113,18 +118,87 @@ Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options) 
       }
     }
     if (chosen == nullptr) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
-    plan.push_back({Scheme::Ascii, 0, data.size(), 0, codewords.size()});
+    plan.push_back({Scheme::Ascii, 0, input.chars.size(), input.header.size(), codewords.size()});
   } else {
-    PlannedCodewords planned = PlanCodewords(data, options.scheme, candidates);
+    PlannedCodewords planned = PlanCodewords(input.chars, input.header, options.scheme, candidates);
     chosen = planned.symbol;
     codewords = std::move(planned.codewords);
     plan = std::move(planned.plan);
   }
+  // Positions in the caller's data, not in the planner's characters.
+  for (Segment& segment : plan) {
+    segment.begin = input.origin[segment.begin];
+    segment.end = input.origin[segment.end];
+  }
+  if (!plan.empty()) plan.front().begin = 0;
 
   ByteArray dataCodewords;
   dataCodewords.assign(static_cast<std::size_t>(chosen->dataCW), kPad);
   std::copy(codewords.begin(), codewords.end(), dataCodewords.data());
-  return BuildValueSymbol(*chosen, dataCodewords, codewords.size(), std::move(plan));
+  Symbol symbol = BuildValueSymbol(*chosen, dataCodewords, codewords.size(), std::move(plan));
+  symbol.features_ = input.features;
+  return symbol;
+}
+
+std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+  if (options.append.count != 0) {
+    throw EncoderError(ErrorCode::InvalidOption,
+                       "a sequence numbers its symbols itself: give no structured-append position");
+  }
+  if (options.gs1) {
+    throw EncoderError(ErrorCode::InvalidOption, "GS1 data are not split over several symbols");
+  }
+  try {
+    std::vector<Symbol> one;
+    one.push_back(Encode(data, options));
+    return one;
+  } catch (const EncoderError& e) {
+    if (e.code() != ErrorCode::Capacity) throw;
+  }
+  // Each symbol takes the longest part that it holds, after its four
+  // codewords of structured append; the file id is the whole data's.
+  EncodeOptions part = options;
+  const std::pair<int, int> id = DerivedFileId(data);
+  part.append = {1, 16, options.append.fileId1 != 0 ? options.append.fileId1 : id.first,
+                 options.append.fileId2 != 0 ? options.append.fileId2 : id.second};
+  const auto fits = [&](std::size_t from, std::size_t to) {
+    try {
+      (void)Encode(data.subspan(from, to - from), part);
+      return true;
+    } catch (const EncoderError& e) {
+      if (e.code() != ErrorCode::Capacity) throw;
+      return false;
+    }
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  for (std::size_t from = 0; from < data.size();) {
+    if (parts.size() == 16) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+    std::size_t low = from, high = data.size();
+    while (low < high) {
+      const std::size_t mid = low + (high - low + 1) / 2;
+      if (fits(from, mid)) {
+        low = mid;
+      } else {
+        high = mid - 1;
+      }
+    }
+    if (low == from) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+    parts.emplace_back(from, low);
+    from = low;
+  }
+  std::vector<Symbol> symbols;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    part.append.index = static_cast<int>(k + 1);
+    part.append.count = static_cast<int>(parts.size());
+    const auto [from, to] = parts[k];
+    Symbol symbol = Encode(data.subspan(from, to - from), part);
+    for (Segment& segment : symbol.plan_) {
+      segment.begin += from;
+      segment.end += from;
+    }
+    symbols.push_back(std::move(symbol));
+  }
+  return symbols;
 }
 
 Symbol Encode(std::string_view text, const EncodeOptions& options) {

@@ -10,6 +10,7 @@ namespace {
 // Shift 2: the punctuation of Table 5 and the upper shift.
 constexpr std::uint8_t kShift2 = 1;
 constexpr std::uint8_t kShift3 = 2;
+constexpr std::uint8_t kFnc1Value = 27;
 constexpr std::uint8_t kUpperShiftValue = 30;
 
 }  // namespace
@@ -34,14 +35,15 @@ static Values BasicOrShifted(std::uint8_t b, bool text) {
 }
 
 // A byte above 127: Shift 2, Upper Shift, then the values of the byte - 128.
-Values C40OrTextValues(std::uint8_t b, bool text) {
-  if (b < 128) return BasicOrShifted(b, text);
+Values C40OrTextValues(Char b, bool text) {
+  if (b == kFnc1) return {{kShift2, kFnc1Value}, 2};
+  if (b < 128) return BasicOrShifted(static_cast<std::uint8_t>(b), text);
   const Values low = BasicOrShifted(static_cast<std::uint8_t>(b - 128), text);
   Values v{{kShift2, kUpperShiftValue}, 2};
   for (int i = 0; i < low.n; ++i) v.v[v.n++] = low.v[i];
   return v;
 }
 
-Values C40Values(std::uint8_t b) { return C40OrTextValues(b, false); }
+Values C40Values(Char b) { return C40OrTextValues(b, false); }
 
 }  // namespace ecc200::internal

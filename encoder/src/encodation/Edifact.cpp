@@ -4,7 +4,7 @@
 
 namespace ecc200::internal {
 
-int EdifactValue(std::uint8_t b) { return b >= 32 && b <= 94 ? (b & 0x3F) : -1; }
+int EdifactValue(Char b) { return b >= 32 && b <= 94 ? (b & 0x3F) : -1; }
 
 void EdifactPacker::Put(std::vector<std::uint8_t>& out, unsigned value) {
   bits_ = (bits_ << 6) | (value & 0x3F);

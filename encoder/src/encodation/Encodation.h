@@ -9,33 +9,47 @@
 
 namespace ecc200::internal {
 
+// One character of the input: a byte, or FNC1 (kFnc1), which GS1 data carry
+// between their fields.
+using Char = std::uint16_t;
+inline constexpr Char kFnc1 = 256;
+
 // Codewords that only the ASCII scheme reads (5.2.3 and Table 2).
 inline constexpr std::uint8_t kPad = 129;
 inline constexpr unsigned kDigitPairBase = 130;
 inline constexpr std::uint8_t kLatchC40 = 230;
 inline constexpr std::uint8_t kLatchBase256 = 231;
+inline constexpr std::uint8_t kFnc1Codeword = 232;
+inline constexpr std::uint8_t kStructuredAppend = 233;
+inline constexpr std::uint8_t kReaderProgramming = 234;
 inline constexpr std::uint8_t kUpperShift = 235;
+inline constexpr std::uint8_t kMacro05 = 236;
+inline constexpr std::uint8_t kMacro06 = 237;
+inline constexpr std::uint8_t kEci = 241;
 inline constexpr std::uint8_t kLatchX12 = 238;
 inline constexpr std::uint8_t kLatchText = 239;
 inline constexpr std::uint8_t kLatchEdifact = 240;
 // Ends C40, Text and X12 at the start of a codeword pair.
 inline constexpr std::uint8_t kUnlatch = 254;
 
-constexpr bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+constexpr bool IsDigit(Char b) { return b >= '0' && b <= '9'; }
 
 // ---------------------------------------------------------------------------
 // ASCII (Ascii.cpp).
 
-// Greedy ASCII codewords of bytes[0, n): a digit pair wherever one starts,
-// the byte + 1 below 128, the upper shift and the byte - 127 above. For ASCII
-// alone this is also the fewest codewords.
-template <class Store>
-void EncodeAsciiRun(const std::uint8_t* bytes, std::size_t n, Store&& store) {
+// Greedy ASCII codewords of chars[0, n): a digit pair wherever one starts,
+// the byte + 1 below 128, the upper shift and the byte - 127 above, 232 for
+// FNC1. For ASCII alone this is also the fewest codewords.
+template <class Element, class Store>
+void EncodeAsciiRun(const Element* chars, std::size_t n, Store&& store) {
   for (std::size_t i = 0; i < n;) {
-    const std::uint8_t b = bytes[i];
-    if (i + 1 < n && IsDigit(b) && IsDigit(bytes[i + 1])) {
-      store(kDigitPairBase + 10u * (b - '0') + (bytes[i + 1] - '0'));
+    const Char b = chars[i];
+    if (i + 1 < n && IsDigit(b) && IsDigit(chars[i + 1])) {
+      store(kDigitPairBase + 10u * (b - '0') + (chars[i + 1] - '0'));
       i += 2;
+    } else if (b == kFnc1) {
+      store(kFnc1Codeword);
+      i += 1;
     } else if (b < 128) {
       store(b + 1u);
       i += 1;
@@ -56,10 +70,10 @@ struct Values {
   std::uint8_t n;
 };
 
-Values C40Values(std::uint8_t b);
-Values TextValues(std::uint8_t b);
+Values C40Values(Char b);
+Values TextValues(Char b);
 // Either set, by `text`; both share everything but the letters.
-Values C40OrTextValues(std::uint8_t b, bool text);
+Values C40OrTextValues(Char b, bool text);
 
 // The codeword pair of three values (5.2.5.2): 1600 v1 + 40 v2 + v3 + 1.
 inline void AppendTriplet(std::vector<std::uint8_t>& out, unsigned v1, unsigned v2, unsigned v3) {
@@ -76,13 +90,13 @@ inline constexpr std::uint8_t kShift1 = 0;
 // X12 (X12.cpp): one value per byte, CR * > space digits capitals.
 
 // The X12 value of b, or -1 when X12 cannot hold it.
-int X12Value(std::uint8_t b);
+int X12Value(Char b);
 
 // ---------------------------------------------------------------------------
 // EDIFACT (Edifact.cpp): six-bit values, four to three codewords.
 
 // The EDIFACT value of b (bytes 32 to 94), or -1.
-int EdifactValue(std::uint8_t b);
+int EdifactValue(Char b);
 // The value that returns to ASCII.
 inline constexpr std::uint8_t kEdifactUnlatch = 31;
 
@@ -112,7 +126,10 @@ std::uint8_t Randomize255(unsigned value, std::size_t position);
 void AppendBase256(std::vector<std::uint8_t>& out, const std::uint8_t* bytes, std::size_t n,
                    bool toEnd);
 
-// Codewords of the length field for n bytes.
-constexpr std::size_t Base256FieldLength(std::size_t n) { return n <= 249 ? 1 : 2; }
+// ---------------------------------------------------------------------------
+// Codewords outside the schemes (Header.cpp): ECI, structured append.
+
+// 241 and the ECI number in one to three codewords (5.4.1), 0 to 999999.
+void AppendEci(std::vector<std::uint8_t>& out, int eci);
 
 }  // namespace ecc200::internal

@@ -25,7 +25,9 @@
 #include "Planner.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 #include <cstddef>
 
 #include "Encodation.h"
@@ -48,7 +50,8 @@ enum Edge : std::uint8_t { kStartEdge, kAsciiByteEdge, kAsciiPairEdge, kLatchEdg
 // How the data end, after the last state.
 enum class Ending : std::uint8_t { Plain, ShiftPad, Base256ToEnd };
 
-constexpr std::int32_t kInfinity = INT32_MAX / 2;
+// Above any cost; bytes of 0x3F, so that memset fills arrays with it.
+constexpr std::int32_t kInfinity = 0x3F3F3F3F;
 // Codeword counts live in the low 16 bits of a cost, penalties above.
 constexpr std::int32_t kPenalty = 1 << 16;
 constexpr std::int32_t Codewords(std::int32_t cost) { return cost & (kPenalty - 1); }
@@ -85,9 +88,39 @@ int BaseOf(int state) {
   return kEdifact;
 }
 
+// One edge of the plan, from one state to the next.
+struct Step {
+  std::size_t from, to;
+  std::uint8_t fromState, toState;
+  Edge edge;
+};
+
+// What the search needs of one input character, looked up once.
+struct CharInfo {
+  std::uint8_t c40 = 0;   // C40 values
+  std::uint8_t text = 0;  // Text values
+  bool x12 = false;       // X12 holds it
+  bool edifact = false;   // EDIFACT holds it
+  bool digit = false;
+  std::uint8_t ascii = 1;     // ASCII codewords on its own
+  std::int32_t penalty = 0;   // for ASCII, when the forced scheme holds it
+};
+
+// The search's arrays, kept from call to call on each thread so that
+// planning allocates only when an input is longer than any before.
+struct Workspace {
+  std::vector<CharInfo> info;
+  std::vector<std::int32_t> cost;
+  std::vector<Back> back;
+  std::vector<std::int32_t> startKey;  // ASCII cost at s less s: Base256 runs from s
+  std::vector<std::int32_t> window;    // starts of short runs, keys increasing
+  std::vector<Step> steps;             // the plan's edges, for Emit
+};
+
 class Search {
  public:
-  Search(std::span<const std::uint8_t> data, Scheme scheme) : data_(data), scheme_(scheme) {
+  Search(std::span<const Char> data, Scheme scheme, std::span<const std::uint8_t> header)
+      : data_(data), scheme_(scheme), header_(header), w_(TheWorkspace()) {
     const bool any = scheme == Scheme::Auto;
     allowC40_ = any || scheme == Scheme::C40;
     allowText_ = any || scheme == Scheme::Text;
@@ -95,78 +128,109 @@ class Search {
     allowEdifact_ = any || scheme == Scheme::Edifact;
     allowBase256_ = any || scheme == Scheme::Base256;
     const std::size_t n = data.size();
-    c40Count_.resize(n);
-    textCount_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      c40Count_[i] = C40Values(data[i]).n;
-      textCount_[i] = TextValues(data[i]).n;
-    }
+    w_.info.resize(n);
+    for (std::size_t i = 0; i < n; ++i) w_.info[i] = Describe(data[i]);
   }
 
   // The best plan for a symbol of `cap` data codewords; its key is
   // kInfinity when nothing fits.
-  Result Run(int cap);
+  // With resume, the search before was for a larger capacity, and what it
+  // found before the capacity matters is kept.
+  Result Run(int cap, bool resume = false);
 
   // The codewords of the plan that the last Run found, with the segments.
   void Emit(const Result& result, int cap, PlannedCodewords& planned) const;
 
  private:
-  // The penalty for writing b in ASCII when the forced scheme holds it.
-  std::int32_t Penalty(std::uint8_t b) const {
+  static Workspace& TheWorkspace() {
+    thread_local Workspace workspace;
+    return workspace;
+  }
+
+  // What every character is to the schemes, looked up in a table made once.
+  static const CharInfo& Lookup(Char b) {
+    static const std::array<CharInfo, 257> table = [] {
+      std::array<CharInfo, 257> t{};
+      for (Char c = 0; c <= kFnc1; ++c) {
+        t[c].c40 = C40Values(c).n;
+        t[c].text = TextValues(c).n;
+        t[c].x12 = X12Value(c) >= 0;
+        t[c].edifact = EdifactValue(c) >= 0;
+        t[c].digit = IsDigit(c);
+        t[c].ascii = c < 128 || c == kFnc1 ? 1 : 2;
+      }
+      return t;
+    }();
+    return table[b];
+  }
+
+  CharInfo Describe(Char b) const {
+    CharInfo c = Lookup(b);
+    // Writing b in ASCII costs a penalty when the forced scheme holds it.
     switch (scheme_) {
       case Scheme::C40:
-      case Scheme::Text:
-      case Scheme::Base256: return kPenalty;
-      case Scheme::X12: return X12Value(b) >= 0 ? kPenalty : 0;
-      case Scheme::Edifact: return EdifactValue(b) >= 0 ? kPenalty : 0;
-      default: return 0;
+      case Scheme::Text: c.penalty = kPenalty; break;
+      case Scheme::Base256: c.penalty = b == kFnc1 ? 0 : kPenalty; break;
+      case Scheme::X12: c.penalty = c.x12 ? kPenalty : 0; break;
+      case Scheme::Edifact: c.penalty = c.edifact ? kPenalty : 0; break;
+      default: break;
     }
+    return c;
   }
 
-  std::int32_t& Cost(std::size_t i, int state) { return cost_[i * kStates + state]; }
-  std::int32_t Cost(std::size_t i, int state) const { return cost_[i * kStates + state]; }
-  void Relax(std::size_t to, int state, std::int32_t cost, std::size_t from, int fromState,
-             Edge edge) {
-    std::int32_t& slot = Cost(to, state);
-    if (cost < slot) {
-      slot = cost;
-      back_[to * kStates + state] = {static_cast<std::int32_t>(from),
-                                     static_cast<std::uint8_t>(fromState), edge};
-    }
-  }
 
-  std::span<const std::uint8_t> data_;
+  std::span<const Char> data_;
   Scheme scheme_;
+  std::span<const std::uint8_t> header_;  // codewords before the data (ECI, structured append, ...)
+  Workspace& w_;
   bool allowC40_, allowText_, allowX12_, allowEdifact_, allowBase256_;
-  std::vector<std::uint8_t> c40Count_, textCount_;
-  std::vector<std::int32_t> cost_;
-  std::vector<Back> back_;
-  std::vector<std::int32_t> startKey_;  // ASCII cost at s less s: Base256 runs from s
-  std::vector<std::int32_t> window_;    // starts of short runs, keys increasing
 };
 
-Result Search::Run(int cap) {
+Result Search::Run(int cap, bool resume) {
   const std::size_t n = data_.size();
-  cost_.assign((n + 1) * kStates, kInfinity);
-  back_.resize((n + 1) * kStates);
-  startKey_.assign(n + 1, kInfinity);
-  window_.resize(n + 1);
+  // Raw pointers in locals: the stores below could alias the workspace's
+  // members as far as the compiler knows.
+  w_.cost.resize((n + 1) * kStates);
+  w_.back.resize((n + 1) * kStates);
+  w_.startKey.resize(n + 1);
+  w_.window.resize(n + 1);
+  std::int32_t* const startKey = w_.startKey.data();
+  std::int32_t* const window = w_.window.data();
+  std::int32_t* const costs = w_.cost.data();
+  Back* const backs = w_.back.data();
+  const CharInfo* const info = w_.info.data();
+  const auto Cost = [costs](std::size_t i, int state) -> std::int32_t& {
+    return costs[i * kStates + state];
+  };
+  const auto Relax = [costs, backs](std::size_t to, int state, std::int32_t cost, std::size_t from,
+                                    int fromState, Edge edge) {
+    std::int32_t& slot = costs[to * kStates + state];
+    if (cost < slot) {
+      slot = cost;
+      backs[to * kStates + state] = {static_cast<std::int32_t>(from),
+                                     static_cast<std::uint8_t>(fromState), edge};
+    }
+  };
+  // Base256: the window of short runs' starts (keys increasing), the best
+  // start of a long run, and the first start after the last FNC1.
   std::size_t head = 0, tail = 0;
+  std::size_t barrier = 0;
   std::int32_t longKey = kInfinity, longStart = -1;
-
-  Cost(0, kAscii) = 0;
-  back_[kAscii] = {-1, kAscii, kStartEdge};
   const int tripletBases[] = {allowC40_ ? kC40 : -1, allowText_ ? kText : -1,
                               allowX12_ ? kX12 : -1};
 
-  for (std::size_t i = 0;; ++i) {
-    // Back to ASCII at i: 254 after a whole pair, or nothing when at most one
-    // codeword is left; EDIFACT's unlatch value with the rest of its
+  // The states at i are complete: back to ASCII, Base256 runs that end at
+  // i, latches.
+  const auto settle = [&](std::size_t i) {
+    // Back to ASCII at i: 254 after a whole pair, or nothing when at most
+    // one codeword is left; EDIFACT's unlatch value with the rest of its
     // codeword, or nothing at a group's start with at most two left.
     for (int base : tripletBases) {
       if (base < 0) continue;
       const std::int32_t c = Cost(i, base);
-      if (c < kInfinity) Relax(i, kAscii, c + (Codewords(c) >= cap - 1 ? 0 : 1), i, base, kUnlatchEdge);
+      if (c < kInfinity) {
+        Relax(i, kAscii, c + (Codewords(c) >= cap - 1 ? 0 : 1), i, base, kUnlatchEdge);
+      }
     }
     if (allowEdifact_) {
       for (int p = 0; p < 4; ++p) {
@@ -179,18 +243,19 @@ Result Search::Run(int cap) {
     }
 
     // Base256 runs that end at i: the latch, the length field, the bytes.
+    // None runs across an FNC1, which Base256 cannot hold.
     if (allowBase256_) {
-      if (i > kShortBase256) {
+      if (i > kShortBase256 && i - kShortBase256 - 1 >= barrier) {
         const std::size_t s = i - kShortBase256 - 1;  // now too far for one length codeword
-        if (startKey_[s] < longKey) {
-          longKey = startKey_[s];
+        if (startKey[s] < longKey) {
+          longKey = startKey[s];
           longStart = static_cast<std::int32_t>(s);
         }
       }
-      while (head < tail && static_cast<std::size_t>(window_[head]) + kShortBase256 < i) ++head;
+      while (head < tail && static_cast<std::size_t>(window[head]) + kShortBase256 < i) ++head;
       if (head < tail) {
-        const std::size_t s = static_cast<std::size_t>(window_[head]);
-        Relax(i, kAscii, startKey_[s] + 2 + static_cast<std::int32_t>(i), s, kAscii, kBase256Edge);
+        const std::size_t s = static_cast<std::size_t>(window[head]);
+        Relax(i, kAscii, startKey[s] + 2 + static_cast<std::int32_t>(i), s, kAscii, kBase256Edge);
       }
       if (longKey < kInfinity) {
         Relax(i, kAscii, longKey + 3 + static_cast<std::int32_t>(i),
@@ -199,11 +264,17 @@ Result Search::Run(int cap) {
     }
 
     const std::int32_t ascii = Cost(i, kAscii);
-    if (allowBase256_ && ascii < kInfinity && i < n) {
-      const std::int32_t key = ascii - static_cast<std::int32_t>(i);
-      startKey_[i] = key;
-      while (tail > head && startKey_[window_[tail - 1]] >= key) --tail;
-      window_[tail++] = static_cast<std::int32_t>(i);
+    if (allowBase256_ && i < n) {
+      if (data_[i] == kFnc1) {
+        head = tail;
+        longKey = kInfinity;
+        barrier = i + 1;
+      } else if (ascii < kInfinity) {
+        const std::int32_t key = ascii - static_cast<std::int32_t>(i);
+        startKey[i] = key;
+        while (tail > head && startKey[window[tail - 1]] >= key) --tail;
+        window[tail++] = static_cast<std::int32_t>(i);
+      }
     }
 
     // Latches, from ASCII only.
@@ -213,20 +284,23 @@ Result Search::Run(int cap) {
       }
       if (allowEdifact_) Relax(i, kEdifact, ascii + 1, i, kAscii, kLatchEdge);
     }
+  };
 
-    if (i == n) break;
-    const std::uint8_t b = data_[i];
-
+  // Character i in every state that can take it.
+  const auto advance = [&](std::size_t i) {
+    const CharInfo& b = info[i];
+    const std::int32_t ascii = Cost(i, kAscii);
     if (ascii < kInfinity) {
-      if (i + 1 < n && IsDigit(b) && IsDigit(data_[i + 1])) {
-        Relax(i + 2, kAscii, ascii + 1 + Penalty(b) + Penalty(data_[i + 1]), i, kAscii, kAsciiPairEdge);
+      if (i + 1 < n && b.digit && info[i + 1].digit) {
+        Relax(i + 2, kAscii, ascii + 1 + b.penalty + info[i + 1].penalty, i, kAscii,
+              kAsciiPairEdge);
       }
-      Relax(i + 1, kAscii, ascii + (b < 128 ? 1 : 2) + Penalty(b), i, kAscii, kAsciiByteEdge);
+      Relax(i + 1, kAscii, ascii + b.ascii + b.penalty, i, kAscii, kAsciiByteEdge);
     }
     for (int base : tripletBases) {
       if (base < 0) continue;
-      int values = base == kC40 ? c40Count_[i] : base == kText ? textCount_[i] : 1;
-      if (base == kX12 && X12Value(b) < 0) continue;
+      const int values = base == kC40 ? b.c40 : base == kText ? b.text : 1;
+      if (base == kX12 && !b.x12) continue;
       for (int p = 0; p < 3; ++p) {
         const std::int32_t c = Cost(i, base + p);
         if (c >= kInfinity) continue;
@@ -234,7 +308,7 @@ Result Search::Run(int cap) {
         Relax(i + 1, base + q % 3, c + 2 * (q / 3), i, base + p, kByteEdge);
       }
     }
-    if (allowEdifact_ && EdifactValue(b) >= 0) {
+    if (allowEdifact_ && b.edifact) {
       for (int p = 0; p < 4; ++p) {
         const std::int32_t c = Cost(i, kEdifact + p);
         if (c >= kInfinity) continue;
@@ -243,6 +317,56 @@ Result Search::Run(int cap) {
         Relax(i + 1, kEdifact + (p + 1) % 4, c + (p == 3 ? 3 : 0), i, kEdifact + p, kByteEdge);
       }
     }
+  };
+
+  // Where to start. A search for a smaller capacity after one for a larger
+  // finds the same states as long as no state costs cap - 2 codewords or
+  // more: only from such a state on do the capacity's rules differ. So it
+  // keeps the positions before the first such state and searches on from
+  // there.
+  std::size_t start = 0;
+  if (resume) {
+    for (start = 0; start <= n; ++start) {
+      bool near = false;
+      for (int state = 0; state < kStates; ++state) {
+        const std::int32_t c = Cost(start, state);
+        near = near || (c < kInfinity && Codewords(c) >= cap - 2);
+      }
+      if (near) break;
+    }
+    if (start > n) start = n;
+    start = start >= 2 ? start : 0;
+  }
+  std::memset(costs + start * kStates, 0x3F, (n + 1 - start) * kStates * sizeof(std::int32_t));
+  std::memset(startKey + start, 0x3F, (n + 1 - start) * sizeof(std::int32_t));
+  if (start == 0) {
+    Cost(0, kAscii) = static_cast<std::int32_t>(header_.size());
+    backs[kAscii] = {-1, kAscii, kStartEdge};
+  } else {
+    // The Base256 window as it stood at `start`, from the kept positions.
+    for (std::size_t s = 0; s < start; ++s) {
+      if (data_[s] == kFnc1) barrier = s + 1;
+    }
+    for (std::size_t s = barrier; s < start; ++s) {
+      if (startKey[s] >= kInfinity) continue;
+      if (s + kShortBase256 + 1 < start) {  // aged out of the window already
+        if (startKey[s] < longKey) {
+          longKey = startKey[s];
+          longStart = static_cast<std::int32_t>(s);
+        }
+        continue;
+      }
+      while (tail > head && startKey[window[tail - 1]] >= startKey[s]) --tail;
+      window[tail++] = static_cast<std::int32_t>(s);
+    }
+    // The kept positions' characters into the searched ones.
+    advance(start - 2);
+    advance(start - 1);
+  }
+  for (std::size_t i = start;; ++i) {
+    settle(i);
+    if (i == n) break;
+    advance(i);
   }
 
   // The end of the data, state by state.
@@ -288,12 +412,8 @@ Result Search::Run(int cap) {
 }
 
 void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) const {
-  struct Step {
-    std::size_t from, to;
-    std::uint8_t fromState, toState;
-    Edge edge;
-  };
-  std::vector<Step> steps;
+  std::vector<Step>& steps = w_.steps;
+  steps.clear();
   const std::size_t n = data_.size();
   std::size_t pos = n;
   std::uint8_t state = result.state;
@@ -303,7 +423,7 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
     state = kAscii;
   }
   for (;;) {
-    const Back& b = back_[pos * kStates + state];
+    const Back& b = w_.back[pos * kStates + state];
     if (b.edge == kStartEdge) break;
     steps.push_back({static_cast<std::size_t>(b.pos), pos, b.state, state, static_cast<Edge>(b.edge)});
     pos = static_cast<std::size_t>(b.pos);
@@ -313,10 +433,11 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
 
   std::vector<std::uint8_t>& out = planned.codewords;
   std::vector<Segment>& plan = planned.plan;
-  out.clear();
+  out.reserve(static_cast<std::size_t>(cap));
+  out.assign(header_.begin(), header_.end());
   plan.clear();
   Scheme current = Scheme::Ascii;
-  Segment open{Scheme::Ascii, 0, 0, 0, 0};
+  Segment open{Scheme::Ascii, 0, 0, out.size(), out.size()};
   auto switchTo = [&](Scheme next, std::size_t at) {
     if (next == current) return;
     open.end = at;
@@ -350,11 +471,12 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
   };
 
   for (const Step& s : steps) {
-    const std::uint8_t* bytes = data_.data() + s.from;
+    const Char* chars = data_.data() + s.from;
     switch (s.edge) {
       case kAsciiByteEdge:
       case kAsciiPairEdge:
-        EncodeAsciiRun(bytes, s.to - s.from, [&](unsigned c) { out.push_back(static_cast<std::uint8_t>(c)); });
+        EncodeAsciiRun(chars, s.to - s.from,
+                       [&](unsigned c) { out.push_back(static_cast<std::uint8_t>(c)); });
         break;
       case kLatchEdge: {
         const int base = BaseOf(s.toState);
@@ -375,15 +497,20 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
         break;
       case kByteEdge: {
         const int base = BaseOf(s.fromState);
-        if (base == kC40) putValues(C40Values(*bytes));
-        else if (base == kText) putValues(TextValues(*bytes));
-        else if (base == kX12) putValues({{static_cast<std::uint8_t>(X12Value(*bytes))}, 1});
-        else packer.Put(out, static_cast<unsigned>(EdifactValue(*bytes)));
+        if (base == kC40) putValues(C40Values(*chars));
+        else if (base == kText) putValues(TextValues(*chars));
+        else if (base == kX12) putValues({{static_cast<std::uint8_t>(X12Value(*chars))}, 1});
+        else packer.Put(out, static_cast<unsigned>(EdifactValue(*chars)));
         break;
       }
       case kBase256Edge:
         switchTo(Scheme::Base256, s.from);
-        AppendBase256(out, bytes, s.to - s.from, result.ending == Ending::Base256ToEnd && s.to == n);
+      {
+        // Base256 runs hold bytes only: no FNC1 lies inside one.
+        const std::vector<std::uint8_t> bytes(chars, chars + (s.to - s.from));
+        AppendBase256(out, bytes.data(), bytes.size(),
+                      result.ending == Ending::Base256ToEnd && s.to == n);
+      }
         switchTo(Scheme::Ascii, s.to);
         break;
       case kStartEdge: break;
@@ -409,29 +536,34 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
 
 }  // namespace
 
-PlannedCodewords PlanCodewords(std::span<const std::uint8_t> data, Scheme scheme,
-                               std::span<const TSymbolInfo* const> candidates) {
+PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::uint8_t> header,
+                               Scheme scheme, std::span<const TSymbolInfo* const> candidates) {
   const auto capacityFailure = [] { return EncoderError(ErrorCode::Capacity, kCapacityMessage); };
   int largest = 0;
   for (const TSymbolInfo* s : candidates) largest = std::max(largest, s->dataCW);
   // No scheme writes more than two bytes a codeword.
-  if (data.size() > 2 * static_cast<std::size_t>(largest)) throw capacityFailure();
+  if (data.size() + 2 * header.size() > 2 * static_cast<std::size_t>(largest)) {
+    throw capacityFailure();
+  }
 
-  Search search(data, scheme);
+  Search search(data, scheme, header);
   const Result widest = search.Run(largest);
   if (widest.key >= kInfinity) throw capacityFailure();
-  // The capacity rules save at most a codeword or two near the end: no
-  // symbol much smaller than the widest plan can hold the data.
+  // The capacity rules save at most one codeword, at the very end (an
+  // unlatch, or a length codeword): no symbol of fewer codewords than the
+  // widest plan less one can hold the data. And in a symbol with three
+  // codewords to spare after that plan no such rule comes into play: its
+  // search would find the same plan.
   // A forced scheme writes every byte it holds itself, in whatever symbol
   // that takes: a smaller symbol that fits only with more ASCII is passed by.
-  const int lower = Codewords(widest.key) - 3;
+  const int lower = Codewords(widest.key) - 1;
   const std::int32_t penalty = widest.key - Codewords(widest.key);
   int lastCap = largest;
   Result last = widest;
   for (const TSymbolInfo* s : candidates) {
     if (s->dataCW < lower) continue;
-    if (s->dataCW != lastCap) {
-      last = search.Run(s->dataCW);
+    if (s->dataCW != lastCap && !(lastCap == largest && s->dataCW >= Codewords(widest.key) + 3)) {
+      last = search.Run(s->dataCW, /*resume=*/s->dataCW < lastCap);
       lastCap = s->dataCW;
     }
     if (last.key >= kInfinity || last.key - Codewords(last.key) > penalty) continue;

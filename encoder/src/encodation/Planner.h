@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ECC200.h"
+#include "Encodation.h"
 
 namespace ecc200::internal {
 
@@ -17,11 +18,12 @@ struct PlannedCodewords {
 };
 
 // Plans data for the first symbol of `candidates` (in order of preference)
-// that the data fit, and writes its codewords. Scheme::Auto may use every
+// that the data fit, after the `header` codewords (written in ASCII mode),
+// and writes its codewords. Scheme::Auto may use every
 // scheme; any other scheme is used wherever it can hold the byte, with ASCII
 // for the rest (and where the scheme's end-of-data rules need it).
 // Throws EncoderError(ErrorCode::Capacity) when no candidate holds the data.
-PlannedCodewords PlanCodewords(std::span<const std::uint8_t> data, Scheme scheme,
-                               std::span<const TSymbolInfo* const> candidates);
+PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::uint8_t> header,
+                               Scheme scheme, std::span<const TSymbolInfo* const> candidates);
 
 }  // namespace ecc200::internal

@@ -4,6 +4,6 @@
 
 namespace ecc200::internal {
 
-Values TextValues(std::uint8_t b) { return C40OrTextValues(b, true); }
+Values TextValues(Char b) { return C40OrTextValues(b, true); }
 
 }  // namespace ecc200::internal

@@ -4,7 +4,7 @@
 
 namespace ecc200::internal {
 
-int X12Value(std::uint8_t b) {
+int X12Value(Char b) {
   switch (b) {
     case '\r': return 0;
     case '*': return 1;

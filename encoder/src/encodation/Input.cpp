@@ -1,0 +1,150 @@
+#include "Input.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "gs1/Gs1.h"
+
+namespace ecc200::internal {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& message) {
+  throw EncoderError(ErrorCode::InvalidOption, message);
+}
+
+void CheckOptions(const EncodeOptions& o) {
+  if (o.eci < -1 || o.eci > 999999) {
+    Refuse("ECI " + std::to_string(o.eci) + ": ECI numbers run from 0 to 999999");
+  }
+  const StructuredAppend& a = o.append;
+  if (a.index != 0 || a.count != 0) {
+    if (a.count < 2 || a.count > 16 || a.index < 1 || a.index > a.count) {
+      Refuse("structured append " + std::to_string(a.index) + "/" + std::to_string(a.count) +
+             ": a sequence has 2 to 16 symbols, numbered from 1");
+    }
+  }
+  for (const int id : {a.fileId1, a.fileId2}) {
+    if (id < 0 || id > 254) {
+      Refuse("structured append file id " + std::to_string(id) + ": each part runs from 1 to 254");
+    }
+  }
+  if (o.readerInit && o.gs1) Refuse("reader programming cannot be combined with GS1 data");
+  if (o.readerInit && a.count != 0) {
+    Refuse("reader programming cannot be combined with structured append");
+  }
+  if (o.gsSeparator && !o.gs1) Refuse("the GS separator applies to GS1 data only");
+}
+
+// ISO/IEC 15434 messages that the 05 and 06 macros stand for (ISO/IEC
+// 16022, 5.2.4): [)> RS 05 GS ... RS EOT.
+constexpr std::string_view kMacroTrailer = "\x1e\x04";
+int MacroOf(std::span<const std::uint8_t> data) {
+  const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+  constexpr std::size_t kHeader = 7;  // [)> RS 0 5 GS
+  if (text.size() < kHeader + kMacroTrailer.size()) return 0;
+  if (!text.ends_with(kMacroTrailer)) return 0;
+  if (text.starts_with("[)>\x1e" "05\x1d")) return 5;
+  if (text.starts_with("[)>\x1e" "06\x1d")) return 6;
+  return 0;
+}
+
+// The header codewords, in the order readers expect them: structured
+// append first (its FNC1 then follows at the fifth codeword), reader
+// programming, FNC1 or the macro, then ECI.
+std::vector<std::uint8_t> Header(const EncodeOptions& o, std::span<const std::uint8_t> data,
+                                 int macro, SymbolFeatures& features) {
+  std::vector<std::uint8_t> header;
+  const StructuredAppend& a = o.append;
+  features = {o.gs1, o.eci, a, o.readerInit, macro};
+  if (a.count != 0) {
+    std::pair<int, int> id{a.fileId1, a.fileId2};
+    if (id.first == 0 || id.second == 0) {
+      const std::pair<int, int> derived = DerivedFileId(data);
+      if (id.first == 0) id.first = derived.first;
+      if (id.second == 0) id.second = derived.second;
+    }
+    features.append.fileId1 = id.first;
+    features.append.fileId2 = id.second;
+    header.push_back(kStructuredAppend);
+    // Symbol sequence indicator (5.6.2): position in the upper four bits,
+    // 17 minus the count in the lower.
+    header.push_back(static_cast<std::uint8_t>(((a.index - 1) << 4) | (17 - a.count)));
+    header.push_back(static_cast<std::uint8_t>(id.first));
+    header.push_back(static_cast<std::uint8_t>(id.second));
+  }
+  if (o.readerInit) header.push_back(kReaderProgramming);
+  if (o.gs1) header.push_back(kFnc1Codeword);
+  if (macro == 5) header.push_back(kMacro05);
+  if (macro == 6) header.push_back(kMacro06);
+  if (o.eci >= 0) AppendEci(header, o.eci);
+  return header;
+}
+
+}  // namespace
+
+std::pair<int, int> DerivedFileId(std::span<const std::uint8_t> data) {
+  // FNV-1a over the data, folded into two numbers 1 to 254.
+  std::uint32_t h = 2166136261u;
+  for (std::uint8_t b : data) h = (h ^ b) * 16777619u;
+  return {static_cast<int>(h % 254) + 1, static_cast<int>((h / 254) % 254) + 1};
+}
+
+PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+  CheckOptions(options);
+  PreparedInput in;
+  if (options.gs1) {
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    const std::vector<Gs1Element> elements = ParseGs1(text);
+    // Each element's AI and data, from where its bracket stood; FNC1 (or GS)
+    // after every field of variable length but the last.
+    std::size_t at = 0;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+      const Gs1Element& element = elements[e];
+      const std::size_t open = text.find_first_of("([", at);
+      const std::size_t aiAt = open + 1;
+      const std::size_t dataAt = aiAt + element.ai.size() + 1;
+      for (std::size_t k = 0; k < element.ai.size(); ++k) {
+        in.chars.push_back(static_cast<std::uint8_t>(element.ai[k]));
+        in.origin.push_back(aiAt + k);
+      }
+      for (std::size_t k = 0; k < element.data.size(); ++k) {
+        in.chars.push_back(static_cast<std::uint8_t>(element.data[k]));
+        in.origin.push_back(dataAt + k);
+      }
+      at = dataAt + element.data.size();
+      if (!element.predefinedLength && e + 1 < elements.size()) {
+        in.chars.push_back(options.gsSeparator ? Char{0x1d} : kFnc1);
+        in.origin.push_back(at);
+      }
+    }
+    in.origin.push_back(data.size());
+    in.header = Header(options, data, 0, in.features);
+    return in;
+  }
+
+  const int macro = MacroOf(data);
+  const std::size_t first = macro != 0 ? 7 : 0;
+  const std::size_t last = macro != 0 ? data.size() - kMacroTrailer.size() : data.size();
+  in.chars.assign(data.begin() + first, data.begin() + last);
+  in.origin.resize(in.chars.size());
+  for (std::size_t i = 0; i < in.origin.size(); ++i) in.origin[i] = first + i;
+  in.origin.push_back(data.size());
+  in.header = Header(options, data, macro, in.features);
+  return in;
+}
+
+}  // namespace ecc200::internal
+
+namespace ecc200 {
+
+std::vector<Gs1Field> ParseGs1(std::string_view elementString) {
+  std::vector<Gs1Field> fields;
+  for (const internal::Gs1Element& e : internal::ParseGs1(elementString)) {
+    fields.push_back({e.ai, e.data, std::string(e.title)});
+  }
+  return fields;
+}
+
+}  // namespace ecc200

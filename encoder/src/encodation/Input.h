@@ -1,0 +1,36 @@
+// What the planner encodes: the data as characters (bytes, and FNC1 between
+// GS1 fields), the codewords that stand before them, and where each
+// character came from in the caller's bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "ECC200.h"
+#include "Encodation.h"
+
+namespace ecc200::internal {
+
+struct PreparedInput {
+  std::vector<Char> chars;
+  // Structured append, reader programming, FNC1 first (GS1), a macro, ECI:
+  // written in ASCII before the data.
+  std::vector<std::uint8_t> header;
+  // origin[i]: the caller's byte where chars[i] starts; origin[size] is the
+  // end of the caller's data.
+  std::vector<std::size_t> origin;
+  SymbolFeatures features;
+};
+
+// Checks the options (EncoderError with ErrorCode::InvalidOption) and turns
+// data into the planner's input: a GS1 element string parsed and checked, a
+// 05/06 macro's header and trailer taken off, the header codewords laid out.
+PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptions& options);
+
+// The file id of a structured-append sequence derived from its data: two
+// numbers 1 to 254.
+std::pair<int, int> DerivedFileId(std::span<const std::uint8_t> data);
+
+}  // namespace ecc200::internal
