@@ -77,3 +77,4 @@ void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangu
 // one object.
 #include "Encode.h"
 #include "ModuleMap.h"
+#include "Explain.h"

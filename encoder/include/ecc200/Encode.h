@@ -138,8 +138,7 @@ class Symbol {
  private:
   friend Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data,
                                  std::size_t dataUsed, std::vector<Segment> plan);
-  friend std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t>, const EncodeOptions&);
-  friend Symbol Encode(std::span<const std::uint8_t>, const EncodeOptions&);
+  friend struct SymbolAccess;  // the library's own, to fill in the rest
   TSymbolInfo info_{};
   ByteArray stream_;
   ByteArray modules_;

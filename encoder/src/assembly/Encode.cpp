@@ -95,7 +95,21 @@ std::vector<const TSymbolInfo*> Candidates(const EncodeOptions& options) {
 
 }  // namespace
 
-Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+// The parts of a Symbol that Encode fills in after BuildValueSymbol.
+struct SymbolAccess {
+  static SymbolFeatures& Features(Symbol& s) { return s.features_; }
+  static std::vector<Segment>& Plan(Symbol& s) { return s.plan_; }
+};
+
+namespace {
+
+// The block of check codeword k (from 0), as ComputeCheckCodewords lays
+// them out: ISO/IEC 16022 interleaves the blocks one codeword at a time.
+int CheckBlock(const Symbol& /*symbol*/, int k, int blocks) { return k % blocks + 1; }
+
+// Encode, and with notes the note of every codeword.
+Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& options,
+                   std::vector<CodewordNote>* notes) {
   const std::vector<const TSymbolInfo*> candidates = Candidates(options);
   const PreparedInput input = PrepareInput(data, options);
   const TSymbolInfo* chosen = nullptr;
@@ -108,8 +122,20 @@ Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options) 
     for (const TSymbolInfo* s : candidates) largest = std::max<std::size_t>(largest, s->dataCW);
     if (input.chars.size() <= 2 * largest) {
       codewords = input.header;
+      if (notes != nullptr) *notes = input.headerNotes;
       EncodeAsciiRun(input.chars.data(), input.chars.size(),
-                     [&](unsigned c) { codewords.push_back(static_cast<std::uint8_t>(c)); });
+                     [&](unsigned c, std::size_t begin, std::size_t end) {
+                       if (notes != nullptr) {
+                         // The upper shift's byte is never 235 (it is 1 to 128).
+                         const Char first = input.chars[begin];
+                         const auto kind = first == kFnc1 ? CodewordNote::Kind::Fnc1
+                                           : c == kUpperShift ? CodewordNote::Kind::UpperShift
+                                                              : CodewordNote::Kind::Value;
+                         notes->push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, begin,
+                                           end, 0});
+                       }
+                       codewords.push_back(static_cast<std::uint8_t>(c));
+                     });
       for (const TSymbolInfo* s : candidates) {
         if (static_cast<std::size_t>(s->dataCW) >= codewords.size()) {
           chosen = s;
@@ -120,10 +146,12 @@ Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options) 
     if (chosen == nullptr) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
     plan.push_back({Scheme::Ascii, 0, input.chars.size(), input.header.size(), codewords.size()});
   } else {
-    PlannedCodewords planned = PlanCodewords(input.chars, input.header, options.scheme, candidates);
+    PlannedCodewords planned = PlanCodewords(input.chars, input.header, options.scheme, candidates,
+                                             notes != nullptr ? &input.headerNotes : nullptr);
     chosen = planned.symbol;
     codewords = std::move(planned.codewords);
     plan = std::move(planned.plan);
+    if (notes != nullptr) *notes = std::move(*planned.notes);
   }
   // Positions in the caller's data, not in the planner's characters.
   for (Segment& segment : plan) {
@@ -136,8 +164,42 @@ Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options) 
   dataCodewords.assign(static_cast<std::size_t>(chosen->dataCW), kPad);
   std::copy(codewords.begin(), codewords.end(), dataCodewords.data());
   Symbol symbol = BuildValueSymbol(*chosen, dataCodewords, codewords.size(), std::move(plan));
-  symbol.features_ = input.features;
+  SymbolAccess::Features(symbol) = input.features;
+
+  if (notes != nullptr) {
+    for (CodewordNote& n : *notes) {
+      n.begin = input.origin[n.begin];
+      n.end = input.origin[n.end];
+    }
+    const TSymbolInfo& s = symbol.info();
+    notes->resize(static_cast<std::size_t>(s.dataCW),
+                  {CodewordNote::Role::Pad, CodewordNote::Kind::Pad, Scheme::Ascii, 0, 0, 0});
+    // Check codeword p of block b stands at dataCW + p * blocks + b.
+    const int blocks = s.blocks + s.blocks2;
+    for (int k = 0; k < s.eccCW; ++k) {
+      notes->push_back({CodewordNote::Role::Check, CodewordNote::Kind::Check, Scheme::Ascii, 0, 0,
+                        CheckBlock(symbol, k, blocks)});
+    }
+  }
   return symbol;
+}
+
+}  // namespace
+
+Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+  return EncodeNoted(data, options, nullptr);
+}
+
+ExplainedSymbol Explain(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+  ExplainedSymbol explained;
+  explained.symbol = EncodeNoted(data, options, &explained.notes);
+  explained.modules = MapModules(explained.symbol.info());
+  return explained;
+}
+
+ExplainedSymbol Explain(std::string_view text, const EncodeOptions& options) {
+  return Explain(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                 options);
 }
 
 std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const EncodeOptions& options) {
@@ -192,7 +254,7 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
     part.append.count = static_cast<int>(parts.size());
     const auto [from, to] = parts[k];
     Symbol symbol = Encode(data.subspan(from, to - from), part);
-    for (Segment& segment : symbol.plan_) {
+    for (Segment& segment : SymbolAccess::Plan(symbol)) {
       segment.begin += from;
       segment.end += from;
     }

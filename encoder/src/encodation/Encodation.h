@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace ecc200::internal {
@@ -40,22 +41,31 @@ constexpr bool IsDigit(Char b) { return b >= '0' && b <= '9'; }
 // Greedy ASCII codewords of chars[0, n): a digit pair wherever one starts,
 // the byte + 1 below 128, the upper shift and the byte - 127 above, 232 for
 // FNC1. For ASCII alone this is also the fewest codewords.
+// store(codeword), or store(codeword, begin, end) with the characters
+// [begin, end) the codeword writes (for the upper shift: its byte's).
 template <class Element, class Store>
 void EncodeAsciiRun(const Element* chars, std::size_t n, Store&& store) {
+  const auto put = [&store](unsigned codeword, std::size_t begin, std::size_t end) {
+    if constexpr (std::is_invocable_v<Store, unsigned, std::size_t, std::size_t>) {
+      store(codeword, begin, end);
+    } else {
+      store(codeword);
+    }
+  };
   for (std::size_t i = 0; i < n;) {
     const Char b = chars[i];
     if (i + 1 < n && IsDigit(b) && IsDigit(chars[i + 1])) {
-      store(kDigitPairBase + 10u * (b - '0') + (chars[i + 1] - '0'));
+      put(kDigitPairBase + 10u * (b - '0') + (chars[i + 1] - '0'), i, i + 2);
       i += 2;
     } else if (b == kFnc1) {
-      store(kFnc1Codeword);
+      put(kFnc1Codeword, i, i + 1);
       i += 1;
     } else if (b < 128) {
-      store(b + 1u);
+      put(b + 1u, i, i + 1);
       i += 1;
     } else {
-      store(kUpperShift);
-      store(b - 127u);
+      put(kUpperShift, i, i + 1);
+      put(b - 127u, i, i + 1);
       i += 1;
     }
   }

@@ -54,8 +54,14 @@ int MacroOf(std::span<const std::uint8_t> data) {
 // append first (its FNC1 then follows at the fifth codeword), reader
 // programming, FNC1 or the macro, then ECI.
 std::vector<std::uint8_t> Header(const EncodeOptions& o, std::span<const std::uint8_t> data,
-                                 int macro, SymbolFeatures& features) {
+                                 int macro, SymbolFeatures& features,
+                                 std::vector<CodewordNote>& notes) {
   std::vector<std::uint8_t> header;
+  const auto note = [&](CodewordNote::Kind kind) {
+    while (notes.size() < header.size()) {
+      notes.push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, 0, 0, 0});
+    }
+  };
   const StructuredAppend& a = o.append;
   features = {o.gs1, o.eci, a, o.readerInit, macro};
   if (a.count != 0) {
@@ -73,12 +79,17 @@ std::vector<std::uint8_t> Header(const EncodeOptions& o, std::span<const std::ui
     header.push_back(static_cast<std::uint8_t>(((a.index - 1) << 4) | (17 - a.count)));
     header.push_back(static_cast<std::uint8_t>(id.first));
     header.push_back(static_cast<std::uint8_t>(id.second));
+    note(CodewordNote::Kind::StructuredAppend);
   }
   if (o.readerInit) header.push_back(kReaderProgramming);
+  note(CodewordNote::Kind::ReaderProgramming);
   if (o.gs1) header.push_back(kFnc1Codeword);
+  note(CodewordNote::Kind::Fnc1);
   if (macro == 5) header.push_back(kMacro05);
   if (macro == 6) header.push_back(kMacro06);
+  note(CodewordNote::Kind::Macro);
   if (o.eci >= 0) AppendEci(header, o.eci);
+  note(CodewordNote::Kind::Eci);
   return header;
 }
 
@@ -120,7 +131,7 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
       }
     }
     in.origin.push_back(data.size());
-    in.header = Header(options, data, 0, in.features);
+    in.header = Header(options, data, 0, in.features, in.headerNotes);
     return in;
   }
 
@@ -131,7 +142,7 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
   in.origin.resize(in.chars.size());
   for (std::size_t i = 0; i < in.origin.size(); ++i) in.origin[i] = first + i;
   in.origin.push_back(data.size());
-  in.header = Header(options, data, macro, in.features);
+  in.header = Header(options, data, macro, in.features, in.headerNotes);
   return in;
 }
 

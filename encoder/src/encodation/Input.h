@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ECC200.h"
+#include "Explain.h"
 #include "Encodation.h"
 
 namespace ecc200::internal {
@@ -22,6 +23,8 @@ struct PreparedInput {
   // end of the caller's data.
   std::vector<std::size_t> origin;
   SymbolFeatures features;
+  // What each header codeword stands for.
+  std::vector<CodewordNote> headerNotes;
 };
 
 // Checks the options (EncoderError with ErrorCode::InvalidOption) and turns

@@ -119,8 +119,10 @@ struct Workspace {
 
 class Search {
  public:
-  Search(std::span<const Char> data, Scheme scheme, std::span<const std::uint8_t> header)
-      : data_(data), scheme_(scheme), header_(header), w_(TheWorkspace()) {
+  Search(std::span<const Char> data, Scheme scheme, std::span<const std::uint8_t> header,
+         std::span<const CodewordNote> headerNotes)
+      : data_(data), scheme_(scheme), header_(header), headerNotes_(headerNotes),
+        w_(TheWorkspace()) {
     const bool any = scheme == Scheme::Auto;
     allowC40_ = any || scheme == Scheme::C40;
     allowText_ = any || scheme == Scheme::Text;
@@ -182,6 +184,7 @@ class Search {
   std::span<const Char> data_;
   Scheme scheme_;
   std::span<const std::uint8_t> header_;  // codewords before the data (ECI, structured append, ...)
+  std::span<const CodewordNote> headerNotes_;
   Workspace& w_;
   bool allowC40_, allowText_, allowX12_, allowEdifact_, allowBase256_;
 };
@@ -448,36 +451,67 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
   };
   const std::size_t ucap = static_cast<std::size_t>(cap);
 
+  // Notes, when asked for: what each codeword written since `from` stands
+  // for, the characters [begin, end) in the current scheme.
+  std::vector<CodewordNote>* notes = planned.notes ? &*planned.notes : nullptr;
+  if (notes != nullptr) notes->assign(headerNotes_.begin(), headerNotes_.end());
+  const auto note = [&](std::size_t from, CodewordNote::Kind kind, std::size_t begin,
+                        std::size_t end) {
+    if (notes == nullptr) return;
+    for (std::size_t k = from; k < out.size(); ++k) {
+      notes->push_back({CodewordNote::Role::Data, kind, current, begin, end, 0});
+    }
+  };
+
   std::uint8_t values[6];
+  std::size_t valueChar[6];  // the character each waiting value came from
   int waiting = 0;
   EdifactPacker packer;
-  auto putValues = [&](const Values& v) {
+  std::size_t groupStart = 0;  // the character of the EDIFACT group's first value
+  auto putValues = [&](const Values& v, std::size_t at) {
     for (int k = 0; k < v.n; ++k) {
+      valueChar[waiting] = at;
       values[waiting++] = v.v[k];
       if (waiting == 3) {
+        const std::size_t before = out.size();
         AppendTriplet(out, values[0], values[1], values[2]);
+        note(before, CodewordNote::Kind::Value, valueChar[0], valueChar[2] + 1);
         waiting = 0;
       }
     }
   };
   auto closeTriplets = [&] {
     // 254 unless the symbol is full or has one codeword left.
-    if (out.size() + 2 <= ucap) out.push_back(kUnlatch);
+    if (out.size() + 2 <= ucap) {
+      out.push_back(kUnlatch);
+      note(out.size() - 1, CodewordNote::Kind::Unlatch, 0, 0);
+    }
   };
-  auto closeEdifact = [&](int p) {
+  auto closeEdifact = [&](int p, std::size_t at) {
     if (p == 0 && out.size() + 2 >= ucap) return;  // the decoder returns to ASCII by itself
+    const std::size_t before = out.size();
     packer.Put(out, kEdifactUnlatch);
     packer.Flush(out);
+    note(before, p == 0 ? CodewordNote::Kind::Unlatch : CodewordNote::Kind::Value,
+         p == 0 ? 0 : groupStart, p == 0 ? 0 : at);
+    if (notes != nullptr && p != 0) notes->back().kind = CodewordNote::Kind::Unlatch;
   };
 
   for (const Step& s : steps) {
     const Char* chars = data_.data() + s.from;
     switch (s.edge) {
       case kAsciiByteEdge:
-      case kAsciiPairEdge:
+      case kAsciiPairEdge: {
+        const std::size_t before = out.size();
         EncodeAsciiRun(chars, s.to - s.from,
                        [&](unsigned c) { out.push_back(static_cast<std::uint8_t>(c)); });
+        note(before, *chars == kFnc1 ? CodewordNote::Kind::Fnc1 : CodewordNote::Kind::Value,
+             s.from, s.to);
+        if (notes != nullptr && out.size() - before == 2) {
+          (*notes)[before].kind = CodewordNote::Kind::UpperShift;
+        }
         break;
+      }
       case kLatchEdge: {
         const int base = BaseOf(s.toState);
         switchTo(SchemeOf(base), s.from);
@@ -485,11 +519,12 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
                       : base == kText ? kLatchText
                       : base == kX12  ? kLatchX12
                                       : kLatchEdifact);
+        note(out.size() - 1, CodewordNote::Kind::Latch, s.from, s.from);
         break;
       }
       case kUnlatchEdge:
         if (BaseOf(s.fromState) == kEdifact) {
-          closeEdifact(s.fromState - kEdifact);
+          closeEdifact(s.fromState - kEdifact, s.from);
         } else {
           closeTriplets();
         }
@@ -497,10 +532,18 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
         break;
       case kByteEdge: {
         const int base = BaseOf(s.fromState);
-        if (base == kC40) putValues(C40Values(*chars));
-        else if (base == kText) putValues(TextValues(*chars));
-        else if (base == kX12) putValues({{static_cast<std::uint8_t>(X12Value(*chars))}, 1});
-        else packer.Put(out, static_cast<unsigned>(EdifactValue(*chars)));
+        if (base == kC40) {
+          putValues(C40Values(*chars), s.from);
+        } else if (base == kText) {
+          putValues(TextValues(*chars), s.from);
+        } else if (base == kX12) {
+          putValues({{static_cast<std::uint8_t>(X12Value(*chars))}, 1}, s.from);
+        } else {
+          if (packer.pending() == 0) groupStart = s.from;
+          const std::size_t before = out.size();
+          packer.Put(out, static_cast<unsigned>(EdifactValue(*chars)));
+          note(before, CodewordNote::Kind::Value, groupStart, s.to);
+        }
         break;
       }
       case kBase256Edge:
@@ -508,8 +551,23 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
       {
         // Base256 runs hold bytes only: no FNC1 lies inside one.
         const std::vector<std::uint8_t> bytes(chars, chars + (s.to - s.from));
+        const std::size_t before = out.size();
         AppendBase256(out, bytes.data(), bytes.size(),
                       result.ending == Ending::Base256ToEnd && s.to == n);
+        if (notes != nullptr) {
+          // The latch, the length field, then a byte a codeword.
+          const std::size_t field = out.size() - before - 1 - bytes.size();
+          notes->push_back({CodewordNote::Role::Data, CodewordNote::Kind::Latch, current, s.from,
+                            s.from, 0});
+          for (std::size_t k = 0; k < field; ++k) {
+            notes->push_back({CodewordNote::Role::Data, CodewordNote::Kind::Length, current, s.from,
+                              s.to, 0});
+          }
+          for (std::size_t k = 0; k < bytes.size(); ++k) {
+            notes->push_back({CodewordNote::Role::Data, CodewordNote::Kind::Value, current,
+                              s.from + k, s.from + k + 1, 0});
+          }
+        }
       }
         switchTo(Scheme::Ascii, s.to);
         break;
@@ -521,10 +579,10 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
     case kC40:
     case kText:
     case kX12:
-      if (result.ending == Ending::ShiftPad) putValues({{kShift1}, 1});
+      if (result.ending == Ending::ShiftPad) putValues({{kShift1}, 1}, n - 1);
       closeTriplets();
       break;
-    case kEdifact: closeEdifact(result.state - kEdifact); break;
+    case kEdifact: closeEdifact(result.state - kEdifact, n); break;
     default: break;
   }
   open.end = n;
@@ -537,7 +595,8 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
 }  // namespace
 
 PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::uint8_t> header,
-                               Scheme scheme, std::span<const TSymbolInfo* const> candidates) {
+                               Scheme scheme, std::span<const TSymbolInfo* const> candidates,
+                               const std::vector<CodewordNote>* headerNotes) {
   const auto capacityFailure = [] { return EncoderError(ErrorCode::Capacity, kCapacityMessage); };
   int largest = 0;
   for (const TSymbolInfo* s : candidates) largest = std::max(largest, s->dataCW);
@@ -546,7 +605,9 @@ PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::
     throw capacityFailure();
   }
 
-  Search search(data, scheme, header);
+  Search search(data, scheme, header,
+                headerNotes != nullptr ? std::span<const CodewordNote>(*headerNotes)
+                                       : std::span<const CodewordNote>());
   const Result widest = search.Run(largest);
   if (widest.key >= kInfinity) throw capacityFailure();
   // The capacity rules save at most one codeword, at the very end (an
@@ -569,6 +630,7 @@ PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::
     if (last.key >= kInfinity || last.key - Codewords(last.key) > penalty) continue;
     PlannedCodewords planned;
     planned.symbol = s;
+    if (headerNotes != nullptr) planned.notes.emplace();
     search.Emit(last, s->dataCW, planned);
     return planned;
   }

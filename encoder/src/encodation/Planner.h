@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "ECC200.h"
+#include "Explain.h"
 #include "Encodation.h"
 
 namespace ecc200::internal {
@@ -15,6 +17,9 @@ struct PlannedCodewords {
   const TSymbolInfo* symbol = nullptr;
   std::vector<std::uint8_t> codewords;  // the data codewords the data took, no pads
   std::vector<Segment> plan;
+  // What each codeword stands for, when asked for (positions in the
+  // planner's characters).
+  std::optional<std::vector<CodewordNote>> notes;
 };
 
 // Plans data for the first symbol of `candidates` (in order of preference)
@@ -23,7 +28,9 @@ struct PlannedCodewords {
 // scheme; any other scheme is used wherever it can hold the byte, with ASCII
 // for the rest (and where the scheme's end-of-data rules need it).
 // Throws EncoderError(ErrorCode::Capacity) when no candidate holds the data.
+// With headerNotes (the header codewords' notes), the result has notes.
 PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::uint8_t> header,
-                               Scheme scheme, std::span<const TSymbolInfo* const> candidates);
+                               Scheme scheme, std::span<const TSymbolInfo* const> candidates,
+                               const std::vector<CodewordNote>* headerNotes = nullptr);
 
 }  // namespace ecc200::internal

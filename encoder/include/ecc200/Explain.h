@@ -1,0 +1,57 @@
+// A symbol explained: what every codeword stands for and what every module
+// is, for pictures that teach the symbol and for finding which damage costs
+// which data.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "Encode.h"
+#include "ModuleMap.h"
+
+namespace ecc200 {
+
+// What one codeword stands for.
+struct CodewordNote {
+  enum class Role : std::uint8_t { Data, Pad, Check };
+  enum class Kind : std::uint8_t {
+    Value,              // input bytes [begin, end), written in `scheme`
+    Latch,              // from ASCII to `scheme`
+    Unlatch,            // from `scheme` back to ASCII
+    UpperShift,         // ASCII: the next codeword's byte is above 127
+    Fnc1,               // FNC1: GS1 data (first) or a field separator
+    Length,             // Base256's length field
+    Eci,                // ECI and its number
+    StructuredAppend,   // the sequence header
+    ReaderProgramming,
+    Macro,              // 05 or 06 macro
+    Pad,
+    Check,              // check codeword of block `block`
+  };
+  Role role = Role::Data;
+  Kind kind = Kind::Value;
+  Scheme scheme = Scheme::Ascii;
+  // The input bytes the codeword carries (part of): [begin, end).
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  int block = 0;  // check codewords: their Reed-Solomon block, from 1
+
+  friend bool operator==(const CodewordNote&, const CodewordNote&) = default;
+};
+
+struct ExplainedSymbol {
+  Symbol symbol;
+  // One note a codeword, in stream order (symbol.codewords()).
+  std::vector<CodewordNote> notes;
+  // One role a module, row by row (symbol.modules()).
+  std::vector<ModuleRole> modules;
+};
+
+// Encodes data as Encode does, the same symbol, and explains it.
+ExplainedSymbol Explain(std::span<const std::uint8_t> data, const EncodeOptions& options = {});
+ExplainedSymbol Explain(std::string_view text, const EncodeOptions& options = {});
+
+}  // namespace ecc200

@@ -1,0 +1,132 @@
+// Explain: a note for every codeword that agrees with the codewords and the
+// plan, and a role for every module, for every size.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CodewordDecoder.h"
+#include "ECC200.h"
+
+namespace ecc200 {
+namespace {
+
+using Kind = CodewordNote::Kind;
+using Role = CodewordNote::Role;
+
+// The notes of a symbol must account for it: data notes for the data
+// codewords, pads after them, check notes by block, and every input byte
+// written by some value.
+void ExpectConsistent(const ExplainedSymbol& e, std::size_t inputSize) {
+  const Symbol& s = e.symbol;
+  const TSymbolInfo& info = s.info();
+  ASSERT_EQ(e.notes.size(), s.codewords().size());
+  ASSERT_EQ(e.modules.size(), s.modules().size());
+  std::vector<bool> covered(inputSize, false);
+  std::map<int, int> perBlock;
+  for (std::size_t k = 0; k < e.notes.size(); ++k) {
+    const CodewordNote& n = e.notes[k];
+    if (k < s.dataUsed()) {
+      EXPECT_EQ(n.role, Role::Data) << k;
+    } else if (k < static_cast<std::size_t>(info.dataCW)) {
+      EXPECT_EQ(n.kind, Kind::Pad) << k;
+      EXPECT_EQ(s.codewords()[k], 129) << k;
+    } else {
+      EXPECT_EQ(n.kind, Kind::Check) << k;
+      ++perBlock[n.block];
+    }
+    if (n.kind == Kind::Value) {
+      ASSERT_LE(n.end, inputSize);
+      for (std::size_t b = n.begin; b < n.end; ++b) covered[b] = true;
+    }
+  }
+  for (std::size_t b = 0; b < inputSize; ++b) EXPECT_TRUE(covered[b]) << "byte " << b;
+  ASSERT_EQ(perBlock.size(), static_cast<std::size_t>(info.blocks + info.blocks2));
+  for (const auto& [block, count] : perBlock) {
+    EXPECT_EQ(count, block <= info.blocks ? info.eccPerBlock : info.eccPerBlock2) << block;
+  }
+}
+
+TEST(Explain, IsTheSameSymbolAsEncode) {
+  const std::string text = "Hello, WORLD 12345 \xe9t\xe9";
+  for (Scheme scheme : {Scheme::Auto, Scheme::Ascii, Scheme::C40, Scheme::Text, Scheme::X12,
+                        Scheme::Edifact, Scheme::Base256}) {
+    EncodeOptions o;
+    o.scheme = scheme;
+    const ExplainedSymbol e = Explain(text, o);
+    const Symbol plain = Encode(text, o);
+    EXPECT_TRUE(std::ranges::equal(e.symbol.modules(), plain.modules())) << SchemeName(scheme);
+    ExpectConsistent(e, text.size());
+  }
+}
+
+TEST(Explain, NotesSayWhatEachCodewordIs) {
+  // ASCII 'H' 'e', then a digit pair, then C40 for the capitals.
+  const std::string text = "He12ABCDEFGHIJKL";
+  const ExplainedSymbol e = Explain(text);
+  const std::vector<CodewordNote>& n = e.notes;
+  ASSERT_GE(n.size(), 8u);
+  EXPECT_EQ(n[0], (CodewordNote{Role::Data, Kind::Value, Scheme::Ascii, 0, 1, 0}));
+  EXPECT_EQ(n[2], (CodewordNote{Role::Data, Kind::Value, Scheme::Ascii, 2, 4, 0}));  // "12"
+  EXPECT_EQ(n[3].kind, Kind::Latch);
+  EXPECT_EQ(n[3].scheme, Scheme::C40);
+  EXPECT_EQ(n[4], (CodewordNote{Role::Data, Kind::Value, Scheme::C40, 4, 7, 0}));  // "ABC"
+  EXPECT_EQ(n[5], n[4]);
+}
+
+TEST(Explain, HeaderCodewordsAndUpperShiftsAreNamed) {
+  EncodeOptions o;
+  o.eci = 899;  // two codewords after 241
+  o.append = {1, 2, 3, 4};
+  o.scheme = Scheme::Ascii;
+  const ExplainedSymbol e = Explain("\xe9", o);
+  const std::vector<Kind> expected = {Kind::StructuredAppend, Kind::StructuredAppend,
+                                      Kind::StructuredAppend, Kind::StructuredAppend,
+                                      Kind::Eci, Kind::Eci, Kind::Eci,
+                                      Kind::UpperShift, Kind::Value};
+  for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(e.notes[k].kind, expected[k]) << k;
+
+  EncodeOptions g;
+  g.gs1 = true;
+  const ExplainedSymbol gs1 = Explain("(01)09521234543213(10)A(21)B", g);
+  EXPECT_EQ(gs1.notes[0].kind, Kind::Fnc1);
+  int separators = 0;
+  for (const CodewordNote& n : gs1.notes) separators += n.kind == Kind::Fnc1 ? 1 : 0;
+  EXPECT_EQ(separators, 2);  // FNC1 first, and after (10)
+}
+
+TEST(Explain, Base256LatchLengthAndBytes) {
+  EncodeOptions o;
+  o.scheme = Scheme::Base256;
+  const ExplainedSymbol e = Explain(std::string("\x80\x81\x82", 3), o);
+  EXPECT_EQ(e.notes[0].kind, Kind::Latch);
+  EXPECT_EQ(e.notes[1].kind, Kind::Length);
+  EXPECT_EQ(e.notes[2], (CodewordNote{Role::Data, Kind::Value, Scheme::Base256, 0, 1, 0}));
+  EXPECT_EQ(e.notes[4], (CodewordNote{Role::Data, Kind::Value, Scheme::Base256, 2, 3, 0}));
+}
+
+TEST(Explain, EverySizeAccountsForEveryCodewordAndModule) {
+  std::vector<const TSymbolInfo*> sizes;
+  for (const TSymbolInfo& s : SymbolTable) sizes.push_back(&s);
+  for (const TSymbolInfo& s : DmreTable) sizes.push_back(&s);
+  for (const TSymbolInfo* s : sizes) {
+    EncodeOptions o;
+    o.rows = s->rows;
+    o.cols = s->cols;
+    // A letter, then digit pairs up to one codeword short of full.
+    const std::string text = "A" + std::string(2 * static_cast<std::size_t>(s->dataCW - 2), '7');
+    const ExplainedSymbol e = Explain(text, o);
+    SCOPED_TRACE(std::to_string(s->rows) + "x" + std::to_string(s->cols));
+    ExpectConsistent(e, text.size());
+    // Each codeword owns eight modules, bits 1 to 8 once each.
+    std::vector<int> bits(e.notes.size() + 1, 0);
+    for (const ModuleRole& m : e.modules) {
+      if (m.kind == ModuleRole::Codeword) bits[m.codeword] |= 1 << m.bit;
+    }
+    for (std::size_t k = 1; k < bits.size(); ++k) EXPECT_EQ(bits[k], 0x1FE) << k;
+  }
+}
+
+}  // namespace
+}  // namespace ecc200
