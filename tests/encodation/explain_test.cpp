@@ -75,6 +75,31 @@ TEST(Explain, NotesSayWhatEachCodewordIs) {
   EXPECT_EQ(n[5], n[4]);
 }
 
+TEST(Explain, MeaningsInWords) {
+  const std::string text = "He12ABCDEFGHIJKL";
+  const ExplainedSymbol e = Explain(text);
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                           text.size());
+  EXPECT_EQ(Meaning(e, 0, data), "ASCII 'H'");
+  EXPECT_EQ(Meaning(e, 2, data), "digits 12");
+  EXPECT_EQ(Meaning(e, 3, data), "latch to C40");
+  EXPECT_EQ(Meaning(e, 4, data), "C40 'ABC'");
+  EXPECT_EQ(Meaning(e, e.symbol.codewords().size() - 1, data),
+            "check, block " + std::to_string(e.notes.back().block));
+  EXPECT_STREQ(RoleName(e.notes.back().role), "check");
+
+  EncodeOptions o;
+  o.eci = 26;
+  o.scheme = Scheme::Ascii;
+  const std::string shifted = "\xe9\r";
+  const ExplainedSymbol u = Explain(shifted, o);
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(shifted.data()),
+                                            shifted.size());
+  EXPECT_EQ(Meaning(u, 0, bytes), "ECI 26");
+  EXPECT_EQ(Meaning(u, 2, bytes), "upper shift for '\\xE9'");
+  EXPECT_EQ(Meaning(u, 4, bytes), "ASCII '\\r'");
+}
+
 TEST(Explain, HeaderCodewordsAndUpperShiftsAreNamed) {
   EncodeOptions o;
   o.eci = 899;  // two codewords after 241

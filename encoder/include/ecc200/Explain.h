@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,15 @@ struct ExplainedSymbol {
   // One role a module, row by row (symbol.modules()).
   std::vector<ModuleRole> modules;
 };
+
+// "data", "pad" or "check".
+const char* RoleName(CodewordNote::Role role);
+
+// What codeword k (from 0) of an explained symbol stands for, in words:
+// "digits 12", "ASCII 'H'", "latch to C40", "C40 'ABC'", "pad",
+// "check, block 2". `data` are the bytes that were explained.
+std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
+                    std::span<const std::uint8_t> data);
 
 // Encodes data as Encode does, the same symbol, and explains it.
 ExplainedSymbol Explain(std::span<const std::uint8_t> data, const EncodeOptions& options = {});
