@@ -49,8 +49,17 @@ inline void Deliver(TByteArray& built, TByteArray& Result) {
 
 // Check codewords of every block of symbol s, interleaved after its data
 // codewords (ISO/IEC 16022, 5.7): Stream gets dataCW + eccCW codewords.
+// Order144::Compat writes the check codewords of 144 x 144 in the order most
+// encoders in use write and ZXing-based readers expect (the second block
+// group's first in every round); it changes no other size.
 void ComputeCheckCodewords(const TSymbolInfo& s, const TByteArray& Data, TByteArray& Stream,
-                           TKernel Kernel);
+                           TKernel Kernel, Order144 order = Order144::Iso);
+
+// The 144 x 144 entry that stands for the compatible order of its check
+// codewords: the same values as SymbolTable[24], at an address of its own.
+// Encode's candidates offer it in place of SymbolTable[24] when the options
+// ask for Order144::Compat, and the symbol built from it takes that order.
+inline constexpr TSymbolInfo kSymbol144Compat = SymbolTable[kLastSquare];
 
 // The codeword stream placed into the mapping matrix of symbol s.
 void PlaceCodewords(const TSymbolInfo& s, const TByteArray& Stream, TByteArray& Mapping,

@@ -49,7 +49,10 @@ Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data, std::siz
   symbol.dataUsed_ = dataUsed;
   symbol.plan_ = std::move(plan);
   const TKernel kernel = FastestKernel();
-  ComputeCheckCodewords(info, data, symbol.stream_, kernel);
+  // The compatible order of 144 x 144 comes as an entry of its own (see
+  // Candidates).
+  const Order144 order = &info == &kSymbol144Compat ? Order144::Compat : Order144::Iso;
+  ComputeCheckCodewords(info, data, symbol.stream_, kernel, order);
   ByteArray mapping;
   PlaceCodewords(info, symbol.stream_, mapping, kernel);
   AssembleSymbol(info, mapping, symbol.modules_);
@@ -57,6 +60,12 @@ Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data, std::siz
 }
 
 namespace {
+
+// The entry that builds s: for 144 x 144 in the compatible order, the entry
+// that stands for that order (BuildValueSymbol tells it by its address).
+const TSymbolInfo* InOrder(const TSymbolInfo* s, const EncodeOptions& options) {
+  return options.order144 == Order144::Compat && s == &SymbolTable[kLastSquare] ? &kSymbol144Compat : s;
+}
 
 // The symbols the options allow, in order of preference.
 std::vector<const TSymbolInfo*> Candidates(const EncodeOptions& options) {
@@ -67,13 +76,13 @@ std::vector<const TSymbolInfo*> Candidates(const EncodeOptions& options) {
       throw EncoderError(ErrorCode::SizeChoice, "没有 " + std::to_string(options.rows) + "x" +
                                                     std::to_string(options.cols) + " 的符号尺寸！");
     }
-    list.push_back(s);
+    list.push_back(InOrder(s, options));
     return list;
   }
   for (const TSymbolInfo& s : SymbolTable) {
     const bool square = s.id <= kLastSquare;
     if (options.shape == Shape::Any || square == (options.shape == Shape::Square)) {
-      list.push_back(&s);
+      list.push_back(InOrder(&s, options));
     }
   }
   if (options.dmre && options.shape != Shape::Square) {

@@ -100,7 +100,7 @@ const TBlockDivisor& GeneratorPolynomial(int degree) {
 }  // namespace
 
 void internal::ComputeCheckCodewords(const TSymbolInfo& s, const TByteArray& Data,
-                                     TByteArray& Stream, TKernel Kernel) {
+                                     TByteArray& Stream, TKernel Kernel, Order144 order) {
   const int E = s.eccPerBlock;
   const int n = s.blocks + s.blocks2;
   const TBlockDivisor& generator = GeneratorPolynomial(E);
@@ -115,12 +115,17 @@ void internal::ComputeCheckCodewords(const TSymbolInfo& s, const TByteArray& Dat
 
   // Block b takes every n-th data codeword from position b, its first at the
   // highest power; its check codeword p goes to position dataCW + p * n + b.
-  // The first group's blocks, then the second's (144 x 144 only).
+  // The first group's blocks, then the second's (144 x 144 only). In the
+  // compatible order of 144 x 144 each round of n check codewords starts
+  // with the second group's two blocks (8 and 9) instead, and blocks 0 to 7
+  // follow: check codeword p of block b at dataCW + p * n + (b + 2) mod 10.
+  const bool secondFirst = order == Order144::Compat && s.blocks2 > 0;
   std::uint8_t* checks = codewords + s.dataCW;
-  BlockRemainders(Kernel, generator, codewords, s.dataPerBlock, n, checks, s.blocks);
+  BlockRemainders(Kernel, generator, codewords, s.dataPerBlock, n, checks + (secondFirst ? s.blocks2 : 0),
+                  s.blocks);
   if (s.blocks2 > 0) {
-    BlockRemainders(Kernel, generator, codewords + s.blocks, s.dataPerBlock2, n, checks + s.blocks,
-                    s.blocks2);
+    BlockRemainders(Kernel, generator, codewords + s.blocks, s.dataPerBlock2, n,
+                    checks + (secondFirst ? 0 : s.blocks), s.blocks2);
   }
   Deliver(stream, Stream);
 }
