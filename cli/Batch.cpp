@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Encoding.h"
+#include "Explain.h"
 #include "Input.h"
 #include "LineReader.h"
 #include "Output.h"
@@ -73,10 +74,14 @@ void ProcessLine(TBatch& batch, std::size_t i, TGbkConverter* converter) {
   const TOptions& o = batch.options;
   const std::size_t lineNo = batch.window->LineNo(i);
   try {
-    const TSymbol symbol =
-        EncodeSymbol(EncoderBytes(batch.window->Line(i), converter), o.encode);
-    WriteFileAtomically(FileName(o.outdir, lineNo, batch.format),
-                        Render(batch.format, symbol, o.style, false));
+    const std::string bytes = EncoderBytes(batch.window->Line(i), converter);
+    std::string out;
+    if (batch.format == TFormat::Codewords) {
+      out = CodewordListing(ExplainSymbol(bytes, o.encode), bytes);
+    } else {
+      out = Render(batch.format, EncodeSymbol(bytes, o.encode), o.style, false);
+    }
+    WriteFileAtomically(FileName(o.outdir, lineNo, batch.format), out);
     ++batch.written;
   } catch (const ToolError& e) {
     if (e.status() == kExitFile) return Stop(batch, e.what());

@@ -23,7 +23,7 @@ constexpr int kMaxQuiet = 50;   // modules of quiet zone
 
 const std::map<std::string, TFormat> kFormatNames = {
     {"png", TFormat::PNG},   {"svg", TFormat::SVG},       {"pbm", TFormat::PBM},
-    {"text", TFormat::Text}, {"matrix", TFormat::Matrix},
+    {"text", TFormat::Text}, {"matrix", TFormat::Matrix}, {"codewords", TFormat::Codewords},
 };
 
 const std::map<std::string, Scheme> kSchemeNames = {
@@ -44,6 +44,8 @@ const char* const kFooter = R"(Formats:
   text    Unicode half blocks, two module rows a line; coloured when the
           output is a terminal, where it is also the default
   matrix  one line of 0 and 1 a row, top row first, no quiet zone
+  codewords  one line a codeword: number, value, role (data, pad, check) and
+          what it stands for ("latch to C40", "C40 'ABC'", "check, block 2")
   Without --format the format comes from the extension of -o (.png .svg .pbm
   .txt); standard output gets text on a terminal and PNG otherwise.
 
@@ -208,6 +210,7 @@ const char* FormatExtension(TFormat format) {
       return ".pbm";
     case TFormat::Text:
     case TFormat::Matrix:
+    case TFormat::Codewords:
       return ".txt";
   }
   return "";
@@ -270,7 +273,7 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   auto* outputOpt =
       app.add_option("-o,--output", output, "Output file; - for standard output (default)")
           ->type_name("FILE");
-  auto* formatOpt = app.add_option("--format", format, "png, svg, pbm, text or matrix")
+  auto* formatOpt = app.add_option("--format", format, "png, svg, pbm, text, matrix or codewords")
                         ->type_name("FORMAT")
                         ->check(CLI::IsMember(kFormatNames));
   app.add_option("--module", o.style.module, "Pixels per module, 1 to 50 (default 8)")
@@ -285,6 +288,9 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--bg", bg, "Colour of light modules (default #ffffff)")->type_name("#rrggbb");
   auto* infoOpt =
       app.add_flag("--info", o.info, "Describe the chosen symbol instead of drawing it");
+  auto* explainOpt = app.add_flag(
+      "--explain", o.explain,
+      "Draw a picture that explains every codeword: SVG, or PNG when -o ends in .png");
   auto* batchOpt =
       app.add_option("--batch", batch,
                      "Encode each line of FILE (- for standard input) into its own file")
@@ -299,6 +305,7 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   splitOpt->excludes(gs1Opt);
   rectOpt->excludes(sizeOpt);
   infoOpt->excludes(outputOpt)->excludes(formatOpt)->excludes(batchOpt);
+  explainOpt->excludes(infoOpt)->excludes(batchOpt);
   batchOpt->excludes(textOpt)->excludes(fileOpt)->excludes(outputOpt)->needs(outdirOpt);
   outdirOpt->needs(batchOpt);
 
@@ -337,6 +344,8 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   if (outputOpt->count() > 0) o.output = output;
   if (formatOpt->count() > 0) {
     o.format = kFormatNames.at(format);
+  } else if (o.explain) {
+    o.format = FormatOfPath(o.output).value_or(TFormat::SVG);
   } else if (o.output != "-") {
     o.format = FormatOfPath(o.output);
     if (!o.format) {
@@ -344,6 +353,9 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                       "-o " + o.output +
                           ": unknown extension (use .png, .svg, .pbm or .txt, or give --format)");
     }
+  }
+  if (o.explain && o.format != TFormat::SVG && o.format != TFormat::PNG) {
+    throw ToolError(kExitUsage, "--explain draws SVG or PNG (see ecc200 --help)");
   }
   return o;
 }

@@ -10,7 +10,7 @@
 
 namespace ecc200::cli {
 
-enum class TFormat { PNG, SVG, PBM, Text, Matrix };
+enum class TFormat { PNG, SVG, PBM, Text, Matrix, Codewords };
 
 struct TColour {
   std::uint8_t r = 0;
@@ -38,6 +38,7 @@ struct TOptions {
   std::optional<TFormat> format;  // --format, or the extension of --output
   TStyle style;
   bool info = false;
+  bool explain = false;  // a picture that explains every codeword
   std::optional<std::string> batch;  // --batch FILE, "-" for standard input
   std::string outdir;
 };

@@ -85,21 +85,6 @@ TSymbol ToolSymbol(const Symbol& encoded) {
   return symbol;
 }
 
-// Bytes as text for --info: printable ASCII as it is, others as <hex>.
-std::string Printable(std::string_view bytes) {
-  std::string text;
-  for (unsigned char b : bytes) {
-    if (b >= 32 && b < 127) {
-      text += static_cast<char>(b);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "<%02X>", b);
-      text += hex;
-    }
-  }
-  return text;
-}
-
 std::string DescribeFeatures(std::string_view bytes, const Symbol& symbol) {
   const SymbolFeatures& f = symbol.features();
   std::string text;

@@ -211,6 +211,7 @@ std::string Render(TFormat format, const TSymbol& symbol, const TStyle& style, b
     case TFormat::Text:
       return RenderText(symbol, style, terminal);
     case TFormat::Matrix:
+    case TFormat::Codewords:  // listed through Explain (Explain.h), not drawn
       return RenderMatrix(symbol);
   }
   return {};

@@ -10,6 +10,7 @@
 #include "Batch.h"
 #include "CommandLine.h"
 #include "Encoding.h"
+#include "Explain.h"
 #include "Input.h"
 #include "Output.h"
 #include "Render.h"
@@ -56,6 +57,18 @@ int RunSingle(const TOptions& o) {
   const bool terminal = toStandardOutput && isatty(STDOUT_FILENO);
   const TFormat format = ChooseFormat(o, terminal);
   const std::string bytes = ReadInput(o);
+  if (o.explain || format == TFormat::Codewords) {
+    const ExplainedSymbol explained = ExplainSymbol(bytes, o.encode);
+    const std::string out = format == TFormat::Codewords ? CodewordListing(explained, bytes)
+                            : format == TFormat::PNG     ? ExplainPNG(explained, bytes, o.style)
+                                                         : ExplainSVG(explained, bytes, o.style);
+    if (toStandardOutput) {
+      WriteStandardOutput(out);
+    } else {
+      WriteFileAtomically(o.output, out);
+    }
+    return kExitOk;
+  }
   std::vector<TSymbol> symbols;
   if (o.split) {
     symbols = EncodeSymbols(bytes, o.encode);
