@@ -201,10 +201,14 @@ TEST(Dmre, ForcedByItsSizeAndChosenWithRect) {
   const TTempDir dir;
   const std::string report = EncodeAndReport(dir, {"--size", "8x48", "DMRE 8x48"});
   EXPECT_TRUE(Contains(report, "Text:       \"DMRE 8x48\"")) << report;
-  const TRun info = RunTool({"--info", "--rect", "--dmre", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
+  // 84 digits take 42 codewords: 16 x 48 (768 modules) among the ISO
+  // rectangles, 20 x 36 (720) when DMRE may be chosen.
+  const std::string digits(84, '7');
+  const TRun info = RunTool({"--info", "--rect", "--dmre", digits});
+  EXPECT_TRUE(Contains(info.out, "size:            20 x 36 modules")) << info.out;
   EXPECT_TRUE(Contains(info.out, "(DMRE)")) << info.out;
-  const TRun iso = RunTool({"--info", "--rect", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
-  EXPECT_FALSE(Contains(iso.out, "(DMRE)")) << iso.out;
+  const TRun iso = RunTool({"--info", "--rect", digits});
+  EXPECT_TRUE(Contains(iso.out, "size:            16 x 48 modules")) << iso.out;
 }
 
 TEST(Order144, CompatIsReadByZXingAndIsoByLibdmtx) {

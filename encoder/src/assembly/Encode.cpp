@@ -120,6 +120,12 @@ int CheckBlock(const Symbol& /*symbol*/, int k, int blocks) { return k % blocks 
 Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& options,
                    std::vector<CodewordNote>* notes) {
   const std::vector<const TSymbolInfo*> candidates = Candidates(options);
+  // No scheme writes more than two characters a codeword, and GS1's
+  // brackets and a macro's header and trailer add a few: data far longer
+  // are refused before they are looked at.
+  std::size_t largest = 0;
+  for (const TSymbolInfo* s : candidates) largest = std::max<std::size_t>(largest, s->dataCW);
+  if (data.size() > 4 * largest + 16) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
   const PreparedInput input = PrepareInput(data, options);
   const TSymbolInfo* chosen = nullptr;
   std::vector<std::uint8_t> codewords;
@@ -127,8 +133,6 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
 
   if (options.scheme == Scheme::Ascii) {
     // Greedy ASCII is the fewest ASCII codewords, and the mandated stage's.
-    std::size_t largest = 0;
-    for (const TSymbolInfo* s : candidates) largest = std::max<std::size_t>(largest, s->dataCW);
     if (input.chars.size() <= 2 * largest) {
       codewords = input.header;
       if (notes != nullptr) *notes = input.headerNotes;
@@ -218,6 +222,10 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
   }
   if (options.gs1) {
     throw EncoderError(ErrorCode::InvalidOption, "GS1 data are not split over several symbols");
+  }
+  // Sixteen symbols hold at most sixteen times what one does.
+  if (data.size() > 16 * (2 * static_cast<std::size_t>(SymbolTable[kLastSquare].dataCW) + 16)) {
+    throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
   }
   try {
     std::vector<Symbol> one;
