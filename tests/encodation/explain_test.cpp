@@ -131,6 +131,22 @@ TEST(Explain, Base256LatchLengthAndBytes) {
   EXPECT_EQ(e.notes[4], (CodewordNote{Role::Data, Kind::Value, Scheme::Base256, 2, 3, 0}));
 }
 
+TEST(Explain, CheckBlocksOf144InEitherOrder) {
+  EncodeOptions o;
+  o.rows = o.cols = 144;
+  const ExplainedSymbol iso = Explain("ABC", o);
+  o.order144 = Order144::Compat;
+  const ExplainedSymbol compat = Explain("ABC", o);
+  ExpectConsistent(compat, 3);
+  // Each round of ten: blocks 1 to 10 in ISO/IEC 16022's order, blocks 9
+  // and 10 (those of 155 data codewords) first in the compatible one.
+  const std::size_t first = 1558;
+  for (std::size_t k = 0; k < 10; ++k) {
+    EXPECT_EQ(iso.notes[first + 10 + k].block, static_cast<int>(k + 1));
+    EXPECT_EQ(compat.notes[first + 10 + k].block, static_cast<int>((k + 8) % 10 + 1));
+  }
+}
+
 TEST(Explain, EverySizeAccountsForEveryCodewordAndModule) {
   std::vector<const TSymbolInfo*> sizes;
   for (const TSymbolInfo& s : SymbolTable) sizes.push_back(&s);

@@ -2,6 +2,7 @@
 // codewords, placement and assembly as EncodeECC200.
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 #include "Input.h"
@@ -67,25 +68,18 @@ const TSymbolInfo* InOrder(const TSymbolInfo* s, const EncodeOptions& options) {
   return options.order144 == Order144::Compat && s == &SymbolTable[kLastSquare] ? &kSymbol144Compat : s;
 }
 
-// The symbols the options allow, in order of preference.
-std::vector<const TSymbolInfo*> Candidates(const EncodeOptions& options) {
+// The symbols a shape allows, in order of preference.
+std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dmre, Order144 order) {
   std::vector<const TSymbolInfo*> list;
-  if (options.rows != 0 || options.cols != 0) {
-    const TSymbolInfo* s = FindSymbol(options.rows, options.cols);
-    if (s == nullptr) {
-      throw EncoderError(ErrorCode::SizeChoice, "没有 " + std::to_string(options.rows) + "x" +
-                                                    std::to_string(options.cols) + " 的符号尺寸！");
-    }
-    list.push_back(InOrder(s, options));
-    return list;
-  }
+  EncodeOptions options;
+  options.order144 = order;
   for (const TSymbolInfo& s : SymbolTable) {
     const bool square = s.id <= kLastSquare;
-    if (options.shape == Shape::Any || square == (options.shape == Shape::Square)) {
+    if (shape == Shape::Any || square == (shape == Shape::Square)) {
       list.push_back(InOrder(&s, options));
     }
   }
-  if (options.dmre && options.shape != Shape::Square) {
+  if (dmre && shape != Shape::Square) {
     for (const TSymbolInfo& s : DmreTable) list.push_back(&s);
   }
   // The smallest area first. On a tie a square goes first, then a rectangle
@@ -102,6 +96,32 @@ std::vector<const TSymbolInfo*> Candidates(const EncodeOptions& options) {
   return list;
 }
 
+// The symbols the options allow, in order of preference: the lists of the
+// twelve combinations of shape, DMRE and 144 x 144 order are made once.
+std::span<const TSymbolInfo* const> Candidates(const EncodeOptions& options,
+                                              const TSymbolInfo*& forced) {
+  if (options.rows != 0 || options.cols != 0) {
+    const TSymbolInfo* s = FindSymbol(options.rows, options.cols);
+    if (s == nullptr) {
+      throw EncoderError(ErrorCode::SizeChoice, "没有 " + std::to_string(options.rows) + "x" +
+                                                    std::to_string(options.cols) + " 的符号尺寸！");
+    }
+    forced = InOrder(s, options);
+    return {&forced, 1};
+  }
+  static const auto lists = [] {
+    std::array<std::vector<const TSymbolInfo*>, 12> all;
+    for (int k = 0; k < 12; ++k) {
+      all[k] = ShapeCandidates(static_cast<Shape>(k % 3), (k / 3) % 2 != 0,
+                               k / 6 != 0 ? Order144::Compat : Order144::Iso);
+    }
+    return all;
+  }();
+  const int k = static_cast<int>(options.shape) + 3 * (options.dmre ? 1 : 0) +
+                6 * (options.order144 == Order144::Compat ? 1 : 0);
+  return lists[static_cast<std::size_t>(k)];
+}
+
 }  // namespace
 
 // The parts of a Symbol that Encode fills in after BuildValueSymbol.
@@ -114,12 +134,18 @@ namespace {
 
 // The block of check codeword k (from 0), as ComputeCheckCodewords lays
 // them out: ISO/IEC 16022 interleaves the blocks one codeword at a time.
-int CheckBlock(const Symbol& /*symbol*/, int k, int blocks) { return k % blocks + 1; }
+// In the compatible order of 144 x 144 every round of ten check codewords
+// starts with blocks 9 and 10, the two of 155 data codewords.
+int CheckBlock(const TSymbolInfo* chosen, int k, int blocks) {
+  if (chosen == &kSymbol144Compat) return (k % blocks + 8) % blocks + 1;
+  return k % blocks + 1;
+}
 
 // Encode, and with notes the note of every codeword.
 Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& options,
                    std::vector<CodewordNote>* notes) {
-  const std::vector<const TSymbolInfo*> candidates = Candidates(options);
+  const TSymbolInfo* forced = nullptr;
+  const std::span<const TSymbolInfo* const> candidates = Candidates(options, forced);
   // No scheme writes more than two characters a codeword, and GS1's
   // brackets and a macro's header and trailer add a few: data far longer
   // are refused before they are looked at.
@@ -191,7 +217,7 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
     const int blocks = s.blocks + s.blocks2;
     for (int k = 0; k < s.eccCW; ++k) {
       notes->push_back({CodewordNote::Role::Check, CodewordNote::Kind::Check, Scheme::Ascii, 0, 0,
-                        CheckBlock(symbol, k, blocks)});
+                        CheckBlock(chosen, k, blocks)});
     }
   }
   return symbol;
