@@ -12,16 +12,20 @@
 // planner:
 //  - the data codewords decode back to the data (CodewordDecoder, written
 //    from ISO/IEC 16022), the data ending where dataUsed() says, and only
-//    plain 129 pads after it;
+//    plain 129 pads after it; an ISO/IEC 15434 05 or 06 message, and only
+//    such a message, is written with its macro codeword, and nothing else
+//    the options did not ask for is in the symbol;
 //  - the plan covers the data in order and its codeword runs follow each
-//    other up to dataUsed(); every run's codewords decode to the bytes before
-//    its end, in its own scheme (ASCII where the scheme latches or ends);
+//    other from the end of the header (the macro codeword) up to dataUsed();
+//    every run's codewords decode to the bytes before its end, in its own
+//    scheme (ASCII where the scheme latches or ends);
 //  - the symbol is its table entry, its stream carries the check codewords
 //    of its data codewords, and its modules are those codewords placed, with
 //    the finder pattern and clock tracks of every region;
-//  - ASCII alone is one valid plan, so Auto never takes more codewords than
-//    greedy ASCII, never a later symbol than ASCII fits, and never fails
-//    where ASCII fits; forced ASCII gives exactly EncodeASCII's codewords;
+//  - ASCII alone (after the macro codeword, for a message) is one valid
+//    plan, so Auto never takes more codewords than greedy ASCII, never a
+//    later symbol than ASCII fits, and never fails where ASCII fits; forced
+//    ASCII gives exactly EncodeASCII's codewords (after the macro codeword);
 //  - no scheme gets more than two bytes into a codeword, so longer data fail
 //    with ErrorCode::Capacity, the only failure besides ErrorCode::SizeChoice
 //    for a size that is no symbol;
@@ -48,6 +52,36 @@ namespace {
 using namespace ecc200;
 
 constexpr std::uint8_t kPad = 129;
+
+// ISO/IEC 15434: "[)>" RS "05" GS (or "06") ... RS EOT, written as the macro
+// codeword 236 (or 237) and the bytes between header and trailer.
+constexpr std::size_t kMacroHeader = 7;
+constexpr std::size_t kMacroTrailer = 2;
+
+// 5 or 6 when data are such a message, else 0.
+int MacroOf(std::span<const std::uint8_t> data) {
+  if (data.size() < kMacroHeader + kMacroTrailer) return 0;
+  const std::uint8_t head[] = {'[', ')', '>', 0x1e, '0', 0, 0x1d};
+  for (std::size_t i = 0; i < kMacroHeader; ++i) {
+    if (i != 5 && data[i] != head[i]) return 0;
+  }
+  if (data[5] != '5' && data[5] != '6') return 0;
+  if (data[data.size() - 2] != 0x1e || data[data.size() - 1] != 0x04) return 0;
+  return data[5] - '0';
+}
+
+// The bytes that ASCII writes after the macro codeword, or all of them.
+std::span<const std::uint8_t> Payload(std::span<const std::uint8_t> data) {
+  if (MacroOf(data) == 0) return data;
+  return data.subspan(kMacroHeader, data.size() - kMacroHeader - kMacroTrailer);
+}
+
+// Codewords of greedy ASCII, with the macro codeword for a message.
+std::size_t AsciiCodewords(std::span<const std::uint8_t> data) {
+  const std::span<const std::uint8_t> payload = Payload(data);
+  return test::ASCIICodewordCount(TByteArray(payload.data(), payload.size())) +
+         (MacroOf(data) != 0 ? 1 : 0);
+}
 constexpr std::array<Scheme, 7> kSchemes = {Scheme::Auto, Scheme::Ascii,   Scheme::C40,
                                             Scheme::Text, Scheme::X12,     Scheme::Edifact,
                                             Scheme::Base256};
@@ -146,7 +180,7 @@ void CheckPlan(Scheme scheme, const EncodeOptions& o, std::span<const std::uint8
     return;
   }
   std::size_t byte = 0;
-  std::size_t codeword = 0;
+  std::size_t codeword = decoded.macro != 0 ? 1 : 0;  // the runs follow the header
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const Segment& g = plan[i];
     if (g.begin != byte) fail(i, "does not begin where the last ended, at byte " + std::to_string(byte));
@@ -186,6 +220,7 @@ void CheckPlan(Scheme scheme, const EncodeOptions& o, std::span<const std::uint8
   // EDIFACT depend on the codewords left in the symbol, so the prefix keeps
   // its place in the symbol. Decoding every prefix costs the square of the
   // plan's length; at most 32 runs' ends, spread over the plan, are decoded.
+  // The decoder restores a message's trailer at the end of any prefix.
   const std::span<const std::uint8_t> cw = symbol.dataCodewords();
   const std::size_t step = std::max<std::size_t>(1, plan.size() / 32);
   for (std::size_t i = 0; i < plan.size(); i += step) {
@@ -198,10 +233,13 @@ void CheckPlan(Scheme scheme, const EncodeOptions& o, std::span<const std::uint8
       fail(i, "the codewords up to its end, padded, end the data at " +
                   std::to_string(prefix.dataEnd));
     }
-    if (prefix.bytes.size() != g.end ||
-        !std::equal(prefix.bytes.begin(), prefix.bytes.end(), data.begin())) {
+    std::vector<std::uint8_t> expected(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(g.end));
+    if (decoded.macro != 0 && g.end < data.size()) {
+      expected.insert(expected.end(), data.end() - kMacroTrailer, data.end());
+    }
+    if (prefix.bytes != expected) {
       fail(i, "the codewords up to its end decode to " + std::to_string(prefix.bytes.size()) +
-                  " bytes, not the data up to it");
+                  " bytes, not the " + std::to_string(expected.size()) + " of the data up to it");
     }
   }
 }
@@ -257,6 +295,17 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
                            std::to_string(decoded.dataEnd) + ", dataUsed() is " +
                            std::to_string(symbol.dataUsed()));
   }
+  const SymbolFeatures& features = symbol.features();
+  if (decoded.macro != MacroOf(data) || features.macro != decoded.macro) {
+    Finding(scheme, o, "macro " + std::to_string(decoded.macro) + " in the codewords, " +
+                           std::to_string(features.macro) + " in features(), for a message of " +
+                           std::to_string(MacroOf(data)));
+  }
+  if (decoded.gs1 || features.gs1 || !decoded.ecis.empty() || features.eci != -1 ||
+      decoded.append.count != 0 || features.append.count != 0 || decoded.readerProgramming ||
+      features.readerInit) {
+    Finding(scheme, o, "GS1, ECI, structured append or reader programming unasked for");
+  }
   CheckPlan(scheme, o, data, symbol, decoded);
 
   // The check codewords and the modules, by the stages EncodeECC200 runs.
@@ -285,8 +334,7 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
   }
 
   // ASCII alone is a plan for any symbol that holds its codewords.
-  const TByteArray bytes(data.data(), data.size());
-  const std::size_t ascii = test::ASCIICodewordCount(bytes);
+  const std::size_t ascii = AsciiCodewords(data);
   std::size_t asciiRank = allowed.size();
   for (std::size_t i = 0; i < allowed.size(); ++i) {
     if (ascii <= static_cast<std::size_t>(allowed[i]->dataCW)) {
@@ -311,12 +359,22 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
                              (asciiRank < allowed.size() ? "symbol " + std::to_string(allowed[asciiRank]->id)
                                                          : std::string("none")));
     }
-    TByteArray expected;
+    // The macro codeword, then EncodeASCII's codewords of the rest for the
+    // same symbol, the last of them a pad.
+    const int macro = MacroOf(data);
+    const std::span<const std::uint8_t> payload = Payload(data);
+    TByteArray ascii;
     std::uint8_t symbolNo = 0;
-    EncodeASCII(bytes, static_cast<std::uint8_t>(info.id), false, expected, symbolNo);
+    EncodeASCII(TByteArray(payload.data(), payload.size()), static_cast<std::uint8_t>(info.id),
+                false, ascii, symbolNo);
+    std::vector<std::uint8_t> expected;
+    if (macro != 0) {
+      if (ascii[ascii.size() - 1] != kPad) Finding(scheme, o, "no room for the macro codeword");
+      expected.push_back(static_cast<std::uint8_t>(macro == 5 ? 236 : 237));
+    }
+    expected.insert(expected.end(), ascii.begin(), ascii.begin() + (ascii.size() - expected.size()));
     if (symbolNo != info.id || !std::equal(expected.begin(), expected.end(), cw.begin(), cw.end())) {
-      Finding(scheme, o, "data codewords " + Hex(cw) + " where EncodeASCII gives " +
-                             Hex({expected.data(), expected.size()}));
+      Finding(scheme, o, "data codewords " + Hex(cw) + " where EncodeASCII gives " + Hex(expected));
     }
   }
 }
@@ -336,7 +394,7 @@ void CheckFailure(Scheme scheme, const EncodeOptions& o, std::span<const std::ui
   const std::vector<const TSymbolInfo*> allowed = Allowed(o);
   std::size_t largest = 0;
   for (const TSymbolInfo* s : allowed) largest = std::max(largest, static_cast<std::size_t>(s->dataCW));
-  const std::size_t ascii = test::ASCIICodewordCount(TByteArray(data.data(), data.size()));
+  const std::size_t ascii = AsciiCodewords(data);
   if ((scheme == Scheme::Auto || scheme == Scheme::Ascii) && ascii <= largest) {
     Finding(scheme, o, "no room, where ASCII alone takes " + std::to_string(ascii) + " of " +
                            std::to_string(largest) + " codewords");
