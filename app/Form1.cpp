@@ -8,11 +8,14 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <memory>
+#include <utility>
 
 #include "AnchorLayout.h"
 #include "Application.h"
 #include "ECC200.h"
 #include "GbkText.h"
+#include "ModuleHints.h"
 #include "ReedSolomon.h"
 #include "StringGrid.h"
 #include "UpDown.h"
@@ -55,13 +58,19 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QPoint position, const QStr
   return label;
 }
 
-// The grid takes the symbol's counts and the text "1" or "0" of every module.
+// The grid takes the symbol's counts, the text "1" or "0" of every module and
+// the modules' hints (none when Hints is null).
 void ShowSymbol(TStringGrid& grid, const ecc200::TByteArray& Matrix, std::int32_t ColCount,
-                std::int32_t RowCount) {
+                std::int32_t RowCount, std::shared_ptr<const TModuleHints> Hints) {
   TGridModel& cells = grid.Model();
   const TGridModel::TUpdate update(cells);
   cells.SetRowCount(RowCount);
   cells.SetColCount(ColCount);
+  if (Hints)
+    cells.SetHints(
+        [Hints = std::move(Hints)](int ACol, int ARow) { return Hints->Hint(ACol, ARow); });
+  else
+    cells.SetHints(nullptr);
   const QString dark = QStringLiteral("1");
   const QString light = QStringLiteral("0");
   for (int r = 0; r < RowCount; ++r)
@@ -178,7 +187,10 @@ void TForm1::Button3Click(QObject* /*Sender*/) {
   std::int32_t colCount = 0;
   std::int32_t rowCount = 0;
   ecc200::EncodeECC200(data, 0, false, matrix, colCount, rowCount);
-  ShowSymbol(*g, matrix, colCount, rowCount);
+  // Worked out before the grid changes, so that grid and hints change together.
+  std::shared_ptr<const TModuleHints> hints =
+      TModuleHints::ForShown(data, matrix, colCount, rowCount);
+  ShowSymbol(*g, matrix, colCount, rowCount, std::move(hints));
 }
 
 void TForm1::gDrawCell(QObject* /*Sender*/, int ACol, int ARow, const QRect& Rect) {

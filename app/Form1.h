@@ -34,7 +34,8 @@ class TForm1 : public QWidget {
   // arithmetic and discard the results.
   void Button1Click(QObject* Sender);
   void Button2Click(QObject* Sender);
-  // Encodes the text of Memo1 and shows the symbol in g.
+  // Encodes the text of Memo1 and shows the symbol in g, with a tooltip for
+  // each module that says which bit of which codeword it is.
   void Button3Click(QObject* Sender);
   // Paints one cell of g: black for the text "1", white for any other.
   void gDrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect);

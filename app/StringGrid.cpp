@@ -22,11 +22,15 @@ TGridModel::TGridModel(int RowCount, int ColCount, QObject* parent)
       m_cells(static_cast<std::size_t>(RowCount) * static_cast<std::size_t>(ColCount)) {}
 
 TGridModel::TUpdate::~TUpdate() {
-  if (--m_model.m_updating == 0 && std::exchange(m_model.m_changed, false) && m_model.m_rows > 0 &&
-      m_model.m_cols > 0)
+  if (--m_model.m_updating > 0) return;
+  const QList<int> roles = std::exchange(m_model.m_changedRoles, {});
+  if (!roles.isEmpty() && m_model.m_rows > 0 && m_model.m_cols > 0)
     emit m_model.dataChanged(m_model.index(0, 0),
-                             m_model.index(m_model.m_rows - 1, m_model.m_cols - 1),
-                             {Qt::DisplayRole});
+                             m_model.index(m_model.m_rows - 1, m_model.m_cols - 1), roles);
+}
+
+void TGridModel::Changed(int Role) {
+  if (!m_changedRoles.contains(Role)) m_changedRoles.append(Role);
 }
 
 void TGridModel::SetRowCount(int RowCount) {
@@ -76,11 +80,17 @@ const QString& TGridModel::Cells(int ACol, int ARow) const { return m_cells[Offs
 void TGridModel::SetCells(int ACol, int ARow, const QString& Text) {
   m_cells[Offset(ACol, ARow)] = Text;
   if (m_updating > 0) {
-    m_changed = true;
+    Changed(Qt::DisplayRole);
     return;
   }
   const QModelIndex cell = index(ARow, ACol);
   emit dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+void TGridModel::SetHints(THintSource Hints) {
+  m_hints = std::move(Hints);
+  const TUpdate update(*this);
+  Changed(Qt::ToolTipRole);
 }
 
 int TGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
@@ -90,8 +100,13 @@ int TGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TGridModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::DisplayRole) return {};
-  return Cells(index.column(), index.row());
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  if (role == Qt::DisplayRole) return Cells(index.column(), index.row());
+  if (role == Qt::ToolTipRole && m_hints) {
+    QString hint = m_hints(index.column(), index.row());
+    if (!hint.isEmpty()) return hint;
+  }
+  return {};
 }
 
 Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {

@@ -1,6 +1,7 @@
 // A grid of text cells whose painting belongs to its owner.
 //
-// TGridModel keeps the texts, row after row; TStringGrid shows them with
+// TGridModel keeps the texts, row after row, and gives each cell's tooltip
+// from a hint source when one is set; TStringGrid shows them with
 // every cell of one size, and paints the visible cells in one pass: it fills
 // its background, then emits drawCell for each cell with the cell's rectangle,
 // while Canvas() is the painter of that pass.
@@ -8,9 +9,11 @@
 
 #include <QAbstractTableModel>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 class TGridModel : public QAbstractTableModel {
@@ -29,8 +32,15 @@ class TGridModel : public QAbstractTableModel {
   const QString& Cells(int ACol, int ARow) const;
   void SetCells(int ACol, int ARow, const QString& Text);
 
-  // While an update is open, SetCells collects its changes; closing the last
-  // update reports one change of the whole grid.
+  // The tooltip of the cell at column ACol and row ARow, asked for only when
+  // a tooltip is about to show. Without a source (or with an empty hint) a
+  // cell has no tooltip. The source is called from Qt's event loop: it must
+  // not throw.
+  using THintSource = std::function<QString(int ACol, int ARow)>;
+  void SetHints(THintSource Hints);
+
+  // While an update is open, SetCells and SetHints collect their changes;
+  // closing the last update reports one change of the whole grid.
   class TUpdate {
    public:
     explicit TUpdate(TGridModel& model) : m_model(model) { ++m_model.m_updating; }
@@ -49,12 +59,15 @@ class TGridModel : public QAbstractTableModel {
 
  private:
   std::size_t Offset(int ACol, int ARow) const;
+  // Notes a change of Role for the whole grid, reported when the update closes.
+  void Changed(int Role);
 
   int m_rows = 0;
   int m_cols = 0;
   std::vector<QString> m_cells;  // m_rows x m_cols, row after row
+  THintSource m_hints;
   int m_updating = 0;
-  bool m_changed = false;
+  QList<int> m_changedRoles;  // collected while an update is open
 };
 
 class TStringGrid : public QTableView {

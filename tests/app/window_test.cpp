@@ -7,19 +7,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,12 @@
 #include "StringGrid.h"
 #include "SymbolReader.h"
 #include "UpDown.h"
+
+// A tooltip as failures print it (QVariant lives in the global namespace,
+// where the printer looks for it).
+void PrintTo(const QVariant& tip, std::ostream* os) {
+  *os << (tip.isValid() ? '"' + tip.toString().toStdString() + '"' : std::string("(none)"));
+}
 
 namespace {
 
@@ -155,6 +165,28 @@ class WindowTest : public ::testing::Test {
   }
 
   Shown Grid() const { return ShownBy(*form.g->model()); }
+
+  // The tooltip of every cell, row after row; an invalid variant where a
+  // cell has none.
+  std::vector<QVariant> Tips() const {
+    std::vector<QVariant> tips;
+    const QAbstractItemModel& model = *form.g->model();
+    for (int r = 0; r < model.rowCount(); ++r)
+      for (int c = 0; c < model.columnCount(); ++c)
+        tips.push_back(model.index(r, c).data(Qt::ToolTipRole));
+    return tips;
+  }
+  QString TipAt(int col, int row) const {
+    return form.g->model()->index(row, col).data(Qt::ToolTipRole).toString();
+  }
+
+  // Pastes text into the emptied text box and generates its symbol.
+  void GenerateByPaste(const QString& text) {
+    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton);
+    Clear(form.Memo1);
+    Paste(text);
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+  }
 
   // The grid's painted pixels.
   QImage Painted() const { return form.g->viewport()->grab().toImage(); }
@@ -332,6 +364,7 @@ class RefusedTest : public WindowTest, public ::testing::WithParamInterface<Refu
 TEST_P(RefusedTest, ShowsStopBoxAndKeepsTheEarlierSymbol) {
   Generate("before");
   const Shown before = Grid();
+  const std::vector<QVariant> tipsBefore = Tips();
 
   MessageBoxCloser closer;
   Paste(GetParam().text);
@@ -343,6 +376,7 @@ TEST_P(RefusedTest, ShowsStopBoxAndKeepsTheEarlierSymbol) {
   EXPECT_EQ(closer.Seen()->buttons, 1);
   EXPECT_EQ(closer.Seen()->title, QGuiApplication::applicationDisplayName());
   EXPECT_EQ(Grid(), before);
+  EXPECT_EQ(Tips(), tipsBefore);
 
   Generate("after");
   EXPECT_EQ(Grid(), SymbolOf({'a', 'f', 't', 'e', 'r'}));
@@ -494,6 +528,184 @@ TEST_F(WindowTest, CtrlCCopiesTheSymbolWithQuietZoneAtTheModuleSize) {
   }
   EXPECT_EQ(ecc200::test::DecodeWithDmtx(GrayOf(copied, 0)),
             Bytes({'c', 'o', 'p', 'y', ' ', 'm', 'e'}));
+}
+
+// ---- Tooltips: which bit of which codeword each module is ----
+
+struct Hovered {
+  const char* name;
+  QString text;
+  int col;
+  int row;
+  QString tip;
+};
+
+void PrintTo(const Hovered& h, std::ostream* os) { *os << h.name; }
+
+class TooltipTest : public WindowTest, public ::testing::WithParamInterface<Hovered> {};
+
+TEST_P(TooltipTest, NamesTheModuleInTheEncodersWords) {
+  Generate(GetParam().text);
+  EXPECT_EQ(TipAt(GetParam().col, GetParam().row), GetParam().tip);
+}
+
+// Hello, world is 16 x 16: codeword 1 ("H", 73) has bit 8 in the mapping
+// matrix's row 4, column 0, and wraps its first bits round to the right edge.
+INSTANTIATE_TEST_SUITE_P(
+    Modules, TooltipTest,
+    ::testing::Values(
+        Hovered{"first_codeword_last_bit", "Hello, world", 1, 5,
+                "data 1: 73, ASCII 'H'\nbit 8 of 8 (most significant first)"},
+        Hovered{"first_codeword_first_bit_wrapped_right", "Hello, world", 13, 5,
+                "data 1: 73, ASCII 'H'\nbit 1 of 8 (most significant first)"},
+        Hovered{"last_check_codeword", "Hello, world", 12, 14,
+                "check 24: 159, check, block 1\nbit 8 of 8 (most significant first)"},
+        Hovered{"digit_pair", "AB12", 5, 8,
+                "data 3: 142, digits 12\nbit 5 of 8 (most significant first)"},
+        Hovered{"pad", "A", 3, 3, "pad 2: 129, pad\nbit 8 of 8 (most significant first)"},
+        Hovered{"GBK_byte_after_its_upper_shift", "中", 3, 3,
+                "data 2: 87, ASCII '\\xD6'\nbit 8 of 8 (most significant first)"},
+        Hovered{"finder_left_edge", "Hello, world", 0, 7, "finder pattern"},
+        Hovered{"finder_bottom_edge", "Hello, world", 7, 15, "finder pattern"},
+        Hovered{"clock_top_edge", "Hello, world", 7, 0, "clock track"},
+        Hovered{"clock_right_edge", "Hello, world", 15, 8, "clock track"},
+        Hovered{"corner_fill", "Hello, world", 13, 14, "corner fill"},
+        // 32 x 32 has four regions: their edges meet inside the symbol.
+        Hovered{"inner_finder", QString(50, u'x'), 16, 5, "finder pattern"},
+        Hovered{"inner_clock", QString(50, u'x'), 5, 16, "clock track"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Pasted {
+  const char* name;
+  QString text;
+};
+
+void PrintTo(const Pasted& p, std::ostream* os) { *os << p.name; }
+
+class TooltipAgreementTest : public WindowTest, public ::testing::WithParamInterface<Pasted> {};
+
+// Every module's tooltip names one bit of one codeword (or a pattern), and
+// the module is dark exactly when that bit of the named value is 1; the eight
+// modules of a codeword tell the same codeword, and each bit of it once.
+TEST_P(TooltipAgreementTest, EveryModuleNamesABitThatItShows) {
+  GenerateByPaste(GetParam().text);
+  const Shown grid = Grid();
+  const ecc200::TSymbolInfo* info = ecc200::FindSymbol(grid.rows, grid.cols);
+  ASSERT_NE(info, nullptr);
+  const int codewords = info->dataCW + info->eccCW;
+  const QRegularExpression codewordTip(
+      R"(^(data|pad|check) (\d+): (\d+), (.+)\nbit ([1-8]) of 8 \(most significant first\)$)");
+  std::vector<QString> told(codewords + 1);  // the first line, by codeword
+  std::vector<int> bits(codewords + 1, 0);
+  for (int r = 0; r < grid.rows; ++r) {
+    for (int c = 0; c < grid.cols; ++c) {
+      const QString tip = TipAt(c, r);
+      const bool dark = grid.cells[static_cast<std::size_t>(r) * grid.cols + c] == "1";
+      if (tip == "finder pattern") {
+        ASSERT_TRUE(dark) << c << ", " << r;
+        continue;
+      }
+      if (tip == "clock track" || tip == "corner fill") continue;
+      const QRegularExpressionMatch m = codewordTip.match(tip);
+      ASSERT_TRUE(m.hasMatch()) << tip.toStdString() << " at " << c << ", " << r;
+      const int k = m.captured(2).toInt();
+      const int value = m.captured(3).toInt();
+      const int bit = m.captured(5).toInt();
+      ASSERT_TRUE(k >= 1 && k <= codewords) << tip.toStdString();
+      ASSERT_EQ(dark, ((value >> (8 - bit)) & 1) == 1) << tip.toStdString() << " at " << c << ", "
+                                                       << r;
+      const QString line = tip.section(u'\n', 0, 0);
+      if (told[k].isEmpty()) told[k] = line;
+      ASSERT_EQ(line, told[k]) << "codeword " << k;
+      ASSERT_EQ(bits[k] & (1 << bit), 0) << "codeword " << k << " bit " << bit << " twice";
+      bits[k] |= 1 << bit;
+    }
+  }
+  // Data, then pads, then the check codewords.
+  bool padSeen = false;
+  for (int k = 1; k <= codewords; ++k) {
+    EXPECT_EQ(bits[k], 0x1FE) << "codeword " << k;
+    const QString role = told[k].section(u' ', 0, 0);
+    if (k > info->dataCW) {
+      EXPECT_EQ(role, "check") << k;
+    } else if (role == "pad") {
+      padSeen = true;
+    } else {
+      EXPECT_TRUE(role == "data" && !padSeen) << k << ": " << role.toStdString();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TooltipAgreementTest,
+    ::testing::Values(Pasted{"short_with_pads", "Hi"},
+                      Pasted{"Chinese_and_digits_on_two_lines", "二维码\n12"},
+                      Pasted{"many_regions_and_blocks", QString(600, u'x')},
+                      Pasted{"largest_two_block_groups", QString(1500, u'A')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The tooltips come from the encoder's explanation of the window's bytes in
+// ASCII: that must be the very symbol EncodeECC200 gives the grid, for every
+// square size and kind of byte.
+TEST(ExplainedSymbol, IsTheSymbolEncodeECC200Draws) {
+  std::mt19937 random(20240605);
+  std::uniform_int_distribution<int> anyByte(0, 255);
+  std::uniform_int_distribution<int> highByte(128, 255);
+  ecc200::EncodeOptions ascii;
+  ascii.scheme = ecc200::Scheme::Ascii;
+  for (int id = 1; id <= ecc200::kLastSquare; ++id) {
+    const std::size_t n = static_cast<std::size_t>(ecc200::SymbolTable[id].dataCW);
+    Bytes letters(n, 'Q');
+    Bytes digits(2 * n, '7');
+    Bytes high(n / 2);
+    Bytes mixed(n / 2);
+    for (std::uint8_t& b : high) b = static_cast<std::uint8_t>(highByte(random));
+    for (std::uint8_t& b : mixed) b = static_cast<std::uint8_t>(anyByte(random));
+    for (const Bytes& bytes : {letters, digits, high, mixed}) {
+      const Shown drawn = SymbolOf(bytes);
+      const ecc200::Symbol explained = ecc200::Explain(bytes, ascii).symbol;
+      Shown shown{explained.rows(), explained.cols(), {}};
+      for (std::uint8_t module : explained.modules()) shown.cells.push_back(module ? "1" : "0");
+      ASSERT_EQ(shown, drawn) << "symbol " << id << ", " << bytes.size() << " bytes";
+    }
+  }
+}
+
+// An ISO/IEC 15434 05 message is the one input the explanation writes
+// otherwise (with the macro codeword): the grid shows EncodeECC200's symbol,
+// with no tooltips rather than wrong ones. The explanation's symbol is
+// smaller for a short message, of the same size but other modules for one
+// of 50 letters.
+TEST_F(WindowTest, MacroMessageShowsItsSymbolWithoutTooltips) {
+  for (const int letters : {3, 50}) {
+    Generate("Hello");
+    ASSERT_FALSE(TipAt(1, 5).isEmpty());
+    const QString message = "[)>\x1e" "05\x1d" + QString(letters, u'A') + "\x1e\x04";
+    GenerateByPaste(message);
+    const QByteArray latin1 = message.toLatin1();
+    EXPECT_EQ(Grid(), SymbolOf(Bytes(latin1.begin(), latin1.end()))) << letters;
+    EXPECT_EQ(Tips(), std::vector<QVariant>(Grid().cells.size())) << letters;
+  }
+}
+
+// The tooltip as the mouse brings it up: a help event on the grid's viewport.
+TEST_F(WindowTest, HoveringShowsTheCellsTooltipOnlyOverTheSymbol) {
+  const auto hover = [this](QPoint at) {
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    QHelpEvent help(QEvent::ToolTip, at, form.g->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(form.g->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(Tips(), std::vector<QVariant>(25));  // before any symbol
+  EXPECT_EQ(hover({1, 1}), QString());
+
+  SetModuleSize("8");
+  Generate("Hello, world");
+  const QRect cell = form.g->visualRect(form.g->model()->index(5, 1));
+  EXPECT_EQ(hover(cell.center()), "data 1: 73, ASCII 'H'\nbit 8 of 8 (most significant first)");
+  EXPECT_EQ(hover({16 * 8 + 4, 4}), QString());  // right of the last column
+  QToolTip::hideText();
 }
 
 }  // namespace
