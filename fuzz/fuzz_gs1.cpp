@@ -5,7 +5,10 @@
 // accepted; then its elements, written out again as "(ai)data..." in the
 // input's own brackets, give back the input byte for byte, and parse again
 // to the same elements, in [ ] brackets always and in ( ) wherever no datum
-// holds a round bracket. Nothing else may be thrown.
+// holds a round bracket. Nothing else may be thrown. An accepted string is
+// also encoded, and the codeword decoder of the tests (written from the
+// standard) reads it back as GS1 data: FNC1 first, the AIs and data in
+// order, a GS where a field of variable length ends before the last.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "CodewordDecoder.h"
+#include "ECC200.h"
 #include "gs1/Gs1.h"
 
 namespace {
@@ -75,5 +80,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (Written(elements, open, open == '(' ? ')' : ']') != input) Finding("elements that do not write back to the input");
   ExpectSameAgain(elements, Written(elements, '[', ']'));
   if (!roundBracketInData) ExpectSameAgain(elements, Written(elements, '(', ')'));
+
+  std::string expected;
+  for (std::size_t k = 0; k < elements.size(); ++k) {
+    expected += elements[k].ai + elements[k].data;
+    if (!elements[k].predefinedLength && k + 1 < elements.size()) expected += '\x1d';
+  }
+  ecc200::EncodeOptions options;
+  options.gs1 = true;
+  options.scheme = static_cast<ecc200::Scheme>(size % 7);
+  try {
+    const ecc200::Symbol symbol = ecc200::Encode(input, options);
+    const ecc200::test::DecodedCodewords d = ecc200::test::DecodeDataCodewords(symbol.dataCodewords());
+    if (!d.ok) Finding("encoded GS1 data the decoder refuses: " + d.error);
+    if (!d.gs1) Finding("encoded GS1 data without FNC1 first");
+    if (std::string(d.bytes.begin(), d.bytes.end()) != expected) Finding("encoded GS1 data read back otherwise");
+  } catch (const ecc200::EncoderError& e) {
+    if (e.code() != ecc200::ErrorCode::Capacity) Finding(std::string("Encode refused parsed GS1 data: ") + e.what());
+  }
   return 0;
 }

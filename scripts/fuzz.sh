@@ -15,8 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(encode_ecc200 poly_mod encode)
-targets+=(gs1)  # ParseGs1 on GS1 element strings
+targets=(encode_ecc200 poly_mod encode gs1)
 if (($# >= 1)); then targets=("$1"); fi
 seconds=${2:-30}
 
