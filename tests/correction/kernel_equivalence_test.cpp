@@ -52,6 +52,56 @@ TEST_P(KernelEquivalence, CheckCodewordsOfEverySize) {
   }
 }
 
+// BlockRemainders with divisors that are not generators, and generators with
+// blocks longer than any symbol's (where GFNI has no table and goes another
+// way), every width of the kernels: odd counts, strides wider than the
+// count.
+TEST_P(KernelEquivalence, BlockRemaindersOfAnyMonicDivisor) {
+  struct Case {
+    int degree;
+    bool generator;
+    int D;
+    int count;
+    int stride;
+  };
+  const Case cases[] = {
+      {1, false, 9, 1, 1},    {5, true, 3, 1, 1},     {12, true, 12, 1, 1},  {16, false, 40, 3, 4},
+      {17, false, 30, 2, 2},  {24, true, 500, 1, 1},  {32, false, 8, 5, 7},  {33, false, 70, 2, 3},
+      {62, true, 156, 8, 10}, {62, true, 400, 2, 2},  {64, false, 90, 3, 3}, {65, false, 20, 1, 2},
+      {68, true, 175, 6, 6},  {68, false, 175, 6, 6},
+  };
+  for (const Case& c : cases) {
+    std::uint8_t coefficients[kMaxBlockDegree + 1];
+    if (c.generator) {
+      TByteArray g(1);
+      g[0] = 1;
+      std::uint8_t root = 1;
+      for (int i = 1; i <= c.degree; ++i) {  // g times (x + 2^i)
+        root = GFMul(root, 2);
+        TByteArray next(g.size() + 1);
+        for (std::size_t k = 0; k < g.size(); ++k) {
+          next[k] = GFAdd(next[k], GFMul(g[k], root));
+          next[k + 1] = GFAdd(next[k + 1], g[k]);
+        }
+        g = next;
+      }
+      for (int k = 0; k <= c.degree; ++k) coefficients[k] = g[k];
+    } else {
+      for (int k = 0; k < c.degree; ++k) coefficients[k] = static_cast<std::uint8_t>(random_());
+      coefficients[c.degree] = 1;
+    }
+    const TBlockDivisor divisor = MakeBlockDivisor(coefficients, c.degree);
+    const TByteArray data = RandomBytes(static_cast<std::size_t>(c.D * c.stride));
+    const std::size_t checkBytes = static_cast<std::size_t>(c.degree * c.stride);
+    TByteArray expected(checkBytes);
+    BlockRemainders(TKernel::Plain, divisor, data.data(), c.D, c.stride, expected.data(), c.count);
+    TByteArray check(checkBytes);
+    BlockRemainders(GetParam(), divisor, data.data(), c.D, c.stride, check.data(), c.count);
+    ASSERT_EQ(check, expected) << "degree " << c.degree << (c.generator ? " generator" : "") << ", D "
+                               << c.D << ", count " << c.count;
+  }
+}
+
 // The placement does not depend on the codewords' values, so random streams
 // show every position of every size.
 TEST_P(KernelEquivalence, PlacementOfEverySize) {
@@ -92,7 +142,8 @@ TEST_P(KernelEquivalence, SymbolsFromRandomText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, KernelEquivalence,
-                         ::testing::Values(TKernel::SSE2, TKernel::AVX2, TKernel::AVX512),
+                         ::testing::Values(TKernel::SSE2, TKernel::AVX2, TKernel::AVX512,
+                                           TKernel::GFNI),
                          [](const ::testing::TestParamInfo<TKernel>& info) {
                            return std::string(KernelName(info.param));
                          });

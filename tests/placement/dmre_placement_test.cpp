@@ -76,7 +76,8 @@ TEST_P(DmrePlacementKernels, EqualsThePlainPlacement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, DmrePlacementKernels,
-                         ::testing::Values(TKernel::SSE2, TKernel::AVX2, TKernel::AVX512),
+                         ::testing::Values(TKernel::SSE2, TKernel::AVX2, TKernel::AVX512,
+                                           TKernel::GFNI),
                          [](const ::testing::TestParamInfo<TKernel>& info) {
                            return std::string(KernelName(info.param));
                          });

@@ -36,14 +36,19 @@ void PolyMod(TPloy& Dividend, const TPloy& Divisor, TPloy& Remainder);
 // division with the divisor's coefficients in SIMD lanes of that instruction
 // set: every step multiplies all of them by the step's leading coefficient at
 // once, by shift-and-add with conditional reduction, and the remainder stays
-// in registers from step to step.
-enum class TKernel : std::uint8_t { Plain, SSE2, AVX2, AVX512 };
+// in registers from step to step. GFNI needs no steps: the remainder is a
+// sum of every message codeword times the remainder of its power of x,
+// tables of those remainders are made once for each generator polynomial,
+// and one GF2P8AFFINEQB multiplies a whole such remainder by a codeword
+// (other divisors go the AVX-512 or AVX2 way).
+enum class TKernel : std::uint8_t { Plain, SSE2, AVX2, AVX512, GFNI };
 
 inline constexpr TKernel kAllKernels[] = {TKernel::Plain, TKernel::SSE2, TKernel::AVX2,
-                                          TKernel::AVX512};
+                                          TKernel::AVX512, TKernel::GFNI};
 
 // The kernels this processor (and this build) can run, bit k for kernel k;
-// Plain always. AVX512 needs AVX-512 F, BW and VL. Asks the processor.
+// Plain always. AVX512 needs AVX-512 F, BW and VL; GFNI needs GFNI and AVX2
+// (and takes 64-byte vectors where AVX512 runs too). Asks the processor.
 unsigned DetectKernels();
 
 // Whether this processor can run Kernel; looked up once.
@@ -54,10 +59,11 @@ inline bool KernelSupported(TKernel Kernel) {
 
 // The fastest kernel this processor supports.
 inline TKernel FastestKernel() {
-  static const TKernel fastest = KernelSupported(TKernel::AVX512) ? TKernel::AVX512
-                                 : KernelSupported(TKernel::AVX2) ? TKernel::AVX2
-                                 : KernelSupported(TKernel::SSE2) ? TKernel::SSE2
-                                                                  : TKernel::Plain;
+  static const TKernel fastest = KernelSupported(TKernel::GFNI)     ? TKernel::GFNI
+                                 : KernelSupported(TKernel::AVX512) ? TKernel::AVX512
+                                 : KernelSupported(TKernel::AVX2)   ? TKernel::AVX2
+                                 : KernelSupported(TKernel::SSE2)   ? TKernel::SSE2
+                                                                    : TKernel::Plain;
   return fastest;
 }
 

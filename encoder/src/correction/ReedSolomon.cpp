@@ -1,9 +1,15 @@
 #include "ReedSolomon.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "GaloisField.h"
+#include "SymbolTable.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -47,6 +53,119 @@ namespace {
 // Offset between the remainders of two blocks in a kernel's output: room for
 // the widest register set (two 64-byte vectors).
 constexpr int kRemainderStride = static_cast<int>(TBlockDivisor::kBytes);
+
+// The bit matrix of "times c" as GF2P8AFFINEQB reads it: bit i of the
+// product is the parity of x AND byte 7 - i, so bit j of byte 7 - i is bit i
+// of c times x^j.
+constexpr std::uint64_t ProductMatrix(std::uint8_t c) {
+  std::uint64_t m = 0;
+  for (int j = 0; j < 8; ++j) {
+    const std::uint8_t column = internal::FieldProduct(c, static_cast<std::uint8_t>(1u << j));
+    for (int i = 0; i < 8; ++i) {
+      if ((column >> i) & 1u) m |= std::uint64_t{1} << (8 * (7 - i) + j);
+    }
+  }
+  return m;
+}
+
+constexpr std::array<std::uint64_t, 256> kProductMatrices = [] {
+  std::array<std::uint64_t, 256> matrices{};
+  for (unsigned c = 0; c < 256; ++c) matrices[c] = ProductMatrix(static_cast<std::uint8_t>(c));
+  return matrices;
+}();
+
+// ---------------------------------------------------------------------------
+// The tables of the GFNI kernel: for the generator of each degree E that a
+// symbol size uses, the remainders of x^E, x^(E+1), ... as many as the
+// longest block of that degree has data codewords. A row is 16, 32, 64 or
+// 128 bytes, the widest vector that fits E, zeros after the E coefficients.
+
+constexpr int PowerRowBytes(int E) { return E <= 16 ? 16 : E <= 32 ? 32 : E <= 64 ? 64 : 128; }
+
+// Rows needed for degree E (0 where no size uses it).
+constexpr std::array<int, kMaxBlockDegree + 1> kPowerRows = [] {
+  std::array<int, kMaxBlockDegree + 1> rows{};
+  auto note = [&rows](int E, int D) {
+    if (E > 0) rows[static_cast<std::size_t>(E)] = std::max(rows[static_cast<std::size_t>(E)], D);
+  };
+  for (const TSymbolInfo& s : SymbolTable) {
+    note(s.eccPerBlock, s.dataPerBlock);
+    note(s.eccPerBlock2, s.dataPerBlock2);
+  }
+  for (const TSymbolInfo& s : DmreTable) note(s.eccPerBlock, s.dataPerBlock);
+  return rows;
+}();
+
+// Where each degree's table starts in the storage; the last entry is the
+// whole size.
+constexpr std::array<std::size_t, kMaxBlockDegree + 2> kPowerOffsets = [] {
+  std::array<std::size_t, kMaxBlockDegree + 2> offsets{};
+  for (int E = 0; E <= kMaxBlockDegree; ++E) {
+    offsets[static_cast<std::size_t>(E) + 1] =
+        offsets[static_cast<std::size_t>(E)] +
+        static_cast<std::size_t>(kPowerRows[static_cast<std::size_t>(E)] * PowerRowBytes(E));
+  }
+  return offsets;
+}();
+
+struct TPowerTables {
+  alignas(64) std::uint8_t rows[kPowerOffsets.back()];
+  TBlockDivisor generators[kMaxBlockDegree + 1];
+  std::atomic<bool> ready[kMaxBlockDegree + 1];
+  std::mutex building;
+};
+TPowerTables gPowers;
+
+// The generator of degree E, (x + 2)(x + 4)...(x + 2^E), as GeneratorCoefficients
+// builds it at compile time.
+TBlockDivisor Generator(int E) {
+  std::uint8_t g[kMaxBlockDegree + 1] = {1};
+  std::uint8_t root = 1;
+  for (int i = 1; i <= E; ++i) {
+    root = internal::FieldProduct(root, 2);
+    for (int k = i; k >= 1; --k) g[k] = static_cast<std::uint8_t>(g[k - 1] ^ internal::FieldProduct(root, g[k]));
+    g[0] = internal::FieldProduct(root, g[0]);
+  }
+  return MakeBlockDivisor(g, E);
+}
+
+// Row 0 is x^E, which the generator leaves as its lower coefficients; row
+// j + 1 is x times row j: every lane moves down one, and what leaves lane 0
+// comes back as that much of the generator.
+void BuildPowers(int E) {
+  const TBlockDivisor g = Generator(E);
+  const int width = PowerRowBytes(E);
+  std::uint8_t* row = gPowers.rows + kPowerOffsets[static_cast<std::size_t>(E)];
+  std::memcpy(row, g.reversed.data(), static_cast<std::size_t>(width));
+  for (int j = 1; j < kPowerRows[static_cast<std::size_t>(E)]; ++j, row += width) {
+    std::uint8_t* next = row + width;
+    const std::uint8_t lead = row[0];
+    for (int p = 0; p < width; ++p) {
+      const std::uint8_t moved = p + 1 < E ? row[p + 1] : 0;
+      next[p] = p < E ? static_cast<std::uint8_t>(moved ^ internal::FieldProduct(lead, g.reversed[static_cast<std::size_t>(p)])) : 0;
+    }
+  }
+  gPowers.generators[E] = g;
+}
+
+// The table for a block of D codewords divided by Divisor, made on first
+// use; null when Divisor is not the generator of its degree or the table
+// is too short.
+const std::uint8_t* GeneratorPowers(const TBlockDivisor& Divisor, int D) {
+  const int E = Divisor.degree;
+  if (E < 1 || E > kMaxBlockDegree || D > kPowerRows[static_cast<std::size_t>(E)]) return nullptr;
+  if (!gPowers.ready[E].load(std::memory_order_acquire)) {
+    const std::lock_guard<std::mutex> lock(gPowers.building);
+    if (!gPowers.ready[E].load(std::memory_order_relaxed)) {
+      BuildPowers(E);
+      gPowers.ready[E].store(true, std::memory_order_release);
+    }
+  }
+  if (std::memcmp(Divisor.reversed.data(), gPowers.generators[E].reversed.data(), TBlockDivisor::kBytes) != 0) {
+    return nullptr;
+  }
+  return gPowers.rows + kPowerOffsets[static_cast<std::size_t>(E)];
+}
 
 }  // namespace
 
@@ -213,6 +332,82 @@ inline Vec AddProduct(Vec acc, const Masks& m, const Vec (&g)[8][V], int v) {
 #endif
 ECC200_TARGET_END
 
+// GF2P8AFFINEQB in 16-, 32- and 64-byte vectors.
+ECC200_TARGET_BEGIN("gfni,avx512f,avx512bw,avx512vl")
+namespace gfni512 {
+
+inline __m128i Load(const std::uint8_t* p, __m128i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m256i Load(const std::uint8_t* p, __m256i) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline __m512i Load(const std::uint8_t* p, __m512i) { return _mm512_loadu_si512(p); }
+inline void Store(std::uint8_t* p, __m128i a) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a); }
+inline void Store(std::uint8_t* p, __m256i a) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a); }
+inline void Store(std::uint8_t* p, __m512i a) { _mm512_storeu_si512(p, a); }
+inline __m128i Zero(__m128i) { return _mm_setzero_si128(); }
+inline __m256i Zero(__m256i) { return _mm256_setzero_si256(); }
+inline __m512i Zero(__m512i) { return _mm512_setzero_si512(); }
+inline __m128i Xor(__m128i a, __m128i b) { return _mm_xor_si128(a, b); }
+inline __m256i Xor(__m256i a, __m256i b) { return _mm256_xor_si256(a, b); }
+inline __m512i Xor(__m512i a, __m512i b) { return _mm512_xor_si512(a, b); }
+inline __m128i Times(__m128i a, std::uint64_t m) {
+  return _mm_gf2p8affine_epi64_epi8(a, _mm_set1_epi64x(static_cast<long long>(m)), 0);
+}
+inline __m256i Times(__m256i a, std::uint64_t m) {
+  return _mm256_gf2p8affine_epi64_epi8(a, _mm256_set1_epi64x(static_cast<long long>(m)), 0);
+}
+inline __m512i Times(__m512i a, std::uint64_t m) {
+  return _mm512_gf2p8affine_epi64_epi8(a, _mm512_set1_epi64(static_cast<long long>(m)), 0);
+}
+
+#include "ReedSolomonPowers.inc"
+
+void Remainder(const std::uint8_t* rows, int rowBytes, const std::uint8_t* data, int D, int stride,
+               std::uint8_t* out) {
+  switch (rowBytes) {
+    case 16: SumOfPowers<__m128i, 1>(rows, rowBytes, data, D, stride, out); break;
+    case 32: SumOfPowers<__m256i, 1>(rows, rowBytes, data, D, stride, out); break;
+    case 64: SumOfPowers<__m512i, 1>(rows, rowBytes, data, D, stride, out); break;
+    default: SumOfPowers<__m512i, 2>(rows, rowBytes, data, D, stride, out); break;
+  }
+}
+
+}  // namespace gfni512
+ECC200_TARGET_END
+
+// The same in 16- and 32-byte vectors, for processors with GFNI and AVX2
+// but no AVX-512.
+ECC200_TARGET_BEGIN("gfni,avx2")
+namespace gfni256 {
+
+inline __m128i Load(const std::uint8_t* p, __m128i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m256i Load(const std::uint8_t* p, __m256i) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline void Store(std::uint8_t* p, __m128i a) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a); }
+inline void Store(std::uint8_t* p, __m256i a) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a); }
+inline __m128i Zero(__m128i) { return _mm_setzero_si128(); }
+inline __m256i Zero(__m256i) { return _mm256_setzero_si256(); }
+inline __m128i Xor(__m128i a, __m128i b) { return _mm_xor_si128(a, b); }
+inline __m256i Xor(__m256i a, __m256i b) { return _mm256_xor_si256(a, b); }
+inline __m128i Times(__m128i a, std::uint64_t m) {
+  return _mm_gf2p8affine_epi64_epi8(a, _mm_set1_epi64x(static_cast<long long>(m)), 0);
+}
+inline __m256i Times(__m256i a, std::uint64_t m) {
+  return _mm256_gf2p8affine_epi64_epi8(a, _mm256_set1_epi64x(static_cast<long long>(m)), 0);
+}
+
+#include "ReedSolomonPowers.inc"
+
+void Remainder(const std::uint8_t* rows, int rowBytes, const std::uint8_t* data, int D, int stride,
+               std::uint8_t* out) {
+  switch (rowBytes) {
+    case 16: SumOfPowers<__m128i, 1>(rows, rowBytes, data, D, stride, out); break;
+    case 32: SumOfPowers<__m256i, 1>(rows, rowBytes, data, D, stride, out); break;
+    case 64: SumOfPowers<__m256i, 2>(rows, rowBytes, data, D, stride, out); break;
+    default: SumOfPowers<__m256i, 4>(rows, rowBytes, data, D, stride, out); break;
+  }
+}
+
+}  // namespace gfni256
+ECC200_TARGET_END
+
 #endif  // x86
 
 namespace {
@@ -227,6 +422,7 @@ bool ProcessorHas(TKernel Kernel) {
     case TKernel::AVX512:
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
              __builtin_cpu_supports("avx512vl");
+    case TKernel::GFNI: return __builtin_cpu_supports("gfni") && __builtin_cpu_supports("avx2");
   }
   return false;
 #else
@@ -267,6 +463,7 @@ const char* KernelName(TKernel Kernel) {
     case TKernel::SSE2: return "SSE2";
     case TKernel::AVX2: return "AVX2";
     case TKernel::AVX512: return "AVX512";
+    case TKernel::GFNI: return "GFNI";
   }
   return "?";
 }
@@ -281,6 +478,22 @@ void BlockRemainders(TKernel Kernel, const TBlockDivisor& Divisor, const std::ui
   const int E = Divisor.degree;
   const std::uint8_t* reversed = Divisor.reversed.data();
   alignas(64) std::uint8_t remainders[2 * kRemainderStride];
+  if (Kernel == TKernel::GFNI) {
+    if (const std::uint8_t* rows = GeneratorPowers(Divisor, D)) {
+      static const bool wide = KernelSupported(TKernel::AVX512);
+      const int rowBytes = PowerRowBytes(E);
+      for (int i = 0; i < Count; ++i) {
+        if (wide) {
+          gfni512::Remainder(rows, rowBytes, Data + i, D, Stride, remainders);
+        } else {
+          gfni256::Remainder(rows, rowBytes, Data + i, D, Stride, remainders);
+        }
+        for (int p = 0; p < E; ++p) Check[i + p * Stride] = remainders[p];
+      }
+      return;
+    }
+    Kernel = KernelSupported(TKernel::AVX512) ? TKernel::AVX512 : TKernel::AVX2;
+  }
   // A divisor that fits one 16-byte vector goes through SSE2 whatever wider
   // sets there are: wider registers only add latency there.
   const TKernel kernel = E <= sse2::kWidth ? TKernel::SSE2 : Kernel;
