@@ -2,8 +2,10 @@
 // Annex F).
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "ModuleMap.h"
@@ -220,95 +222,133 @@ struct PlainPlacement {
   }
 };
 
-// The same walk writing straight into the output. A shape that cannot wrap
-// is three short runs in three rows, written at once, and only its reference
-// position is marked: a sweep only ever looks at reference positions, and no
-// later one lands on the other seven modules of such a shape (the kernel
-// tests compare every size with the plain placement), while the corner fill
-// looks at the bottom-right position, which can only be a reference
-// position. The caller checks the stream's length first; every position the
-// walk reaches lies inside the matrix.
-struct FastPlacement {
+// The walk of one size recorded once, for the placement of every stream of
+// that size: where each codeword's eight modules go, and the modules no
+// codeword takes. Most shapes lie whole inside the matrix as the normal shape
+// does, three short runs in three rows that module 8's position gives; only
+// those at the edges, wrapped or not, and the corner shapes need all eight
+// positions.
+struct TPlacementPlan {
+  static constexpr std::uint16_t kEdge = 0x8000;  // above every module index
+
+  int nrow = 0;
+  int ncol = 0;
+  // Per codeword, in the order of the stream: module 8's index for a normal
+  // shape, or kEdge plus its entry in `edges`.
+  std::vector<std::uint16_t> shapes;
+  std::vector<std::array<std::uint16_t, 8>> edges;  // modules 1 to 8
+  std::vector<std::uint16_t> dark;   // the corner fill's dark modules
+  std::vector<std::uint16_t> light;  // the other modules no codeword takes
+};
+
+// The walk writing down positions: module b of codeword k, and the corner
+// fill.
+struct RecordPlacement {
   int nrow;
   int ncol;
   TWrap wrap;
-  const std::uint8_t* codewords;
-  std::uint8_t* out;
-  std::uint8_t* marks;  // one byte per position
+  std::vector<std::array<std::uint16_t, 8>> modules;  // codeword k at k - 1
+  std::vector<std::uint8_t> mark;                     // 1 taken, 2 corner fill
 
-  bool IsFree(int index) const { return marks[index] == 0; }
-  bool IsFree(int row, int col) const { return IsFree(row * ncol + col); }
-  void Mark(int index) { marks[index] = 1; }
-
-  // Byte b - 1 of the result is module b of the codeword: its bit b, the
-  // most significant first.
-  static std::uint64_t Spread(std::uint8_t codeword) {
-    const std::uint64_t bits =
-        (static_cast<std::uint64_t>(codeword) * 0x0101010101010101u) & 0x0102040810204080u;
-    return ((bits + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u;
-  }
-  std::uint64_t Modules(int k) const { return Spread(codewords[k - 1]); }
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-// GCC 12 follows the corner shapes into matrices narrower than any symbol's
-// and warns of a write before the start; no symbol takes that path.
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#endif
+  RecordPlacement(int rows, int cols)
+      : nrow(rows), ncol(cols), wrap(rows, cols), mark(static_cast<std::size_t>(rows * cols)) {}
+  bool IsFree(int row, int col) const { return mark[static_cast<std::size_t>(row * ncol + col)] == 0; }
   void PlaceModule(int row, int col, int k, int b) {
     wrap.Apply(row, col);
     const int index = row * ncol + col;
-    out[index] = static_cast<std::uint8_t>((codewords[k - 1] >> (8 - b)) & 1);
-    Mark(index);
+    mark[static_cast<std::size_t>(index)] = 1;
+    if (modules.size() < static_cast<std::size_t>(k)) modules.resize(static_cast<std::size_t>(k));
+    modules[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(b - 1)] =
+        static_cast<std::uint16_t>(index);
   }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
-  // A shape at the edge: modules that fall off wrap around. (Here and below
-  // the members are read into locals once: every byte stored could alias
-  // them as far as the compiler knows.)
-  [[gnu::noinline]] void PlaceUtah(int row, int col, int k) {
-    const std::uint64_t m = Modules(k);
-    const TWrap w = wrap;
-    const int width = ncol;
-    std::uint8_t* const modules = out;
-    std::uint8_t* const marked = marks;
-    auto put = [&](int r, int c, std::uint64_t v) {
-      if ((r | c) < 0) w.Apply(r, c);
-      const int index = r * width + c;
-      modules[index] = static_cast<std::uint8_t>(v);
-      marked[index] = 1;
-    };
-    put(row - 2, col - 2, m);
-    put(row - 2, col - 1, m >> 8);
-    put(row - 1, col - 2, m >> 16);
-    put(row - 1, col - 1, m >> 24);
-    put(row - 1, col, m >> 32);
-    put(row, col - 2, m >> 40);
-    put(row, col - 1, m >> 48);
-    put(row, col, m >> 56);
-  }
-
-  // `count` reference positions from (row, col) in steps of (2 dRow, 2 dCol),
-  // all at least two rows and columns in.
+  void PlaceUtah(int row, int col, int k) { PlaceUtahModules(*this, row, col, k); }
   void PlaceRunInside(int row, int col, int dRow, int dCol, int count, int& k) {
-    const int width = ncol;
-    std::uint8_t* const modules = out;
-    std::uint8_t* const marked = marks;
-    const std::uint8_t* next = codewords + k - 1;
-    int index = row * width + col;  // module 8
-    const int step = 2 * (dRow * width + dCol);
-    for (; count > 0; --count, index += step) {
-      if (marked[index] != 0) continue;
-      marked[index] = 1;
-      const std::uint64_t m = Spread(*next++);
-      std::uint8_t* bottom = modules + index - 2;  // modules 6, 7, 8
-      std::uint8_t* middle = bottom - width;       // modules 3, 4, 5
-      std::uint8_t* top = middle - width;          // modules 1, 2
+    for (int i = 0; i < count; ++i, row += 2 * dRow, col += 2 * dCol) {
+      if (IsFree(row, col)) PlaceUtah(row, col, k++);
+    }
+  }
+  void FillCorner() {
+    for (int d : {1, 2}) mark[static_cast<std::size_t>((nrow - d) * ncol + ncol - d)] = 2;
+  }
+};
+
+TPlacementPlan MakePlan(int nrow, int ncol) {
+  RecordPlacement r(nrow, ncol);
+  Walk(r);
+  TPlacementPlan plan;
+  plan.nrow = nrow;
+  plan.ncol = ncol;
+  for (const std::array<std::uint16_t, 8>& m : r.modules) {
+    const int at = m[7];
+    const std::array<int, 8> normal = {at - 2 * ncol - 2, at - 2 * ncol - 1, at - ncol - 2, at - ncol - 1,
+                                       at - ncol,         at - 2,            at - 1,        at};
+    bool isNormal = true;
+    for (std::size_t b = 0; b < 8; ++b) isNormal = isNormal && m[b] == normal[b];
+    if (isNormal) {
+      plan.shapes.push_back(static_cast<std::uint16_t>(at));
+    } else {
+      plan.shapes.push_back(static_cast<std::uint16_t>(TPlacementPlan::kEdge + plan.edges.size()));
+      plan.edges.push_back(m);
+    }
+  }
+  for (std::size_t i = 0; i < r.mark.size(); ++i) {
+    if (r.mark[i] == 2) plan.dark.push_back(static_cast<std::uint16_t>(i));
+    if (r.mark[i] == 0) plan.light.push_back(static_cast<std::uint16_t>(i));
+  }
+  return plan;
+}
+
+// The plans of all sizes by symbol number, made on first use of a size.
+// A size whose mapping matrix is not its number's has none.
+constexpr int kPlanCount = kFirstDmre + kDmreCount;
+struct TPlans {
+  TPlacementPlan plans[kPlanCount];
+  std::atomic<bool> ready[kPlanCount];
+  std::mutex making;
+};
+TPlans gPlans;
+
+const TPlacementPlan* PlanFor(const TSymbolInfo& s, int nrow, int ncol) {
+  if (s.id < 1 || s.id >= kPlanCount) return nullptr;
+  const TSymbolInfo& known = s.id < kFirstDmre ? SymbolTable[static_cast<std::size_t>(s.id)]
+                                               : DmreTable[static_cast<std::size_t>(s.id)];
+  if (known.mapRows != nrow || known.mapCols != ncol) return nullptr;
+  std::atomic<bool>& ready = gPlans.ready[s.id];
+  TPlacementPlan& plan = gPlans.plans[s.id];
+  if (!ready.load(std::memory_order_acquire)) {
+    const std::lock_guard<std::mutex> lock(gPlans.making);
+    if (!ready.load(std::memory_order_relaxed)) {
+      plan = MakePlan(nrow, ncol);
+      ready.store(true, std::memory_order_release);
+    }
+  }
+  return &plan;
+}
+
+// Byte b - 1 of kModules[c] is module b of codeword c: its bit 8 - b.
+constexpr std::array<std::uint64_t, 256> kModules = [] {
+  std::array<std::uint64_t, 256> modules{};
+  for (unsigned c = 0; c < 256; ++c) {
+    for (unsigned b = 0; b < 8; ++b) modules[c] |= static_cast<std::uint64_t>((c >> (7 - b)) & 1u) << (8 * b);
+  }
+  return modules;
+}();
+
+// A stream placed by its size's plan; every module of the output is written.
+void PlaceByPlan(const TPlacementPlan& plan, const std::uint8_t* codewords, std::uint8_t* out) {
+  const std::uint16_t* shapes = plan.shapes.data();
+  const std::size_t n = plan.shapes.size();
+  const std::array<std::uint16_t, 8>* edges = plan.edges.data();
+  const std::ptrdiff_t width = plan.ncol;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint64_t m = kModules[codewords[k]];
+    const unsigned at = shapes[k];
+    if (at < TPlacementPlan::kEdge) {
+      std::uint8_t* bottom = out + at - 2;  // modules 6, 7, 8
+      std::uint8_t* middle = bottom - width;  // modules 3, 4, 5
+      std::uint8_t* top = middle - width;     // modules 1, 2
       if constexpr (std::endian::native == std::endian::little) {
-        const std::uint16_t pairs[3] = {static_cast<std::uint16_t>(m),
-                                        static_cast<std::uint16_t>(m >> 16),
+        const std::uint16_t pairs[3] = {static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(m >> 16),
                                         static_cast<std::uint16_t>(m >> 40)};
         std::memcpy(top, &pairs[0], 2);
         std::memcpy(middle, &pairs[1], 2);
@@ -320,17 +360,14 @@ struct FastPlacement {
         for (int b = 0; b < 3; ++b) middle[b] = static_cast<std::uint8_t>(m >> (8 * (b + 2)));
         for (int b = 0; b < 3; ++b) bottom[b] = static_cast<std::uint8_t>(m >> (8 * (b + 5)));
       }
-    }
-    k = static_cast<int>(next - codewords) + 1;
-  }
-
-  void FillCorner() {
-    for (int d : {1, 2}) {
-      out[(nrow - d) * ncol + ncol - d] = 1;
-      Mark((nrow - d) * ncol + ncol - d);
+    } else {
+      const std::array<std::uint16_t, 8>& e = edges[at - TPlacementPlan::kEdge];
+      for (std::size_t b = 0; b < 8; ++b) out[e[b]] = static_cast<std::uint8_t>(m >> (8 * b));
     }
   }
-};
+  for (std::uint16_t i : plan.dark) out[i] = 1;
+  for (std::uint16_t i : plan.light) out[i] = 0;
+}
 
 // The walk recorded: the role of every module of the mapping matrix instead
 // of its value.
@@ -377,9 +414,6 @@ struct MapPlacement {
   Mapping = std::move(p.output);
 }
 
-// The largest mapping matrix, 132 x 132 (DMRE's are smaller).
-constexpr std::size_t kMaxMapModules = 132 * 132;
-
 }  // namespace
 
 void internal::PlaceCodewords(const TSymbolInfo& s, const TByteArray& Stream, TByteArray& Mapping,
@@ -394,14 +428,15 @@ void internal::PlaceCodewords(const TSymbolInfo& s, const TByteArray& Stream, TB
   }
 
   if (Stream.size() < static_cast<std::size_t>(s.dataCW + s.eccCW)) ThrowRangeCheck();
-  const std::size_t size = static_cast<std::size_t>(nrow * ncol);
-  std::array<std::uint8_t, kMaxMapModules> marks;
-  if (size > marks.size()) ThrowRangeCheck();
-  std::memset(marks.data(), 0, size);
+  const TPlacementPlan* plan = PlanFor(s, nrow, ncol);
+  if (plan == nullptr || plan->shapes.size() > Stream.size()) {
+    PlacePlain(Stream, nrow, ncol, Mapping);
+    return;
+  }
   TByteArray spare;
-  TByteArray& output = ResultArray(Mapping, Stream, spare, size, TFill::Zeros);
-  FastPlacement p{nrow, ncol, TWrap(nrow, ncol), Stream.data(), output.data(), marks.data()};
-  Walk(p);
+  TByteArray& output =
+      ResultArray(Mapping, Stream, spare, static_cast<std::size_t>(nrow * ncol), TFill::Overwritten);
+  PlaceByPlan(*plan, Stream.data(), output.data());
   Deliver(output, Mapping);
 }
 
