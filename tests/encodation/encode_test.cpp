@@ -235,6 +235,33 @@ TEST(Encode, AutoNeverTakesMoreCodewordsThanAnyForcedScheme) {
   }
 }
 
+TEST(Encode, ChosenSymbolSearchedAloneGivesTheSamePlan) {
+  // The automatic choice searches the largest symbol first and then smaller
+  // ones from where their capacity starts to matter; a forced size searches
+  // from scratch. Both must find as few codewords, long Base256 runs (past
+  // 249 bytes) and scheme changes near the end included.
+  std::mt19937 random(4711);
+  const std::string pieces[] = {"ABCDEFGHIJ", "0123456789", "lower case ", "\x80\x9f\xff\xe9",
+                                "*>\r X12", "+:'EDI"};
+  for (int round = 0; round < 400; ++round) {
+    std::string s;
+    const std::size_t runs = 1 + random() % 12;
+    for (std::size_t r = 0; r < runs; ++r) {
+      const std::string& piece = pieces[random() % std::size(pieces)];
+      std::size_t n = random() % 40;
+      if (random() % 8 == 0) n = 250 + random() % 200;  // a long run
+      for (std::size_t k = 0; k < n; ++k) {
+        s += piece[random() % 4 == 0 ? random() % piece.size() : k % piece.size()];
+      }
+    }
+    const Bytes data = Of(s);
+    const Symbol chosen = Encode(data);
+    const Symbol alone = Encode(data, Options(Scheme::Auto, chosen.rows(), chosen.cols()));
+    EXPECT_EQ(chosen.dataUsed(), alone.dataUsed()) << "round " << round;
+    ExpectDecodes(chosen, data);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Every size filled to its last data codeword in each scheme, read back by
 // the independent decoder and by both real decoders (zxing-cpp reads no
