@@ -32,6 +32,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ECC200.h"
@@ -195,6 +196,43 @@ void Ours(benchmark::State& state, const std::string& text, ecc200::TKernel kern
   });
 }
 
+// What EncodeECC200 cannot go below, on the symbol it chooses for the
+// payload: the check codewords alone (AddErrorCorrection of the data
+// codewords), the matrix alone (PlaceModules and BuildSymbol of the finished
+// codeword stream), and, as the floor of any encoder's output, a copy of
+// rows x cols bytes.
+enum class Limit { Checks, Matrix, Copy };
+
+void LimitOf(benchmark::State& state, const std::string& text, Limit limit) {
+  const ecc200::TByteArray data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  ecc200::TByteArray codewords;
+  std::uint8_t symbolNo = 0;
+  ecc200::EncodeASCII(data, 0, false, codewords, symbolNo);
+  ecc200::TByteArray stream;
+  ecc200::AddErrorCorrection(codewords, symbolNo, stream);
+  const ecc200::TSymbolInfo& info = ecc200::SymbolTable[symbolNo];
+  const ecc200::TByteArray source(static_cast<std::size_t>(info.rows * info.cols));
+  ecc200::TByteArray mapping;
+  ecc200::TByteArray out;
+  for (auto _ : state) {
+    switch (limit) {
+      case Limit::Checks:
+        ecc200::AddErrorCorrection(codewords, symbolNo, out);
+        break;
+      case Limit::Matrix:
+        ecc200::PlaceModules(stream, symbolNo, mapping);
+        ecc200::BuildSymbol(mapping, symbolNo, out);
+        break;
+      case Limit::Copy:
+        out.assign(source.data(), source.size());
+        break;
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  ReportSymbol(state, info.rows, info.cols);
+}
+
 // Encode with its default options: the scheme chosen for the fewest
 // codewords, the smallest square that holds them.
 void Auto(benchmark::State& state, const std::string& text) {
@@ -307,7 +345,19 @@ void RegisterAll() {
     };
     for (auto* run : runs) run->ComputeStatistics("min", Fastest);
   }
-  // Every kernel this processor has, for the second table.
+  // The limits, for the third table.
+  for (const Payload& p : Payloads()) {
+    const std::string& text = p.text;
+    for (const auto& [name, limit] : {std::pair{"LimitChecks", Limit::Checks},
+                                      std::pair{"LimitMatrix", Limit::Matrix},
+                                      std::pair{"LimitCopy", Limit::Copy}}) {
+      const Limit l = limit;
+      benchmark::RegisterBenchmark((std::string(name) + "/" + p.name).c_str(),
+                                   [&text, l](benchmark::State& s) { LimitOf(s, text, l); })
+          ->ComputeStatistics("min", Fastest);
+    }
+  }
+  // Every kernel this processor has, for the last table.
   for (const Payload& p : Payloads()) {
     for (ecc200::TKernel kernel : ecc200::kAllKernels) {
       if (!ecc200::KernelSupported(kernel)) continue;
@@ -402,6 +452,29 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                     zint->second.ns / ours->second.ns);
       }
       std::printf(" %.0f, %.0f |\n", ours->second.allocs, ours->second.peakBytes);
+    }
+
+    std::printf("\nHow close EncodeECC200 is to its limits, in microseconds: the check\n"
+                "codewords alone, the matrix alone (placement and symbol of the finished\n"
+                "stream), their sum as the limit, and a copy of rows x cols bytes as the\n"
+                "floor; ours / limit and ours / floor\n");
+    std::printf("| payload | ours | checks alone | matrix alone | limit | ours / limit | copy floor "
+                "| ours / floor |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    for (const Payload& p : Payloads()) {
+      const auto ours = results_.find(std::string("Ours/") + p.name);
+      const auto checks = results_.find(std::string("LimitChecks/") + p.name);
+      const auto matrix = results_.find(std::string("LimitMatrix/") + p.name);
+      const auto copy = results_.find(std::string("LimitCopy/") + p.name);
+      if (ours == results_.end() || checks == results_.end() || matrix == results_.end() ||
+          copy == results_.end()) {
+        continue;
+      }
+      const double limit = checks->second.ns + matrix->second.ns;
+      std::printf("| %s | %.3f | %.3f | %.3f | %.3f | %.2f | %.3f | %.1f |\n", p.name,
+                  ours->second.ns / 1000, checks->second.ns / 1000, matrix->second.ns / 1000,
+                  limit / 1000, ours->second.ns / limit, copy->second.ns / 1000,
+                  ours->second.ns / copy->second.ns);
     }
 
     std::printf("\nOurs by kernel (the fastest is the one EncodeECC200 takes here): time in\n"
