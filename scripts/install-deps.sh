@@ -16,6 +16,9 @@ PACKAGES=(
   libxml2-dev time
   # a CJK font for the window, a virtual display for trying it out
   fonts-wqy-microhei xvfb xauth xdotool imagemagick hyperfine
+  # the installed library: the Python module's tests, the man page, the
+  # desktop entry, and the .deb's dependencies (dpkg-shlibdeps)
+  python3 python3-pytest groff-base desktop-file-utils dpkg-dev
 )
 
 missing=()

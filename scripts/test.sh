@@ -22,3 +22,7 @@ LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 bash scripts/fuzz.sh
+
+# The installed library as its users see it: find_package, pkg-config, C,
+# Python, the .deb (scripts/test-install.sh says what it checks).
+bash scripts/test-install.sh build

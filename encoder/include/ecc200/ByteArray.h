@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "Export.h"
+
 namespace ecc200 {
 
 // The messages, exactly as the program shows them.
@@ -37,7 +39,7 @@ enum class ErrorCode : std::uint8_t {
 };
 
 // Base of every failure the encoder raises.
-class EncoderError : public std::runtime_error {
+class ECC200_API EncoderError : public std::runtime_error {
  public:
   EncoderError(ErrorCode code, const std::string& message)
       : std::runtime_error(message), code_(code) {}
@@ -48,12 +50,12 @@ class EncoderError : public std::runtime_error {
 };
 
 // An index outside its array.
-class RangeCheckError : public EncoderError {
+class ECC200_API RangeCheckError : public EncoderError {
  public:
   RangeCheckError() : EncoderError(ErrorCode::RangeCheck, kRangeCheckMessage) {}
 };
 
-[[noreturn]] void ThrowRangeCheck();
+[[noreturn]] ECC200_API void ThrowRangeCheck();
 
 // A growable array of unsigned bytes, indexed from 0, that knows its length.
 // operator[] checks the index on every access; data() gives the raw storage
@@ -61,7 +63,7 @@ class RangeCheckError : public EncoderError {
 // Arrays of up to kInlineCapacity bytes live inside the object itself, so
 // that small symbols are encoded without touching the heap; longer ones are
 // allocated. Moving an array keeps its bytes, not necessarily their address.
-class ByteArray {
+class ECC200_API ByteArray {
  public:
   static constexpr std::size_t kInlineCapacity = 256;
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "ByteArray.h"
+#include "Export.h"
 #include "ReedSolomon.h"
 #include "SymbolTable.h"
 
@@ -33,16 +34,17 @@ inline constexpr std::size_t kWorkingBufferSize = 5001;
 // rectangle) that holds the codewords; 1 to 30 forces that symbol. Codewords
 // gets exactly dataCW codewords, padded with 129. Throws
 // EncoderError(kCapacityMessage) when the data do not fit.
-void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
-                 TByteArray& Codewords, std::uint8_t& SymbolNo);
+ECC200_API void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
+                            TByteArray& Codewords, std::uint8_t& SymbolNo);
 
 // Stage 2: Reed-Solomon check codewords of every block, interleaved
 // (ISO/IEC 16022, 5.7). Stream gets dataCW + eccCW codewords. Kernel says
 // how the blocks are divided (see ReedSolomon.h); every kernel gives the same
 // stream, and the overload without it takes FastestKernel().
-void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArray& Stream,
-                        TKernel Kernel);
-void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArray& Stream);
+ECC200_API void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo,
+                                   TByteArray& Stream, TKernel Kernel);
+ECC200_API void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo,
+                                   TByteArray& Stream);
 
 // Stage 3: codeword placement into the mapping matrix (ISO/IEC 16022, 5.8
 // and Annex F), mapRows x mapCols modules. With TKernel::Plain every module
@@ -50,26 +52,28 @@ void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo, TByteArra
 // mark array; with any other kernel a shape that cannot wrap is written in
 // one go and the marks ride in the matrix itself. Both give the same matrix;
 // the overload without a kernel takes FastestKernel().
-void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping,
-                  TKernel Kernel);
-void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping);
+ECC200_API void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo,
+                             TByteArray& Mapping, TKernel Kernel);
+ECC200_API void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo,
+                             TByteArray& Mapping);
 
 // Stage 4: data regions with their finder patterns and clock tracks
 // (ISO/IEC 16022, 5.1), rows x cols modules.
-void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& Symbol);
+ECC200_API void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo,
+                            TByteArray& Symbol);
 
 // Encodes Data into an ECC200 symbol. On success Matrix holds RowCount x
 // ColCount modules row by row (ColCount is the row stride). On failure the
 // three results keep what they held. SizeChoice above 30 is refused before
 // any stage runs.
-void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
-                  TByteArray& Matrix, std::int32_t& ColCount, std::int32_t& RowCount);
+ECC200_API void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
+                             TByteArray& Matrix, std::int32_t& ColCount, std::int32_t& RowCount);
 
 // The same with the stages' kernel chosen by the caller (tests compare them);
 // Kernel must be supported (KernelSupported).
-void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
-                  TByteArray& Matrix, std::int32_t& ColCount, std::int32_t& RowCount,
-                  TKernel Kernel);
+ECC200_API void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
+                             TByteArray& Matrix, std::int32_t& ColCount, std::int32_t& RowCount,
+                             TKernel Kernel);
 
 }  // namespace ecc200
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ByteArray.h"
+#include "Export.h"
 #include "SymbolTable.h"
 
 namespace ecc200 {
@@ -29,7 +30,7 @@ enum class Scheme : std::uint8_t { Auto, Ascii, C40, Text, X12, Edifact, Base256
 
 // Lower-case name of a scheme: "auto", "ascii", "c40", "text", "x12",
 // "edifact", "base256".
-const char* SchemeName(Scheme scheme);
+ECC200_API const char* SchemeName(Scheme scheme);
 
 // Which symbols the automatic choice looks at: the 24 squares, the 6
 // rectangles, or all of them (then the smallest area, a square on a tie).
@@ -107,11 +108,11 @@ struct Gs1Field {
 // The fields of a GS1 element string, "(01)09521234543213(17)251231" or with
 // brackets, checked as Encode checks them; EncoderError(ErrorCode::Gs1)
 // names the AI and what is wrong.
-std::vector<Gs1Field> ParseGs1(std::string_view elementString);
+ECC200_API std::vector<Gs1Field> ParseGs1(std::string_view elementString);
 
 // A finished symbol: its modules row by row (1 dark, 0 light), its size, its
 // codewords and the plan that wrote them.
-class Symbol {
+class ECC200_API Symbol {
  public:
   int rows() const { return info_.rows; }
   int cols() const { return info_.cols; }
@@ -149,18 +150,18 @@ class Symbol {
 
 // Encodes data into the smallest symbol that options allow; among plans for
 // that symbol, the one with the fewest data codewords.
-Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {});
+ECC200_API Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {});
 
 // Data too long for one symbol (of the size or shape options allow) spread
 // over the fewest symbols of a structured-append sequence, at most 16, each
 // with the same file id (derived from the data unless options give it). Data
 // that fit one symbol give that one symbol, without a sequence header.
-std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data,
-                                   const EncodeOptions& options = {});
+ECC200_API std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data,
+                                              const EncodeOptions& options = {});
 // The bytes of text, as they are.
-Symbol Encode(std::string_view text, const EncodeOptions& options = {});
+ECC200_API Symbol Encode(std::string_view text, const EncodeOptions& options = {});
 
 // The table entry of the symbol rows x cols, or nullptr.
-const TSymbolInfo* FindSymbol(int rows, int cols);
+ECC200_API const TSymbolInfo* FindSymbol(int rows, int cols);
 
 }  // namespace ecc200

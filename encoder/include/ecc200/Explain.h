@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Encode.h"
+#include "Export.h"
 #include "ModuleMap.h"
 
 namespace ecc200 {
@@ -52,16 +53,17 @@ struct ExplainedSymbol {
 };
 
 // "data", "pad" or "check".
-const char* RoleName(CodewordNote::Role role);
+ECC200_API const char* RoleName(CodewordNote::Role role);
 
 // What codeword k (from 0) of an explained symbol stands for, in words:
 // "digits 12", "ASCII 'H'", "latch to C40", "C40 'ABC'", "pad",
 // "check, block 2". `data` are the bytes that were explained.
-std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
-                    std::span<const std::uint8_t> data);
+ECC200_API std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
+                               std::span<const std::uint8_t> data);
 
 // Encodes data as Encode does, the same symbol, and explains it.
-ExplainedSymbol Explain(std::span<const std::uint8_t> data, const EncodeOptions& options = {});
-ExplainedSymbol Explain(std::string_view text, const EncodeOptions& options = {});
+ECC200_API ExplainedSymbol Explain(std::span<const std::uint8_t> data,
+                                   const EncodeOptions& options = {});
+ECC200_API ExplainedSymbol Explain(std::string_view text, const EncodeOptions& options = {});
 
 }  // namespace ecc200

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Export.h"
 #include "SymbolTable.h"
 
 namespace ecc200 {
@@ -30,6 +31,6 @@ struct ModuleRole {
 
 // The role of every module of symbol s, rows x cols, row by row from the top
 // as the symbol's modules.
-std::vector<ModuleRole> MapModules(const TSymbolInfo& s);
+ECC200_API std::vector<ModuleRole> MapModules(const TSymbolInfo& s);
 
 }  // namespace ecc200

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "ByteArray.h"
+#include "Export.h"
 
 namespace ecc200 {
 
@@ -19,17 +20,17 @@ namespace ecc200 {
 using TPloy = ByteArray;
 
 // Sum (and difference) of two field elements: exclusive or.
-std::uint8_t GFAdd(std::uint8_t a, std::uint8_t b);
+ECC200_API std::uint8_t GFAdd(std::uint8_t a, std::uint8_t b);
 
 // Product of two field elements, computed bit by bit without tables.
-std::uint8_t GFMul(std::uint8_t a, std::uint8_t b);
+ECC200_API std::uint8_t GFMul(std::uint8_t a, std::uint8_t b);
 
 // Divides Dividend by the monic Divisor, reducing Dividend in place, and sets
 // Remainder to a new polynomial of Length(Divisor) - 1 coefficients.
 // Throws EncoderError(kNotMonicMessage) before touching anything when the
 // divisor's last entry is not 1, and RangeCheckError for an empty divisor or
 // a dividend shorter than the divisor's degree.
-void PolyMod(TPloy& Dividend, const TPloy& Divisor, TPloy& Remainder);
+ECC200_API void PolyMod(TPloy& Dividend, const TPloy& Divisor, TPloy& Remainder);
 
 // How the remainders of whole blocks are computed. Plain runs PolyMod on each
 // block's message with GFMul for every product. The others run the same long
@@ -49,7 +50,7 @@ inline constexpr TKernel kAllKernels[] = {TKernel::Plain, TKernel::SSE2, TKernel
 // The kernels this processor (and this build) can run, bit k for kernel k;
 // Plain always. AVX512 needs AVX-512 F, BW and VL; GFNI needs GFNI and AVX2
 // (and takes 64-byte vectors where AVX512 runs too). Asks the processor.
-unsigned DetectKernels();
+ECC200_API unsigned DetectKernels();
 
 // Whether this processor can run Kernel; looked up once.
 inline bool KernelSupported(TKernel Kernel) {
@@ -68,7 +69,7 @@ inline TKernel FastestKernel() {
 }
 
 // Name of a kernel, for messages and test names.
-const char* KernelName(TKernel Kernel);
+ECC200_API const char* KernelName(TKernel Kernel);
 
 // Largest divisor degree that BlockRemainders accepts.
 inline constexpr int kMaxBlockDegree = 68;
@@ -98,7 +99,8 @@ constexpr TBlockDivisor MakeBlockDivisor(const std::uint8_t* coefficients, int E
 // gives what PolyMod gives for that message. The caller guarantees the
 // bounds of Data and Check, and that Kernel is supported. Allocates nothing,
 // Plain aside.
-void BlockRemainders(TKernel Kernel, const TBlockDivisor& Divisor, const std::uint8_t* Data, int D,
-                     int Stride, std::uint8_t* Check, int Count);
+ECC200_API void BlockRemainders(TKernel Kernel, const TBlockDivisor& Divisor,
+                                const std::uint8_t* Data, int D, int Stride, std::uint8_t* Check,
+                                int Count);
 
 }  // namespace ecc200

@@ -1,0 +1,146 @@
+/* The C interface of the ecc200 encoder: bytes in, a Data Matrix (ECC200)
+ * symbol out, as an opaque handle.
+ *
+ *   ecc200_options options;
+ *   ecc200_options_init(&options);
+ *   options.shape = ECC200_SHAPE_RECTANGLE;
+ *
+ *   ecc200_error error;
+ *   ecc200_symbol* symbol = NULL;
+ *   if (ecc200_encode(data, length, &options, &symbol, &error) != ECC200_OK) {
+ *     fprintf(stderr, "%d: %s\n", error.code, error.message);
+ *   } else {
+ *     const unsigned char* m = ecc200_symbol_modules(symbol);
+ *     ... m[row * ecc200_symbol_cols(symbol) + col] is 1 for dark ...
+ *     ecc200_symbol_free(symbol);
+ *   }
+ *
+ * Ownership: a symbol that ecc200_encode hands out belongs to the caller,
+ * who frees it with ecc200_symbol_free, once. The arrays the accessors
+ * return belong to the symbol and live as long as it does. Strings from the
+ * library (ecc200_version) are static.
+ *
+ * Errors come back as the return value and, when the caller passes one, in
+ * an ecc200_error of the caller's, so that threads never share error state.
+ * No call lets a C++ exception out. Every function may be called from any
+ * thread; a symbol is read-only once made, so threads may read it side by
+ * side, but only one frees it.
+ *
+ * The layout of ecc200_options and the values below stay as they are for
+ * the library's major version (libecc200.so.1). */
+#ifndef ECC200_C_H
+#define ECC200_C_H
+
+#include <stddef.h>
+
+#include "Export.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* What a call returns. 1 to 8 are ecc200::ErrorCode plus one, in its
+ * order; the rest are failures of the C interface itself. */
+typedef enum ecc200_status {
+  ECC200_OK = 0,
+  ECC200_ERROR_CAPACITY = 1,           /* the data do not fit the symbol, or any symbol */
+  ECC200_ERROR_SIZE_CHOICE = 2,        /* rows x cols names no symbol */
+  ECC200_ERROR_RANGE_CHECK = 3,        /* an index outside its array (a fault of the encoder) */
+  ECC200_ERROR_INTEGER_OVERFLOW = 4,
+  ECC200_ERROR_NOT_MONIC = 5,
+  ECC200_ERROR_KERNEL_UNSUPPORTED = 6,
+  ECC200_ERROR_INVALID_OPTION = 7,     /* options out of range or that contradict each other */
+  ECC200_ERROR_GS1 = 8,                /* a GS1 element string that breaks GS1's rules */
+  ECC200_ERROR_ARGUMENT = 100,         /* a null pointer where one is needed */
+  ECC200_ERROR_OUT_OF_MEMORY = 101,
+  ECC200_ERROR_INTERNAL = 102          /* anything else the encoder raised */
+} ecc200_status;
+
+/* The encodation schemes; AUTO mixes them all for the smallest symbol. */
+typedef enum ecc200_scheme {
+  ECC200_SCHEME_AUTO = 0,
+  ECC200_SCHEME_ASCII = 1,
+  ECC200_SCHEME_C40 = 2,
+  ECC200_SCHEME_TEXT = 3,
+  ECC200_SCHEME_X12 = 4,
+  ECC200_SCHEME_EDIFACT = 5,
+  ECC200_SCHEME_BASE256 = 6
+} ecc200_scheme;
+
+/* Which symbols the automatic choice looks at. */
+typedef enum ecc200_shape {
+  ECC200_SHAPE_SQUARE = 0,
+  ECC200_SHAPE_RECTANGLE = 1,
+  ECC200_SHAPE_ANY = 2 /* the smallest area, a square on a tie */
+} ecc200_shape;
+
+/* The order of the check codewords of 144 x 144. */
+typedef enum ecc200_order144 {
+  ECC200_ORDER144_ISO = 0,
+  ECC200_ORDER144_COMPAT = 1 /* as most encoders write it and ZXing-based readers expect */
+} ecc200_order144;
+
+/* Options of ecc200_encode, as ecc200::EncodeOptions. Start from
+ * ecc200_options_init; flags are 0 or not 0. */
+typedef struct ecc200_options {
+  int scheme;       /* ecc200_scheme */
+  int shape;        /* ecc200_shape */
+  int rows;         /* a forced size, e.g. 16 x 48; 0 x 0 lets the shape choose */
+  int cols;
+  int dmre;         /* rectangles may be DMRE sizes too (ISO/IEC 21471) */
+  int order144;     /* ecc200_order144 */
+  int gs1;          /* the data are a GS1 element string, "(01)09521234543213(17)251231" */
+  int gs_separator; /* GS1: GS (29) between fields instead of FNC1 */
+  int eci;          /* Extended Channel Interpretation 0 to 999999 (26: UTF-8), -1 none */
+  int reader_init;  /* reader programming */
+  int append_index; /* structured append: symbol append_index of append_count, */
+  int append_count; /* 0 0 for a symbol of its own */
+  int append_file_id1; /* the sequence's file id, 1 to 254 each; 0 derives it from the data */
+  int append_file_id2;
+} ecc200_options;
+
+/* What a failure was: the code (ecc200_status) and a message in UTF-8,
+ * cut at a character boundary to fit. On success code is ECC200_OK and
+ * message empty. */
+typedef struct ecc200_error {
+  int code;
+  char message[256];
+} ecc200_error;
+
+typedef struct ecc200_symbol ecc200_symbol;
+
+/* The library's version, "1.0.0". */
+ECC200_API const char* ecc200_version(void);
+
+/* Sets the defaults: automatic encodation, the smallest square, no ECI. */
+ECC200_API void ecc200_options_init(ecc200_options* options);
+
+/* Encodes length bytes from data (data may be NULL when length is 0) into
+ * the smallest symbol the options allow; options NULL means the defaults.
+ * On success *symbol is a new symbol for the caller to free; on failure it
+ * is NULL. error may be NULL. */
+ECC200_API ecc200_status ecc200_encode(const void* data, size_t length,
+                                       const ecc200_options* options, ecc200_symbol** symbol,
+                                       ecc200_error* error);
+
+/* The symbol's size in modules. */
+ECC200_API int ecc200_symbol_rows(const ecc200_symbol* symbol);
+ECC200_API int ecc200_symbol_cols(const ecc200_symbol* symbol);
+
+/* rows * cols modules, row after row from the top: 1 dark, 0 light. */
+ECC200_API const unsigned char* ecc200_symbol_modules(const ecc200_symbol* symbol);
+
+/* All codewords in placement order: the data codewords (pads included),
+ * then the check codewords. *count gets their number, and *data_count, when
+ * not NULL, that of the data codewords. */
+ECC200_API const unsigned char* ecc200_symbol_codewords(const ecc200_symbol* symbol,
+                                                        size_t* count, size_t* data_count);
+
+/* Frees a symbol from ecc200_encode; NULL is ignored. */
+ECC200_API void ecc200_symbol_free(ecc200_symbol* symbol);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ECC200_C_H */

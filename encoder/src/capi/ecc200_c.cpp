@@ -1,0 +1,151 @@
+// The C interface over Encode: options checked and converted, every
+// exception turned into a status and a message.
+#include "ecc200_c.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <span>
+#include <string_view>
+
+#include "ECC200.h"
+
+// The C values are the C++ enumerators', so they convert by value.
+static_assert(ECC200_SCHEME_BASE256 == static_cast<int>(ecc200::Scheme::Base256));
+static_assert(ECC200_SCHEME_EDIFACT == static_cast<int>(ecc200::Scheme::Edifact));
+static_assert(ECC200_SCHEME_C40 == static_cast<int>(ecc200::Scheme::C40));
+static_assert(ECC200_SHAPE_ANY == static_cast<int>(ecc200::Shape::Any));
+static_assert(ECC200_SHAPE_RECTANGLE == static_cast<int>(ecc200::Shape::Rectangle));
+static_assert(ECC200_ORDER144_COMPAT == static_cast<int>(ecc200::Order144::Compat));
+
+struct ecc200_symbol {
+  ecc200::Symbol symbol;
+};
+
+namespace {
+
+constexpr ecc200_status StatusOf(ecc200::ErrorCode code) {
+  switch (code) {
+    case ecc200::ErrorCode::Capacity: return ECC200_ERROR_CAPACITY;
+    case ecc200::ErrorCode::SizeChoice: return ECC200_ERROR_SIZE_CHOICE;
+    case ecc200::ErrorCode::RangeCheck: return ECC200_ERROR_RANGE_CHECK;
+    case ecc200::ErrorCode::IntegerOverflow: return ECC200_ERROR_INTEGER_OVERFLOW;
+    case ecc200::ErrorCode::NotMonic: return ECC200_ERROR_NOT_MONIC;
+    case ecc200::ErrorCode::KernelUnsupported: return ECC200_ERROR_KERNEL_UNSUPPORTED;
+    case ecc200::ErrorCode::InvalidOption: return ECC200_ERROR_INVALID_OPTION;
+    case ecc200::ErrorCode::Gs1: return ECC200_ERROR_GS1;
+  }
+  return ECC200_ERROR_INTERNAL;
+}
+static_assert(StatusOf(ecc200::ErrorCode::Gs1) == static_cast<int>(ecc200::ErrorCode::Gs1) + 1);
+
+// Fills in the caller's error, the message cut to fit without splitting a
+// UTF-8 character.
+ecc200_status Fail(ecc200_error* error, ecc200_status status, std::string_view message) {
+  if (error != nullptr) {
+    error->code = status;
+    std::size_t n = std::min(message.size(), sizeof error->message - 1);
+    if (n < message.size()) {
+      // Back off over continuation bytes (10xxxxxx) to the start of the
+      // character that did not fit whole.
+      while (n > 0 && (static_cast<unsigned char>(message[n]) & 0xC0) == 0x80) --n;
+    }
+    std::memcpy(error->message, message.data(), n);
+    error->message[n] = '\0';
+  }
+  return status;
+}
+
+bool InRange(int value, int first, int last) { return value >= first && value <= last; }
+
+}  // namespace
+
+extern "C" {
+
+const char* ecc200_version(void) { return ECC200_VERSION_STRING; }
+
+void ecc200_options_init(ecc200_options* options) {
+  if (options == nullptr) return;
+  *options = ecc200_options{};
+  options->scheme = ECC200_SCHEME_AUTO;
+  options->shape = ECC200_SHAPE_SQUARE;
+  options->order144 = ECC200_ORDER144_ISO;
+  options->eci = -1;
+}
+
+ecc200_status ecc200_encode(const void* data, size_t length, const ecc200_options* options,
+                            ecc200_symbol** symbol, ecc200_error* error) {
+  if (symbol == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "symbol is a null pointer");
+  *symbol = nullptr;
+  if (data == nullptr && length != 0) {
+    return Fail(error, ECC200_ERROR_ARGUMENT, "data is a null pointer");
+  }
+  ecc200_options defaults;
+  ecc200_options_init(&defaults);
+  const ecc200_options& o = options != nullptr ? *options : defaults;
+  // The enumerations are checked here; the encoder checks the numbers.
+  if (!InRange(o.scheme, ECC200_SCHEME_AUTO, ECC200_SCHEME_BASE256)) {
+    return Fail(error, ECC200_ERROR_INVALID_OPTION, "scheme: not an ecc200_scheme");
+  }
+  if (!InRange(o.shape, ECC200_SHAPE_SQUARE, ECC200_SHAPE_ANY)) {
+    return Fail(error, ECC200_ERROR_INVALID_OPTION, "shape: not an ecc200_shape");
+  }
+  if (!InRange(o.order144, ECC200_ORDER144_ISO, ECC200_ORDER144_COMPAT)) {
+    return Fail(error, ECC200_ERROR_INVALID_OPTION, "order144: not an ecc200_order144");
+  }
+
+  ecc200::EncodeOptions cpp;
+  cpp.scheme = static_cast<ecc200::Scheme>(o.scheme);
+  cpp.shape = static_cast<ecc200::Shape>(o.shape);
+  cpp.rows = o.rows;
+  cpp.cols = o.cols;
+  cpp.dmre = o.dmre != 0;
+  cpp.order144 = static_cast<ecc200::Order144>(o.order144);
+  cpp.gs1 = o.gs1 != 0;
+  cpp.gsSeparator = o.gs_separator != 0;
+  cpp.eci = o.eci;
+  cpp.readerInit = o.reader_init != 0;
+  cpp.append = {o.append_index, o.append_count, o.append_file_id1, o.append_file_id2};
+
+  try {
+    const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), length);
+    *symbol = new ecc200_symbol{ecc200::Encode(bytes, cpp)};
+  } catch (const ecc200::EncoderError& e) {
+    return Fail(error, StatusOf(e.code()), e.what());
+  } catch (const std::bad_alloc&) {
+    return Fail(error, ECC200_ERROR_OUT_OF_MEMORY, "out of memory");
+  } catch (const std::exception& e) {
+    return Fail(error, ECC200_ERROR_INTERNAL, e.what());
+  } catch (...) {
+    return Fail(error, ECC200_ERROR_INTERNAL, "unknown failure");
+  }
+  return Fail(error, ECC200_OK, "");
+}
+
+int ecc200_symbol_rows(const ecc200_symbol* symbol) {
+  return symbol != nullptr ? symbol->symbol.rows() : 0;
+}
+
+int ecc200_symbol_cols(const ecc200_symbol* symbol) {
+  return symbol != nullptr ? symbol->symbol.cols() : 0;
+}
+
+const unsigned char* ecc200_symbol_modules(const ecc200_symbol* symbol) {
+  return symbol != nullptr ? symbol->symbol.modules().data() : nullptr;
+}
+
+const unsigned char* ecc200_symbol_codewords(const ecc200_symbol* symbol, size_t* count,
+                                             size_t* data_count) {
+  const std::span<const std::uint8_t> all =
+      symbol != nullptr ? symbol->symbol.codewords() : std::span<const std::uint8_t>{};
+  if (count != nullptr) *count = all.size();
+  if (data_count != nullptr) {
+    *data_count = symbol != nullptr ? symbol->symbol.dataCodewords().size() : 0;
+  }
+  return all.empty() ? nullptr : all.data();
+}
+
+void ecc200_symbol_free(ecc200_symbol* symbol) { delete symbol; }
+
+}  // extern "C"

@@ -1,0 +1,340 @@
+"""Data Matrix (ECC200) symbols of bytes or text, by libecc200 through ctypes.
+
+    import ecc200
+
+    symbol = ecc200.encode("Hello, world")          # str is taken as UTF-8
+    symbol.rows, symbol.cols                        # 16, 16
+    symbol.modules                                  # rows * cols bytes, row by row, 1 dark
+    symbol.save("hello.png")                        # PNG or SVG, by the extension
+    ecc200.encode(b"\\x00\\x01", rectangular=True)    # bytes as they are
+
+A failure raises EncodeError (a ValueError) with the library's code and
+message: ErrorCode.CAPACITY when the data fit no symbol allowed.
+
+The module needs libecc200.so.1. It looks, in this order, at the path in
+the environment variable ECC200_LIBRARY (and only there when it is set),
+next to its own installed place (LIBDIR of the same prefix), then where the
+dynamic loader looks (LD_LIBRARY_PATH, /etc/ld.so.conf).
+"""
+
+import ctypes
+import ctypes.util
+import enum
+import os
+import struct
+import tempfile
+import zlib
+
+__all__ = ["encode", "Symbol", "EncodeError", "ErrorCode", "SCHEMES", "SHAPES", "version"]
+
+SCHEMES = ("auto", "ascii", "c40", "text", "x12", "edifact", "base256")
+SHAPES = ("square", "rectangle", "any")
+_ORDERS144 = ("iso", "compat")
+
+
+class ErrorCode(enum.IntEnum):
+    """The codes of ecc200_c.h: ecc200::ErrorCode plus one, then the C interface's own."""
+
+    CAPACITY = 1
+    SIZE_CHOICE = 2
+    RANGE_CHECK = 3
+    INTEGER_OVERFLOW = 4
+    NOT_MONIC = 5
+    KERNEL_UNSUPPORTED = 6
+    INVALID_OPTION = 7
+    GS1 = 8
+    ARGUMENT = 100
+    OUT_OF_MEMORY = 101
+    INTERNAL = 102
+
+
+class EncodeError(ValueError):
+    """The encoder refused the data or the options: .code (ErrorCode) and .message."""
+
+    def __init__(self, code, message):
+        try:
+            code = ErrorCode(code)
+        except ValueError:
+            pass
+        super().__init__(f"{message} ({getattr(code, 'name', code)})")
+        self.code = code
+        self.message = message
+
+
+def _load_library():
+    explicit = os.environ.get("ECC200_LIBRARY")
+    if explicit:
+        candidates = [explicit]
+    else:
+        candidates = []
+        soname = "libecc200.so.1"
+        try:
+            from . import _location  # written by cmake --install
+
+            here = os.path.dirname(os.path.realpath(__file__))
+            soname = _location.SONAME
+            candidates.append(os.path.normpath(os.path.join(here, _location.LIBDIR, soname)))
+        except ImportError:
+            pass
+        candidates.append(soname)
+        found = ctypes.util.find_library("ecc200")
+        if found:
+            candidates.append(found)
+    failures = []
+    for candidate in candidates:
+        if os.sep in candidate and not os.path.exists(candidate):
+            failures.append(f"{candidate}: no such file")
+            continue
+        try:
+            return ctypes.CDLL(candidate)
+        except OSError as e:
+            failures.append(str(e))
+    raise ImportError(
+        "ecc200: cannot load libecc200 (" + "; ".join(failures) + "); "
+        "set ECC200_LIBRARY to the path of libecc200.so.1"
+    )
+
+
+class _Options(ctypes.Structure):
+    # The order of ecc200_options in ecc200_c.h.
+    _fields_ = [
+        (name, ctypes.c_int)
+        for name in (
+            "scheme", "shape", "rows", "cols", "dmre", "order144", "gs1", "gs_separator",
+            "eci", "reader_init", "append_index", "append_count", "append_file_id1",
+            "append_file_id2",
+        )
+    ]
+
+
+class _Error(ctypes.Structure):
+    _fields_ = [("code", ctypes.c_int), ("message", ctypes.c_char * 256)]
+
+
+_lib = _load_library()
+_lib.ecc200_version.restype = ctypes.c_char_p
+_lib.ecc200_version.argtypes = []
+_lib.ecc200_options_init.restype = None
+_lib.ecc200_options_init.argtypes = [ctypes.POINTER(_Options)]
+_lib.ecc200_encode.restype = ctypes.c_int
+_lib.ecc200_encode.argtypes = [
+    ctypes.c_char_p, ctypes.c_size_t, ctypes.POINTER(_Options),
+    ctypes.POINTER(ctypes.c_void_p), ctypes.POINTER(_Error),
+]
+for _name in ("ecc200_symbol_rows", "ecc200_symbol_cols"):
+    getattr(_lib, _name).restype = ctypes.c_int
+    getattr(_lib, _name).argtypes = [ctypes.c_void_p]
+_lib.ecc200_symbol_modules.restype = ctypes.POINTER(ctypes.c_ubyte)
+_lib.ecc200_symbol_modules.argtypes = [ctypes.c_void_p]
+_lib.ecc200_symbol_codewords.restype = ctypes.POINTER(ctypes.c_ubyte)
+_lib.ecc200_symbol_codewords.argtypes = [
+    ctypes.c_void_p, ctypes.POINTER(ctypes.c_size_t), ctypes.POINTER(ctypes.c_size_t),
+]
+_lib.ecc200_symbol_free.restype = None
+_lib.ecc200_symbol_free.argtypes = [ctypes.c_void_p]
+
+
+def version():
+    """The version of the loaded libecc200, "1.0.0"."""
+    return _lib.ecc200_version().decode()
+
+
+__version__ = version()
+
+
+class Symbol:
+    """A finished symbol: its size, its modules and its codewords, all plain Python values."""
+
+    __slots__ = ("rows", "cols", "modules", "codewords", "data_codewords")
+
+    def __init__(self, rows, cols, modules, codewords, data_codewords):
+        self.rows = rows
+        self.cols = cols
+        self.modules = modules  # bytes, rows * cols, row by row from the top, 1 dark
+        self.codewords = codewords  # bytes: data codewords (pads included), then check codewords
+        self.data_codewords = data_codewords  # how many of codewords are data codewords
+
+    def __repr__(self):
+        return f"<ecc200.Symbol {self.rows}x{self.cols}>"
+
+    def dark(self, row, col):
+        if not (0 <= row < self.rows and 0 <= col < self.cols):
+            raise IndexError(f"module ({row}, {col}) outside {self.rows}x{self.cols}")
+        return self.modules[row * self.cols + col] == 1
+
+    def matrix(self):
+        """One line of 0 and 1 a row, top row first: the tool's --format matrix."""
+        return "".join(
+            "".join("1" if m else "0" for m in self.modules[r * self.cols:(r + 1) * self.cols]) + "\n"
+            for r in range(self.rows)
+        )
+
+    def svg(self, module=8, quiet=2, fg="#000000", bg="#ffffff"):
+        """SVG text: a path of the dark runs of each row, the viewBox in modules,
+        `module` pixels a module and `quiet` light modules around."""
+        _check_drawing(module, quiet)
+        width, height = self.cols + 2 * quiet, self.rows + 2 * quiet
+        runs = []
+        for r in range(self.rows):
+            row = self.modules[r * self.cols:(r + 1) * self.cols]
+            c = 0
+            while c < self.cols:
+                if row[c]:
+                    start = c
+                    while c < self.cols and row[c]:
+                        c += 1
+                    runs.append(f"M{start + quiet},{r + quiet}h{c - start}v1h-{c - start}z")
+                else:
+                    c += 1
+        return (
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{width * module}" '
+            f'height="{height * module}" viewBox="0 0 {width} {height}" shape-rendering="crispEdges">'
+            f'<rect width="{width}" height="{height}" fill="{bg}"/>'
+            f'<path fill="{fg}" d="{"".join(runs)}"/></svg>\n'
+        )
+
+    def png(self, module=8, quiet=2):
+        """PNG bytes: a 1-bit grey image, black on white, `module` pixels a
+        module and `quiet` light modules around."""
+        _check_drawing(module, quiet)
+        width = (self.cols + 2 * quiet) * module
+        height = (self.rows + 2 * quiet) * module
+        pad = (-width) % 8  # bits that fill up the last byte of a row
+        light_row = b"\x00" + b"\xff" * ((width + pad) // 8)
+        rows = [light_row] * (quiet * module)
+        for r in range(self.rows):
+            # 1 is white in a grey image: light modules are 1 bits.
+            bits = "1" * (quiet * module)
+            bits += "".join(
+                ("0" if m else "1") * module for m in self.modules[r * self.cols:(r + 1) * self.cols]
+            )
+            bits += "1" * (quiet * module + pad)
+            rows += [b"\x00" + int(bits, 2).to_bytes(len(bits) // 8, "big")] * module
+        rows += [light_row] * (quiet * module)
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body
+                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+        return (b"\x89PNG\r\n\x1a\n"
+                + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
+                + chunk(b"IEND", b""))
+
+    def save(self, path, module=8, quiet=2):
+        """Writes PNG (.png) or SVG (.svg), by the extension of path; the file
+        is replaced whole or left as it was."""
+        path = os.fspath(path)
+        extension = os.path.splitext(path)[1].lower()
+        if extension == ".png":
+            content = self.png(module, quiet)
+        elif extension == ".svg":
+            content = self.svg(module, quiet).encode()
+        else:
+            raise ValueError(f"{path}: the extension says neither .png nor .svg")
+        directory = os.path.dirname(os.path.abspath(path))
+        fd, temporary = tempfile.mkstemp(dir=directory, prefix=".ecc200-")
+        try:
+            with os.fdopen(fd, "wb") as f:
+                f.write(content)
+            os.chmod(temporary, 0o666 & ~_umask())
+            os.replace(temporary, path)
+        except BaseException:
+            os.unlink(temporary)
+            raise
+
+
+def _umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
+
+
+def _check_drawing(module, quiet):
+    if not isinstance(module, int) or module < 1:
+        raise ValueError(f"module {module!r}: a whole number of pixels, 1 or more")
+    if not isinstance(quiet, int) or quiet < 0:
+        raise ValueError(f"quiet {quiet!r}: a whole number of modules, 0 or more")
+
+
+def _choice(name, value, choices):
+    if value not in choices:
+        raise ValueError(f"{name} {value!r}: one of {', '.join(choices)}")
+    return choices.index(value)
+
+
+def _size(size):
+    if size is None:
+        return 0, 0
+    if isinstance(size, str):
+        rows, sep, cols = size.lower().partition("x")
+        if sep and rows.isdigit() and cols.isdigit():
+            return int(rows), int(cols)
+    elif isinstance(size, (tuple, list)) and len(size) == 2 and all(isinstance(n, int) for n in size):
+        return size[0], size[1]
+    raise ValueError(f"size {size!r}: (rows, cols) or 'ROWSxCOLS', e.g. (16, 48) or '16x48'")
+
+
+def encode(data, scheme="auto", rectangular=False, size=None, gs1=False, eci=None, *,
+           shape=None, dmre=False, gs_separator=False, reader_init=False, append=None,
+           order144="iso"):
+    """Encodes data (bytes-like, or str as UTF-8) into the smallest symbol the options allow.
+
+    scheme       "auto" (every scheme mixed for the smallest symbol), "ascii", "c40",
+                 "text", "x12", "edifact" or "base256"
+    rectangular  True: the smallest rectangle; shape="any" takes the smallest area
+    size         a forced size, (rows, cols) or "ROWSxCOLS": (16, 48), "144x144"
+    gs1          data are a GS1 element string, "(01)09521234543213(17)251231";
+                 gs_separator=True writes GS between fields instead of FNC1
+    eci          Extended Channel Interpretation 0 to 999999 (26: UTF-8), None for none
+    dmre         rectangles may be DMRE sizes (ISO/IEC 21471)
+    reader_init  reader programming
+    append       structured append: (index, count) or (index, count, file_id1, file_id2)
+    order144     "iso" or "compat": the order of the check codewords of 144 x 144
+    """
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    elif isinstance(data, (bytes, bytearray, memoryview)):
+        data = bytes(data)
+    else:
+        raise TypeError(f"data: bytes or str, not {type(data).__name__}")
+    if shape is None:
+        shape = "rectangle" if rectangular else "square"
+    elif rectangular and shape != "rectangle":
+        raise ValueError(f"rectangular=True and shape={shape!r} contradict each other")
+
+    options = _Options()
+    _lib.ecc200_options_init(ctypes.byref(options))
+    options.scheme = _choice("scheme", scheme, SCHEMES)
+    options.shape = _choice("shape", shape, SHAPES)
+    options.order144 = _choice("order144", order144, _ORDERS144)
+    options.rows, options.cols = _size(size)
+    options.dmre = bool(dmre)
+    options.gs1 = bool(gs1)
+    options.gs_separator = bool(gs_separator)
+    options.reader_init = bool(reader_init)
+    if eci is not None:
+        options.eci = eci
+    if append is not None:
+        if len(append) not in (2, 4):
+            raise ValueError(f"append {append!r}: (index, count) or (index, count, id1, id2)")
+        options.append_index, options.append_count = append[0], append[1]
+        if len(append) == 4:
+            options.append_file_id1, options.append_file_id2 = append[2], append[3]
+
+    handle = ctypes.c_void_p()
+    error = _Error()
+    status = _lib.ecc200_encode(data, len(data), ctypes.byref(options), ctypes.byref(handle),
+                                ctypes.byref(error))
+    if status != 0:
+        raise EncodeError(status, error.message.decode("utf-8", "replace"))
+    try:
+        rows = _lib.ecc200_symbol_rows(handle)
+        cols = _lib.ecc200_symbol_cols(handle)
+        modules = ctypes.string_at(_lib.ecc200_symbol_modules(handle), rows * cols)
+        count, data_count = ctypes.c_size_t(), ctypes.c_size_t()
+        pointer = _lib.ecc200_symbol_codewords(handle, ctypes.byref(count), ctypes.byref(data_count))
+        codewords = ctypes.string_at(pointer, count.value)
+    finally:
+        _lib.ecc200_symbol_free(handle)
+    return Symbol(rows, cols, modules, codewords, data_count.value)

@@ -1,0 +1,234 @@
+"""The Python module against the installed library and tool.
+
+Run by scripts/test-install.sh with the installed module on PYTHONPATH and
+ECC200_TOOL naming the installed tool (else `ecc200` on PATH).
+"""
+import os
+import pathlib
+import shutil
+import struct
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+import zlib
+
+import pytest
+
+import ecc200
+
+TOOL = os.environ.get("ECC200_TOOL") or shutil.which("ecc200")
+
+
+def tool_matrix(data, *args):
+    """The tool's --format matrix of data, given on standard input."""
+    if TOOL is None:
+        pytest.skip("no ecc200 tool (ECC200_TOOL)")
+    run = subprocess.run([TOOL, "--format", "matrix", *args, "-"], input=data,
+                         capture_output=True, check=True)
+    return run.stdout.decode()
+
+
+# Every option once, against the tool with the same option: the options go
+# through ctypes and the C interface into the encoder field by field.
+SAME_AS_TOOL = [
+    ("text", b"Hello, world", {}, []),
+    ("str is UTF-8", "中文 and more", {}, []),
+    ("NUL and high bytes", b"\x00\xff\x00\x80binary", {}, []),
+    ("forced C40", b"PART 12345 lot 7", {"scheme": "c40"}, ["--encodation", "c40"]),
+    ("forced Base256", b"abc", {"scheme": "base256"}, ["--encodation", "base256"]),
+    ("rectangle", b"A1", {"rectangular": True}, ["--rect"]),
+    ("smallest area", b"123456789012345678901234567890", {"shape": "any"}, ["--rect"]),
+    ("size as tuple", b"A1", {"size": (16, 48)}, ["--size", "16x48"]),
+    ("size as text", b"A1", {"size": "144x144"}, ["--size", "144x144"]),
+    ("144 compat order", b"A1", {"size": (144, 144), "order144": "compat"},
+     ["--size", "144x144", "--144", "compat"]),
+    ("DMRE", b"123456789012345678901234567890123456", {"rectangular": True, "dmre": True},
+     ["--rect", "--dmre"]),
+    ("GS1", b"(01)09521234543213(17)251231(10)AB12", {"gs1": True}, ["--gs1"]),
+    ("GS1, GS separators", b"(01)09521234543213(10)AB12(21)XYZ", {"gs1": True, "gs_separator": True},
+     ["--gs1", "--gs-separator"]),
+    ("ECI", "été", {"eci": 26}, ["--eci", "26"]),
+    ("reader programming", b"setup", {"reader_init": True}, ["--reader-init"]),
+    ("structured append", b"part two", {"append": (2, 3, 17, 42)},
+     ["--append", "2/3", "--file-id", "17,42"]),
+]
+
+
+@pytest.mark.parametrize("data,kwargs,args", [c[1:] for c in SAME_AS_TOOL],
+                         ids=[c[0] for c in SAME_AS_TOOL])
+def test_same_symbol_as_the_tool(data, kwargs, args):
+    symbol = ecc200.encode(data, **kwargs)
+    raw = data.encode() if isinstance(data, str) else data
+    assert symbol.matrix() == tool_matrix(raw, *args)
+    assert len(symbol.modules) == symbol.rows * symbol.cols
+    assert set(symbol.modules) <= {0, 1}
+
+
+def test_symbol_values():
+    symbol = ecc200.encode(b"Hello, world")
+    assert (symbol.rows, symbol.cols) == (16, 16)
+    assert len(symbol.codewords) == 24 and symbol.data_codewords == 12
+    # Row-major, 1 dark: the left column is the solid finder, the top row
+    # the alternating clock track.
+    assert all(symbol.dark(r, 0) for r in range(16))
+    assert [symbol.dark(0, c) for c in range(16)] == [c % 2 == 0 for c in range(16)]
+    with pytest.raises(IndexError):
+        symbol.dark(16, 0)
+    assert ecc200.encode(bytearray(b"Hello, world")).modules == symbol.modules
+    assert ecc200.version() == ecc200.__version__
+
+
+ENCODER_FAILURES = [
+    ("too long", b"7" * 3200, {}, ecc200.ErrorCode.CAPACITY),
+    ("too long for the size", b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {"size": (10, 10)},
+     ecc200.ErrorCode.CAPACITY),
+    ("no such size", b"A", {"size": (11, 11)}, ecc200.ErrorCode.SIZE_CHOICE),
+    ("ECI too large", b"A", {"eci": 1000000}, ecc200.ErrorCode.INVALID_OPTION),
+    ("append 3 of 2", b"A", {"append": (3, 2)}, ecc200.ErrorCode.INVALID_OPTION),
+    ("GS1 field too short", b"(01)123", {"gs1": True}, ecc200.ErrorCode.GS1),
+]
+
+
+@pytest.mark.parametrize("data,kwargs,code", [c[1:] for c in ENCODER_FAILURES],
+                         ids=[c[0] for c in ENCODER_FAILURES])
+def test_encoder_failures(data, kwargs, code):
+    with pytest.raises(ecc200.EncodeError) as failure:
+        ecc200.encode(data, **kwargs)
+    assert failure.value.code == code
+    assert failure.value.message
+    assert isinstance(failure.value, ValueError)
+
+
+def test_capacity_message_is_the_librarys():
+    with pytest.raises(ecc200.EncodeError, match="数据超出二维码容量！"):
+        ecc200.encode(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", size="10x10")
+
+
+@pytest.mark.parametrize("call,error", [
+    (lambda: ecc200.encode(b"A", scheme="morse"), ValueError),
+    (lambda: ecc200.encode(b"A", size="big"), ValueError),
+    (lambda: ecc200.encode(b"A", size=(10,)), ValueError),
+    (lambda: ecc200.encode(b"A", rectangular=True, shape="square"), ValueError),
+    (lambda: ecc200.encode(b"A", append=(1,)), ValueError),
+    (lambda: ecc200.encode(12345), TypeError),
+    (lambda: ecc200.encode(b"A").png(module=0), ValueError),
+    (lambda: ecc200.encode(b"A").svg(quiet=-1), ValueError),
+], ids=["scheme", "size text", "size tuple", "shape", "append", "data type", "module", "quiet"])
+def test_argument_errors(call, error):
+    with pytest.raises(error) as raised:
+        call()
+    assert not isinstance(raised.value, ecc200.EncodeError)
+
+
+def read_png(content):
+    """Width, height and pixel rows (1 light, 0 dark) of a 1-bit grey PNG."""
+    assert content[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, chunks = 8, {}
+    while pos < len(content):
+        (length,) = struct.unpack(">I", content[pos:pos + 4])
+        kind, body = content[pos + 4:pos + 8], content[pos + 8:pos + 8 + length]
+        (crc,) = struct.unpack(">I", content[pos + 8 + length:pos + 12 + length])
+        assert crc == zlib.crc32(kind + body)
+        chunks[kind] = chunks.get(kind, b"") + body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
+    assert (depth, colour, interlace) == (1, 0, 0)
+    raw = zlib.decompress(chunks[b"IDAT"])
+    stride = (width + 7) // 8 + 1
+    assert len(raw) == stride * height
+    rows = []
+    for y in range(height):
+        line = raw[y * stride:(y + 1) * stride]
+        assert line[0] == 0  # no filter
+        bits = "".join(f"{b:08b}" for b in line[1:])[:width]
+        rows.append([int(b) for b in bits])
+    return width, height, rows
+
+
+@pytest.mark.parametrize("module,quiet", [(8, 2), (3, 1), (1, 0)])
+def test_png_pixels_are_the_modules(module, quiet):
+    # 10 x 10 at 3 px and quiet 1 is 36 px: rows end in a part-filled byte.
+    symbol = ecc200.encode(b"A1")
+    width, height, rows = read_png(symbol.png(module=module, quiet=quiet))
+    assert width == (symbol.cols + 2 * quiet) * module
+    assert height == (symbol.rows + 2 * quiet) * module
+    for y in range(height):
+        for x in range(width):
+            r, c = y // module - quiet, x // module - quiet
+            inside = 0 <= r < symbol.rows and 0 <= c < symbol.cols
+            assert rows[y][x] == (0 if inside and symbol.dark(r, c) else 1), (x, y)
+
+
+def svg_modules(text):
+    """Module grid (quiet zone included) from the dark runs of the path."""
+    root = ET.fromstring(text)
+    _, _, width, height = (int(v) for v in root.get("viewBox").split())
+    grid = [[0] * width for _ in range(height)]
+    path = root.find("{http://www.w3.org/2000/svg}path").get("d")
+    for run in filter(None, path.split("z")):
+        start, rest = run[1:].split("h", 1)
+        x, y = (int(v) for v in start.split(","))
+        n = int(rest.split("v")[0])
+        for i in range(n):
+            grid[y][x + i] = 1
+    return root, grid
+
+
+def test_svg_paths_are_the_modules(tmp_path):
+    symbol = ecc200.encode(b"Hello, world", rectangular=True)
+    root, grid = svg_modules(symbol.svg(module=5, quiet=3))
+    assert root.get("width") == str((symbol.cols + 6) * 5)
+    assert root.get("height") == str((symbol.rows + 6) * 5)
+    for y, line in enumerate(grid):
+        for x, value in enumerate(line):
+            r, c = y - 3, x - 3
+            inside = 0 <= r < symbol.rows and 0 <= c < symbol.cols
+            assert value == (1 if inside and symbol.dark(r, c) else 0), (x, y)
+    symbol.save(tmp_path / "s.svg", module=5, quiet=3)
+    assert (tmp_path / "s.svg").read_text() == symbol.svg(module=5, quiet=3)
+
+
+def test_saved_png_reads_back(tmp_path):
+    reader = shutil.which("dmtxread")
+    if reader is None:
+        pytest.skip("no dmtxread (dmtx-utils)")
+    data = "Ünïcode, Data Matrix 2027-05 #42"
+    path = tmp_path / "read.png"
+    ecc200.encode(data).save(path)
+    run = subprocess.run([reader, str(path)], capture_output=True, check=True, timeout=60)
+    assert run.stdout == data.encode()
+
+
+def test_save_refuses_other_extensions(tmp_path):
+    with pytest.raises(ValueError):
+        ecc200.encode(b"A").save(tmp_path / "a.jpg")
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_finds_the_library_next_to_a_moved_tree(tmp_path):
+    # The module's place and the library's, copied to another prefix: the
+    # copy loads its own library, without any search path.
+    from ecc200 import _location
+
+    module_dir = pathlib.Path(ecc200.__file__).resolve().parent
+    library = (module_dir / _location.LIBDIR / _location.SONAME).resolve()
+    prefix = tmp_path / "moved"
+    site = prefix / "site"
+    shutil.copytree(module_dir, site / "ecc200", ignore=shutil.ignore_patterns("__pycache__"))
+    target_dir = (site / "ecc200" / _location.LIBDIR).resolve()
+    target_dir.mkdir(parents=True, exist_ok=True)
+    shutil.copy2(library, target_dir / _location.SONAME)
+    env = {k: v for k, v in os.environ.items() if k not in ("LD_LIBRARY_PATH", "ECC200_LIBRARY")}
+    env["PYTHONPATH"] = str(site)
+    script = "import ecc200; print(ecc200._lib._name); print(ecc200.encode('x').rows)"
+    run = subprocess.run([sys.executable, "-c", script], env=env, capture_output=True,
+                         text=True, check=True)
+    loaded, rows = run.stdout.split()
+    assert pathlib.Path(loaded).resolve() == (target_dir / _location.SONAME).resolve()
+    assert rows == "10"
+
+    # A library named by ECC200_LIBRARY is the only one tried.
+    env["ECC200_LIBRARY"] = str(tmp_path / "nowhere" / "libecc200.so.1")
+    run = subprocess.run([sys.executable, "-c", "import ecc200"], env=env, capture_output=True,
+                         text=True)
+    assert run.returncode != 0 and "ECC200_LIBRARY" in run.stderr

@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Uses the library as its users do, from an installed tree and from the .deb:
+#
+#  1. cmake --install into a scratch prefix; every header compiles alone.
+#  2. examples/consumer built outside the project, by find_package (shared
+#     and static) and by pkg-config, in C++, C and Python:
+#     each prints the same matrix as `ecc200 --format matrix TEXT`, and
+#     fails as the tool does when the text does not fit.
+#  3. tests/capi/capi_test.c (C99) and pytest (python/tests) against the
+#     installed tree.
+#  4. The man page names every option of --help; the desktop entry
+#     validates; the icons have their sizes.
+#  5. cpack -G DEB: the files it holds, its dependencies and shlibs, apt's
+#     simulated install, and the tool and the Python module run from the
+#     unpacked package.
+#  6. Only with ECC200_TEST_APT_INSTALL=1 (or as root where CI is set), and
+#     no ecc200 package installed before: `apt-get install ./ecc200_*.deb`,
+#     use it from /usr, then purge it again.
+#  7. The README's code is the code above (tests/install/readme_snippets.py).
+#
+#   scripts/test-install.sh [BUILD_DIR]      (default build, built by scripts/build.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=${1:-build}
+PYTHON=${PYTHON:-/usr/bin/python3}
+start=$SECONDS
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+step() { echo "== install: $*"; }
+fail() { echo "test-install: $*" >&2; exit 1; }
+
+cmake --build "$BUILD" -j"$(nproc)" >"$WORK/build.log" 2>&1 || { tail -n 40 "$WORK/build.log" >&2; fail "cannot build $BUILD"; }
+LIBDIR=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$BUILD/CMakeCache.txt")
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+[[ -n $LIBDIR && -n $VERSION ]] || fail "$BUILD/CMakeCache.txt: no CMAKE_INSTALL_LIBDIR or version"
+
+# --- 1. The installed tree -------------------------------------------------
+step "cmake --install $BUILD --prefix (scratch)"
+P=$WORK/prefix
+cmake --install "$BUILD" --prefix "$P" >/dev/null
+for f in include/ecc200/ECC200.h include/ecc200/ecc200_c.h include/ecc200/Export.h \
+    "$LIBDIR/libecc200.a" "$LIBDIR/libecc200.so" "$LIBDIR/libecc200.so.1" \
+    "$LIBDIR/cmake/ecc200/ecc200-config.cmake" "$LIBDIR/cmake/ecc200/ecc200-config-version.cmake" \
+    "$LIBDIR/pkgconfig/ecc200.pc" lib/python3/dist-packages/ecc200/__init__.py \
+    bin/ecc200 bin/ecc200-demo share/man/man1/ecc200.1.gz share/applications/ecc200-demo.desktop \
+    share/icons/hicolor/32x32/apps/ecc200-demo.png share/icons/hicolor/48x48/apps/ecc200-demo.png \
+    share/icons/hicolor/scalable/apps/ecc200-demo.svg; do
+  [[ -e $P/$f ]] || fail "not installed: $f"
+done
+[[ $(readlink "$P/$LIBDIR/libecc200.so") == libecc200.so.1 ]] || fail "libecc200.so is not a link to libecc200.so.1"
+
+# Each header on its own, as a user's first #include.
+for h in "$P"/include/ecc200/*.h; do
+  echo "#include <ecc200/$(basename "$h")>" | c++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$P/include" -x c++ - \
+    || fail "ecc200/$(basename "$h") does not compile on its own"
+done
+echo '#include <ecc200/ecc200_c.h>' | cc -std=c99 -pedantic-errors -fsyntax-only -Wall -Wextra -Werror -I"$P/include" -x c - \
+  || fail "ecc200/ecc200_c.h is not C99"
+
+# --- 2. The consumer, three ways ---------------------------------------------
+step "examples/consumer: find_package (shared, static) and pkg-config"
+cmake -S examples/consumer -B "$WORK/consumer-cmake" -DCMAKE_PREFIX_PATH="$P" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$WORK/consumer-cmake" >/dev/null
+found=$(sed -n 's/^ecc200_DIR:PATH=//p' "$WORK/consumer-cmake/CMakeCache.txt")
+[[ $found == "$P/$LIBDIR/cmake/ecc200" ]] || fail "find_package took $found"
+for program in matrix matrix_c; do
+  readelf -d "$WORK/consumer-cmake/$program" | grep -q 'NEEDED.*\[libecc200.so.1\]' \
+    || fail "$program does not load libecc200.so.1"
+  if readelf -d "$WORK/consumer-cmake/${program}_static" | grep -q libecc200; then
+    fail "${program}_static loads libecc200.so"
+  fi
+done
+# By pkg-config, the commands of the README.
+export PKG_CONFIG_PATH=$P/$LIBDIR/pkgconfig
+mkdir "$WORK/consumer-pc"
+cp examples/consumer/main.cpp examples/consumer/matrix.c "$WORK/consumer-pc"
+(
+cd "$WORK/consumer-pc"
+c++ -std=c++20 main.cpp $(pkg-config --cflags --libs ecc200) -o matrix
+cc -std=c99 matrix.c $(pkg-config --cflags --libs ecc200) -o matrix_c
+)
+
+consumers=(
+  "$WORK/consumer-cmake/matrix" "$WORK/consumer-cmake/matrix_c"
+  "$WORK/consumer-cmake/matrix_static" "$WORK/consumer-cmake/matrix_c_static"
+  "env LD_LIBRARY_PATH=$P/$LIBDIR $WORK/consumer-pc/matrix"
+  "env LD_LIBRARY_PATH=$P/$LIBDIR $WORK/consumer-pc/matrix_c"
+  "env PYTHONPATH=$P/lib/python3/dist-packages $PYTHON examples/consumer/matrix.py"
+)
+texts=("Hello, world" "PART 12345" "-a dash first" "中文 UTF-8" "https://example.com/a?b=c&d=e"
+       "$(printf '7%.0s' {1..300})")
+for text in "${texts[@]}"; do
+  "$P/bin/ecc200" --format matrix -- "$text" >"$WORK/want"
+  for consumer in "${consumers[@]}"; do
+    $consumer "$text" >"$WORK/got" || fail "$consumer '$text' failed"
+    cmp -s "$WORK/want" "$WORK/got" || fail "$consumer '$text': not the tool's matrix"
+  done
+done
+"$P/bin/ecc200" --encodation ascii --format matrix "EncodeECC200 path" >"$WORK/want"
+"$WORK/consumer-cmake/matrix" --ascii "EncodeECC200 path" | cmp -s "$WORK/want" - \
+  || fail "EncodeECC200 through the shared library: not the tool's --encodation ascii"
+
+# Too long for any symbol: status 1 and the library's message everywhere
+# (the C++ exception crosses from libecc200.so into the program).
+long=$(printf 'x%.0s' {1..3200})
+status=0; "$P/bin/ecc200" --format matrix "$long" >/dev/null 2>&1 || status=$?
+[[ $status -eq 1 ]] || fail "the tool gave status $status for a text too long"
+for consumer in "${consumers[@]}"; do
+  status=0; $consumer "$long" >/dev/null 2>"$WORK/err" || status=$?
+  [[ $status -eq 1 ]] && grep -q '数据超出二维码容量' "$WORK/err" \
+    || fail "$consumer: status $status, '$(cat "$WORK/err")' for a text too long"
+done
+echo "   ${#consumers[@]} consumers x ${#texts[@]} texts: the tool's matrix; failures alike"
+
+# --- 3. The C interface and Python, installed ----------------------------------
+step "tests/capi/capi_test.c, C99, by pkg-config"
+cc -std=c99 -pedantic-errors -Wall -Wextra -Werror -DECC200_EXPECTED_VERSION="\"$VERSION\"" \
+  tests/capi/capi_test.c $(pkg-config --cflags --libs ecc200) -pthread -o "$WORK/capi_test"
+LD_LIBRARY_PATH=$P/$LIBDIR "$WORK/capi_test"
+
+step "pytest python/tests"
+env -u LD_LIBRARY_PATH -u ECC200_LIBRARY PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$P/lib/python3/dist-packages" \
+  ECC200_TOOL="$P/bin/ecc200" "$PYTHON" -m pytest -q -p no:cacheprovider python/tests
+
+# --- 4. Man page, desktop entry, icons ---------------------------------------
+step "man page, desktop entry, icons"
+zcat "$P/share/man/man1/ecc200.1.gz" | groff -k -man -Tutf8 -P-cbou 2>"$WORK/groff.err" >"$WORK/man.txt"
+# Glyphs the terminal device lacks (the CJK example) are no fault of the page.
+if grep -v "can't find special character" "$WORK/groff.err" | grep -q .; then
+  cat "$WORK/groff.err" >&2; fail "groff warns about the man page"
+fi
+"$P/bin/ecc200" --help | grep -oE -- '--[a-z0-9][a-z0-9-]*' | sort -u | while read -r option; do
+  grep -qF -- "$option" "$WORK/man.txt" || fail "the man page lacks $option"
+done
+desktop-file-validate "$P/share/applications/ecc200-demo.desktop"
+"$PYTHON" - "$P/share/icons/hicolor" <<'EOF'
+import pathlib, struct, sys, xml.etree.ElementTree as ET
+root = pathlib.Path(sys.argv[1])
+for png in root.glob("*x*/apps/ecc200-demo.png"):
+    size = tuple(int(n) for n in png.parent.parent.name.split("x"))
+    head = png.read_bytes()[:24]
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", png
+    assert struct.unpack(">II", head[16:24]) == size, (png, struct.unpack(">II", head[16:24]))
+ET.parse(root / "scalable/apps/ecc200-demo.svg")
+EOF
+
+# --- 5. The .deb -------------------------------------------------------------
+step "cpack -G DEB"
+rm -rf "$BUILD/packages"
+(cd "$BUILD" && cpack -G DEB >"$WORK/cpack.log") || { cat "$WORK/cpack.log" >&2; fail "cpack failed"; }
+debs=("$BUILD"/packages/ecc200_*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made ${debs[*]}"
+deb=$(realpath "${debs[0]}")
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$WORK/deb-files"
+for f in /usr/include/ecc200/ECC200.h /usr/include/ecc200/ecc200_c.h \
+    "/usr/$LIBDIR/libecc200.so.$VERSION" "/usr/$LIBDIR/libecc200.so.1" "/usr/$LIBDIR/libecc200.so" \
+    "/usr/$LIBDIR/libecc200.a" "/usr/$LIBDIR/cmake/ecc200/ecc200-config.cmake" \
+    "/usr/$LIBDIR/pkgconfig/ecc200.pc" /usr/lib/python3/dist-packages/ecc200/__init__.py \
+    /usr/bin/ecc200 /usr/bin/ecc200-demo /usr/share/man/man1/ecc200.1.gz \
+    /usr/share/applications/ecc200-demo.desktop /usr/share/icons/hicolor/48x48/apps/ecc200-demo.png; do
+  grep -qxF -- "$f" "$WORK/deb-files" || fail ".deb lacks $f"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+depends_names=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
+for d in libc6 libstdc++6 libgcc-s1 libqt6widgets6 libqt6gui6 libqt6core6; do
+  grep -qxF -- "$d" <<<"$depends_names" || fail ".deb Depends lacks $d: $depends"
+done
+dpkg-deb -I "$deb" shlibs | grep -qE "^libecc200 1 ecc200( |$)" || fail ".deb declares no shlibs for libecc200.so.1"
+# The prefix written into the .pc is the package's.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/$LIBDIR/pkgconfig/ecc200.pc" | grep -qx 'prefix=/usr' \
+  || fail "the .deb's ecc200.pc does not say prefix=/usr"
+echo "   $(basename "$deb"): $(wc -l <"$WORK/deb-files") entries; Depends: $depends"
+# Whether apt would install it here, with what this machine's apt knows.
+apt-get install -s "$deb" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log" >&2; fail "apt-get -s install refused the .deb"; }
+
+# Unpacked, the programs find every library, and the module its own.
+dpkg-deb -x "$deb" "$WORK/root"
+while read -r elf; do
+  if LD_LIBRARY_PATH="$WORK/root/usr/$LIBDIR" ldd "$elf" | grep -q 'not found'; then
+    LD_LIBRARY_PATH="$WORK/root/usr/$LIBDIR" ldd "$elf" >&2; fail "$elf: a library is missing"
+  fi
+done < <(find "$WORK/root" -type f \( -path '*/bin/*' -o -name '*.so*' \))
+"$WORK/root/usr/bin/ecc200" --format matrix "Hello, world" | cmp -s - <("$P/bin/ecc200" --format matrix "Hello, world") \
+  || fail "the packaged tool draws another symbol"
+loaded=$(env -u LD_LIBRARY_PATH PYTHONPATH="$WORK/root/usr/lib/python3/dist-packages" "$PYTHON" -c \
+  'import ecc200; assert ecc200.encode("x").rows == 10; print(ecc200._lib._name)')
+[[ $(realpath "$loaded") == "$WORK/root/usr/$LIBDIR/libecc200.so.$VERSION" ]] \
+  || fail "the packaged module loaded $loaded"
+
+# --- 6. A real install, only where asked ---------------------------------------
+if [[ ${ECC200_TEST_APT_INSTALL:-0} == 1 || (-n ${CI:-} && $(id -u) -eq 0) ]]; then
+  if dpkg-query -W -f='${Status}' ecc200 2>/dev/null | grep -q 'install ok installed'; then
+    echo "   apt install: skipped, an ecc200 package is installed already"
+  else
+    step "apt-get install $deb (purged again afterwards)"
+    SUDO=(); [[ $(id -u) -ne 0 ]] && SUDO=(sudo)
+    trap '"${SUDO[@]}" apt-get purge -y -qq ecc200 >/dev/null 2>&1 || true; rm -rf "$WORK"' EXIT
+    DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq "$deb" >/dev/null
+    [[ $(/usr/bin/ecc200 --version) == "ecc200 $VERSION" ]] || fail "/usr/bin/ecc200 --version"
+    [[ $(env -u PKG_CONFIG_PATH pkg-config --modversion ecc200) == "$VERSION" ]] || fail "pkg-config in /usr"
+    env -u PYTHONPATH "$PYTHON" -c 'import ecc200; assert ecc200.encode("x").rows == 10'
+    cmake -S examples/consumer -B "$WORK/consumer-system" >/dev/null
+    cmake --build "$WORK/consumer-system" --target matrix >/dev/null
+    "$WORK/consumer-system/matrix" "Hello, world" | cmp -s - <(/usr/bin/ecc200 --format matrix "Hello, world") \
+      || fail "the consumer against /usr draws another symbol"
+    "${SUDO[@]}" apt-get purge -y -qq ecc200 >/dev/null
+    [[ ! -e /usr/bin/ecc200 ]] || fail "/usr/bin/ecc200 still there after the purge"
+    echo "   installed, used from /usr and purged"
+  fi
+fi
+
+# --- 7. The README shows the code that ran above -----------------------------
+step "README snippets"
+"$PYTHON" tests/install/readme_snippets.py README.md
+
+echo "test-install: all passed in $((SECONDS - start)) s"

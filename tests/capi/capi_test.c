@@ -1,0 +1,283 @@
+/* The C interface, from C99: symbols and their layout, options, every kind
+ * of failure with its code and message, ownership, and failures reported
+ * to threads side by side without mixing them up. Built against the shared
+ * library in the build tree (CTest) and against an installed tree
+ * (scripts/test-install.sh). */
+#include <ecc200/ecc200_c.h>
+
+#include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static int failures = 0;
+
+#define CHECK(cond)                                                  \
+  do {                                                               \
+    if (!(cond)) {                                                   \
+      fprintf(stderr, "%s:%d: CHECK failed: %s\n", __FILE__, __LINE__, #cond); \
+      ++failures;                                                    \
+    }                                                                \
+  } while (0)
+
+static ecc200_status encode_text(const char* text, const ecc200_options* options,
+                                 ecc200_symbol** symbol, ecc200_error* error) {
+  return ecc200_encode(text, strlen(text), options, symbol, error);
+}
+
+/* The fixed patterns of a symbol of one data region: the left column and the
+ * bottom row dark, the top row and the right column alternating, dark at
+ * the top left and the bottom right. */
+static int has_single_region_patterns(const ecc200_symbol* s) {
+  const int rows = ecc200_symbol_rows(s), cols = ecc200_symbol_cols(s);
+  const unsigned char* m = ecc200_symbol_modules(s);
+  int r, c;
+  for (r = 0; r < rows; ++r) {
+    if (m[r * cols] != 1) return 0;
+    if (m[r * cols + cols - 1] != (unsigned char)((rows - 1 - r) % 2 == 0)) return 0;
+  }
+  for (c = 0; c < cols; ++c) {
+    if (m[(rows - 1) * cols + c] != 1) return 0;
+    if (m[c] != (unsigned char)(c % 2 == 0)) return 0;
+  }
+  return 1;
+}
+
+static void test_default_symbol(void) {
+  ecc200_symbol* s = NULL;
+  ecc200_error error;
+  size_t count = 0, data_count = 0;
+  const unsigned char* codewords;
+  int i, only_bits = 1;
+
+  memset(&error, 'x', sizeof error); /* success must clear it */
+  CHECK(encode_text("Hello, world", NULL, &s, &error) == ECC200_OK);
+  CHECK(error.code == ECC200_OK && error.message[0] == '\0');
+  CHECK(s != NULL);
+  if (s == NULL) return;
+  CHECK(ecc200_symbol_rows(s) == 16 && ecc200_symbol_cols(s) == 16);
+  CHECK(has_single_region_patterns(s));
+  for (i = 0; i < 16 * 16; ++i) only_bits &= ecc200_symbol_modules(s)[i] <= 1;
+  CHECK(only_bits);
+  codewords = ecc200_symbol_codewords(s, &count, &data_count);
+  CHECK(codewords != NULL && count == 24 && data_count == 12);
+  CHECK(ecc200_symbol_codewords(s, NULL, NULL) == codewords);
+  ecc200_symbol_free(s);
+}
+
+static void test_options(void) {
+  static const struct {
+    const char* name;
+    int shape, rows, cols, dmre;
+    const char* text;
+    int want_rows, want_cols;
+  } cases[] = {
+      {"smallest square", ECC200_SHAPE_SQUARE, 0, 0, 0, "A1", 10, 10},
+      {"smallest rectangle", ECC200_SHAPE_RECTANGLE, 0, 0, 0, "A1", 8, 18},
+      {"forced size", ECC200_SHAPE_SQUARE, 16, 48, 0, "A1", 16, 48},
+      {"forced 144", ECC200_SHAPE_SQUARE, 144, 144, 0, "A1", 144, 144},
+      {"DMRE rectangle", ECC200_SHAPE_RECTANGLE, 0, 0, 1, "123456789012345678901234567890123456", 8, 48},
+      {"no DMRE", ECC200_SHAPE_RECTANGLE, 0, 0, 0, "123456789012345678901234567890123456", 12, 36},
+  };
+  size_t k;
+  for (k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+    ecc200_options o;
+    ecc200_symbol* s = NULL;
+    ecc200_error error;
+    ecc200_options_init(&o);
+    o.shape = cases[k].shape;
+    o.rows = cases[k].rows;
+    o.cols = cases[k].cols;
+    o.dmre = cases[k].dmre;
+    if (encode_text(cases[k].text, &o, &s, &error) != ECC200_OK) {
+      fprintf(stderr, "%s: %s\n", cases[k].name, error.message);
+      ++failures;
+      continue;
+    }
+    if (ecc200_symbol_rows(s) != cases[k].want_rows || ecc200_symbol_cols(s) != cases[k].want_cols) {
+      fprintf(stderr, "%s: %dx%d, want %dx%d\n", cases[k].name, ecc200_symbol_rows(s),
+              ecc200_symbol_cols(s), cases[k].want_rows, cases[k].want_cols);
+      ++failures;
+    }
+    ecc200_symbol_free(s);
+  }
+}
+
+/* The header codewords the options ask for come first in the data. */
+static void test_header_options(void) {
+  ecc200_options o;
+  ecc200_symbol* s = NULL;
+  const unsigned char* cw;
+  size_t count = 0;
+
+  ecc200_options_init(&o);
+  o.append_index = 2;
+  o.append_count = 3;
+  o.append_file_id1 = 17;
+  o.append_file_id2 = 42;
+  CHECK(encode_text("part two", &o, &s, NULL) == ECC200_OK);
+  cw = ecc200_symbol_codewords(s, &count, NULL);
+  /* structured append, (2 - 1) << 4 | (17 - 3), the file id */
+  CHECK(cw != NULL && count > 4 && cw[0] == 233 && cw[1] == 30 && cw[2] == 17 && cw[3] == 42);
+  ecc200_symbol_free(s);
+
+  ecc200_options_init(&o);
+  o.eci = 26;
+  o.scheme = ECC200_SCHEME_BASE256;
+  CHECK(encode_text("\xc3\xa9t\xc3\xa9", &o, &s, NULL) == ECC200_OK);
+  cw = ecc200_symbol_codewords(s, &count, NULL);
+  CHECK(cw != NULL && cw[0] == 241 && cw[1] == 27 && cw[2] == 231); /* ECI 26, then Base256 */
+  ecc200_symbol_free(s);
+
+  ecc200_options_init(&o);
+  o.gs1 = 1;
+  CHECK(encode_text("(01)09521234543213", &o, &s, NULL) == ECC200_OK);
+  cw = ecc200_symbol_codewords(s, &count, NULL);
+  CHECK(cw != NULL && cw[0] == 232); /* FNC1 */
+  ecc200_symbol_free(s);
+}
+
+static void test_bytes(void) {
+  static const unsigned char zeros[3] = {0, 0, 0};
+  ecc200_symbol* s = NULL;
+  size_t count = 0;
+  const unsigned char* cw;
+  /* NUL bytes are data like any other. */
+  CHECK(ecc200_encode(zeros, sizeof zeros, NULL, &s, NULL) == ECC200_OK);
+  cw = ecc200_symbol_codewords(s, &count, NULL);
+  CHECK(cw != NULL && cw[0] == 1 && cw[1] == 1 && cw[2] == 1);
+  ecc200_symbol_free(s);
+  /* No data at all: a symbol of pads. */
+  s = NULL;
+  CHECK(ecc200_encode(NULL, 0, NULL, &s, NULL) == ECC200_OK);
+  CHECK(s != NULL && ecc200_symbol_rows(s) == 10 && has_single_region_patterns(s));
+  ecc200_symbol_free(s);
+  ecc200_symbol_free(NULL);
+  CHECK(ecc200_symbol_rows(NULL) == 0 && ecc200_symbol_modules(NULL) == NULL);
+}
+
+static void test_failures(void) {
+  static char long_text[3200];
+  static const struct {
+    const char* name;
+    int scheme, shape, rows, cols, eci, gs1, order144;
+    const char* text;
+    ecc200_status want;
+  } cases[] = {
+      {"too long for any symbol", 0, 0, 0, 0, -1, 0, 0, long_text, ECC200_ERROR_CAPACITY},
+      {"too long for 10x10", 0, 0, 10, 10, -1, 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", ECC200_ERROR_CAPACITY},
+      {"no 11x11 symbol", 0, 0, 11, 11, -1, 0, 0, "A", ECC200_ERROR_SIZE_CHOICE},
+      {"ECI beyond 999999", 0, 0, 0, 0, 1000000, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
+      {"scheme out of range", 7, 0, 0, 0, -1, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
+      {"negative scheme", -1, 0, 0, 0, -1, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
+      {"shape out of range", 0, 3, 0, 0, -1, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
+      {"order144 out of range", 0, 0, 0, 0, -1, 0, 2, "A", ECC200_ERROR_INVALID_OPTION},
+      {"GS1 data too short", 0, 0, 0, 0, -1, 1, 0, "(01)123", ECC200_ERROR_GS1},
+  };
+  size_t k;
+  memset(long_text, '7', sizeof long_text - 1); /* 3199 digits, 1600 codewords */
+  for (k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+    ecc200_options o;
+    ecc200_error error;
+    ecc200_symbol* s = (ecc200_symbol*)&error; /* must come back NULL */
+    ecc200_status status;
+    ecc200_options_init(&o);
+    o.scheme = cases[k].scheme;
+    o.shape = cases[k].shape;
+    o.rows = cases[k].rows;
+    o.cols = cases[k].cols;
+    o.eci = cases[k].eci;
+    o.gs1 = cases[k].gs1;
+    o.order144 = cases[k].order144;
+    status = encode_text(cases[k].text, &o, &s, &error);
+    if (status != cases[k].want || error.code != (int)cases[k].want || s != NULL ||
+        error.message[0] == '\0') {
+      fprintf(stderr, "%s: status %d, code %d, message \"%s\", want %d\n", cases[k].name,
+              (int)status, error.code, error.message, (int)cases[k].want);
+      ++failures;
+    }
+    /* Without an error struct the status alone tells. */
+    s = NULL;
+    CHECK(encode_text(cases[k].text, &o, &s, NULL) == cases[k].want && s == NULL);
+  }
+}
+
+static void test_messages(void) {
+  ecc200_options o;
+  ecc200_error error;
+  ecc200_symbol* s = NULL;
+  ecc200_options_init(&o);
+  o.rows = 10;
+  o.cols = 10;
+  CHECK(encode_text("ABCDEFGHIJKLMNOPQRSTUVWXYZ", &o, &s, &error) == ECC200_ERROR_CAPACITY);
+  /* The library's own message, in UTF-8. */
+  CHECK(strcmp(error.message, "\xe6\x95\xb0\xe6\x8d\xae\xe8\xb6\x85\xe5\x87\xba\xe4\xba\x8c\xe7\xbb"
+                              "\xb4\xe7\xa0\x81\xe5\xae\xb9\xe9\x87\x8f\xef\xbc\x81") == 0);
+  CHECK(ecc200_encode("A", 1, NULL, NULL, &error) == ECC200_ERROR_ARGUMENT &&
+        error.code == ECC200_ERROR_ARGUMENT && strstr(error.message, "symbol") != NULL);
+  CHECK(ecc200_encode(NULL, 5, NULL, &s, &error) == ECC200_ERROR_ARGUMENT &&
+        strstr(error.message, "data") != NULL && s == NULL);
+}
+
+/* Threads that fail in different ways at once each read their own failure. */
+enum { kThreads = 4, kRounds = 300 };
+
+static void* fail_repeatedly(void* arg) {
+  const int kind = *(const int*)arg;
+  int round, wrong = 0;
+  for (round = 0; round < kRounds; ++round) {
+    ecc200_options o;
+    ecc200_error error;
+    ecc200_symbol* s = NULL;
+    ecc200_status want;
+    ecc200_options_init(&o);
+    if (kind % 2 == 0) {
+      o.rows = 10;
+      o.cols = 10;
+      want = ECC200_ERROR_CAPACITY;
+      encode_text("ABCDEFGHIJKLMNOPQRSTUVWXYZ", &o, &s, &error);
+    } else {
+      o.gs1 = 1;
+      want = ECC200_ERROR_GS1;
+      encode_text("(01)123", &o, &s, &error);
+    }
+    if (error.code != (int)want || (want == ECC200_ERROR_GS1) != (strstr(error.message, "GS1") != NULL)) {
+      ++wrong;
+    }
+    ecc200_symbol_free(s);
+  }
+  return wrong == 0 ? NULL : arg;
+}
+
+static void test_threads(void) {
+  pthread_t threads[kThreads];
+  int kinds[kThreads];
+  int t;
+  for (t = 0; t < kThreads; ++t) {
+    kinds[t] = t;
+    CHECK(pthread_create(&threads[t], NULL, fail_repeatedly, &kinds[t]) == 0);
+  }
+  for (t = 0; t < kThreads; ++t) {
+    void* result = &kinds[t];
+    CHECK(pthread_join(threads[t], &result) == 0 && result == NULL);
+  }
+}
+
+int main(void) {
+#ifdef ECC200_EXPECTED_VERSION
+  CHECK(strcmp(ecc200_version(), ECC200_EXPECTED_VERSION) == 0);
+#endif
+  test_default_symbol();
+  test_options();
+  test_header_options();
+  test_bytes();
+  test_failures();
+  test_messages();
+  test_threads();
+  if (failures != 0) {
+    fprintf(stderr, "%d check(s) failed\n", failures);
+    return EXIT_FAILURE;
+  }
+  printf("C interface: all checks passed\n");
+  return EXIT_SUCCESS;
+}

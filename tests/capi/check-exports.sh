@@ -1,0 +1,74 @@
+#!/bin/sh
+# What libecc200.so exports: its SONAME carries the major version; the
+# public interface is there (the C functions and, by ECC200_API, the C++
+# functions and classes, exceptions included); nothing else of ours is
+# (hidden visibility keeps the internals in). The standard library's own
+# template instances may show, as its headers make them visible.
+#
+#   sh check-exports.sh path/to/libecc200.so.1 MAJOR
+set -eu
+lib=$1
+major=$2
+status=0
+
+soname=$(readelf -d "$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+if [ "$soname" != "libecc200.so.$major" ]; then
+  echo "SONAME is '$soname', not libecc200.so.$major" >&2
+  status=1
+fi
+
+exports=$(nm -D --defined-only -C "$lib" | cut -d' ' -f3-)
+
+while IFS= read -r name; do
+  [ -z "$name" ] && continue
+  if ! printf '%s\n' "$exports" | grep -qF -- "$name"; then
+    echo "not exported: $name" >&2
+    status=1
+  fi
+done <<'NAMES'
+ecc200::EncodeECC200(ecc200::ByteArray const&, unsigned char, bool, ecc200::ByteArray&, int&, int&)
+ecc200::EncodeASCII(
+ecc200::AddErrorCorrection(
+ecc200::PlaceModules(
+ecc200::BuildSymbol(
+ecc200::GFMul(
+ecc200::GFAdd(
+ecc200::PolyMod(
+ecc200::KernelName(
+ecc200::DetectKernels(
+ecc200::BlockRemainders(
+ecc200::ThrowRangeCheck(
+ecc200::Encode(std::span
+ecc200::Encode(std::basic_string_view
+ecc200::EncodeSequence(
+ecc200::Explain(
+ecc200::Meaning
+ecc200::MapModules(
+ecc200::ParseGs1(
+ecc200::SchemeName(
+ecc200::RoleName(
+ecc200::FindSymbol(
+ecc200::Symbol::dark(
+ecc200::ByteArray::ByteArray(unsigned char const*, unsigned long)
+ecc200::ByteArray::assign(
+typeinfo for ecc200::EncoderError
+typeinfo for ecc200::RangeCheckError
+ecc200_version
+ecc200_options_init
+ecc200_encode
+ecc200_symbol_rows
+ecc200_symbol_cols
+ecc200_symbol_modules
+ecc200_symbol_codewords
+ecc200_symbol_free
+NAMES
+
+stray=$(printf '%s\n' "$exports" | grep -vE '^(ecc200::|ecc200_|(typeinfo|typeinfo name|vtable) for ecc200::|std::)' || true)
+internal=$(printf '%s\n' "$exports" | grep -E 'ecc200::(internal|detail)::' || true)
+if [ -n "$stray$internal" ]; then
+  echo "exported but not public:" >&2
+  printf '%s\n' "$stray" "$internal" | sed '/^$/d; s/^/  /' >&2
+  status=1
+fi
+[ $status -eq 0 ] && echo "libecc200.so.$major exports $(printf '%s\n' "$exports" | wc -l) symbols, the public interface"
+exit $status
