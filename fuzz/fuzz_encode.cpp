@@ -188,7 +188,12 @@ void CheckPlan(Scheme scheme, const EncodeOptions& o, std::span<const std::uint8
       fail(i, "codewords do not begin where the last ended, at " + std::to_string(codeword));
     }
     if (g.end < g.begin || g.endCodeword < g.firstCodeword) fail(i, "runs backwards");
-    if (!data.empty() && (g.end == g.begin || g.endCodeword == g.firstCodeword)) fail(i, "is empty");
+    // A message's header and trailer bytes ride in the first and last runs
+    // without codewords of their own; every other byte takes codewords.
+    const std::size_t from = decoded.macro != 0 ? std::max(g.begin, kMacroHeader) : g.begin;
+    const std::size_t to = decoded.macro != 0 ? std::min(g.end, data.size() - kMacroTrailer) : g.end;
+    if (!data.empty() && g.end == g.begin) fail(i, "holds no bytes");
+    if (from < to && g.endCodeword == g.firstCodeword) fail(i, "takes no codewords");
     if (scheme != Scheme::Auto && g.scheme != scheme && g.scheme != Scheme::Ascii) {
       fail(i, "is neither the forced scheme nor ASCII");
     }
