@@ -42,7 +42,8 @@ TEST_P(KernelEquivalence, CheckCodewordsOfEverySize) {
     for (int trial = 0; trial < 22; ++trial) {
       TByteArray data = RandomBytes(dataCW);
       if (trial == 0) data = TByteArray(dataCW);
-      if (trial == 1) for (auto& b : data) b = 0xFF;
+      if (trial == 1)
+        for (auto& b : data) b = 0xFF;
       TByteArray expected;
       AddErrorCorrection(data, static_cast<std::uint8_t>(no), expected, TKernel::Plain);
       TByteArray stream;
@@ -97,8 +98,8 @@ TEST_P(KernelEquivalence, BlockRemaindersOfAnyMonicDivisor) {
     BlockRemainders(TKernel::Plain, divisor, data.data(), c.D, c.stride, expected.data(), c.count);
     TByteArray check(checkBytes);
     BlockRemainders(GetParam(), divisor, data.data(), c.D, c.stride, check.data(), c.count);
-    ASSERT_EQ(check, expected) << "degree " << c.degree << (c.generator ? " generator" : "") << ", D "
-                               << c.D << ", count " << c.count;
+    ASSERT_EQ(check, expected) << "degree " << c.degree << (c.generator ? " generator" : "")
+                               << ", D " << c.D << ", count " << c.count;
   }
 }
 
@@ -128,12 +129,14 @@ TEST_P(KernelEquivalence, SymbolsFromRandomText) {
       TByteArray text(length);
       for (auto& b : text) {
         const unsigned kind = random_() % 3;
-        b = static_cast<std::uint8_t>(kind == 0 ? '0' + random_() % 10 : random_() % (kind == 1 ? 128 : 256));
+        b = static_cast<std::uint8_t>(kind == 0 ? '0' + random_() % 10
+                                                : random_() % (kind == 1 ? 128 : 256));
       }
       TByteArray expected;
       std::int32_t cols = 0;
       std::int32_t rows = 0;
-      EncodeECC200(text, static_cast<std::uint8_t>(no), false, expected, cols, rows, TKernel::Plain);
+      EncodeECC200(text, static_cast<std::uint8_t>(no), false, expected, cols, rows,
+                   TKernel::Plain);
       TByteArray matrix;
       EncodeECC200(text, static_cast<std::uint8_t>(no), false, matrix, cols, rows, GetParam());
       ASSERT_EQ(matrix, expected) << "symbol " << no << " trial " << trial;

@@ -23,7 +23,8 @@ std::uint8_t GFMul(std::uint8_t a, std::uint8_t b) { return internal::FieldProdu
 
 void PolyMod(TPloy& Dividend, const TPloy& Divisor, TPloy& Remainder) {
   const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(Divisor.size()) - 1;
-  if (Divisor[static_cast<std::size_t>(d)] != 1) throw EncoderError(ErrorCode::NotMonic, kNotMonicMessage);
+  if (Divisor[static_cast<std::size_t>(d)] != 1)
+    throw EncoderError(ErrorCode::NotMonic, kNotMonicMessage);
 
   // Long division from the highest power down. Each step multiplies the
   // divisor by the current leading coefficient t and subtracts it, which
@@ -123,7 +124,8 @@ TBlockDivisor Generator(int E) {
   std::uint8_t root = 1;
   for (int i = 1; i <= E; ++i) {
     root = internal::FieldProduct(root, 2);
-    for (int k = i; k >= 1; --k) g[k] = static_cast<std::uint8_t>(g[k - 1] ^ internal::FieldProduct(root, g[k]));
+    for (int k = i; k >= 1; --k)
+      g[k] = static_cast<std::uint8_t>(g[k - 1] ^ internal::FieldProduct(root, g[k]));
     g[0] = internal::FieldProduct(root, g[0]);
   }
   return MakeBlockDivisor(g, E);
@@ -142,7 +144,10 @@ void BuildPowers(int E) {
     const std::uint8_t lead = row[0];
     for (int p = 0; p < width; ++p) {
       const std::uint8_t moved = p + 1 < E ? row[p + 1] : 0;
-      next[p] = p < E ? static_cast<std::uint8_t>(moved ^ internal::FieldProduct(lead, g.reversed[static_cast<std::size_t>(p)])) : 0;
+      next[p] =
+          p < E ? static_cast<std::uint8_t>(
+                      moved ^ internal::FieldProduct(lead, g.reversed[static_cast<std::size_t>(p)]))
+                : 0;
     }
   }
   gPowers.generators[E] = g;
@@ -161,7 +166,8 @@ const std::uint8_t* GeneratorPowers(const TBlockDivisor& Divisor, int D) {
       gPowers.ready[E].store(true, std::memory_order_release);
     }
   }
-  if (std::memcmp(Divisor.reversed.data(), gPowers.generators[E].reversed.data(), TBlockDivisor::kBytes) != 0) {
+  if (std::memcmp(Divisor.reversed.data(), gPowers.generators[E].reversed.data(),
+                  TBlockDivisor::kBytes) != 0) {
     return nullptr;
   }
   return gPowers.rows + kPowerOffsets[static_cast<std::size_t>(E)];
@@ -198,7 +204,9 @@ inline Vec XTime(Vec a) {
   const Vec carry = _mm_cmpgt_epi8(Zero(), a);  // bit 7 set: all ones
   return Xor(_mm_add_epi8(a, a), _mm_and_si128(carry, _mm_set1_epi8(0x2D)));
 }
-inline Vec ShiftDown(Vec lo, Vec hi) { return _mm_or_si128(_mm_srli_si128(lo, 1), _mm_slli_si128(hi, 15)); }
+inline Vec ShiftDown(Vec lo, Vec hi) {
+  return _mm_or_si128(_mm_srli_si128(lo, 1), _mm_slli_si128(hi, 15));
+}
 
 struct Masks {
   Vec bit[8];  // all ones in every lane where bit j of t is 1
@@ -235,7 +243,9 @@ namespace avx2 {
 using Vec = __m256i;
 constexpr int kWidth = 32;
 
-inline Vec Load(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const Vec*>(p)); }
+inline Vec Load(const std::uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const Vec*>(p));
+}
 inline void Store(std::uint8_t* p, Vec a) { _mm256_storeu_si256(reinterpret_cast<Vec*>(p), a); }
 inline Vec Zero() { return _mm256_setzero_si256(); }
 inline Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
@@ -252,7 +262,8 @@ struct Masks {
   Vec bit[8];
 };
 inline Masks StepMasks(Vec r, std::uint8_t c) {
-  const Vec t = _mm256_broadcastb_epi8(_mm_xor_si128(_mm256_castsi256_si128(r), _mm_cvtsi32_si128(c)));
+  const Vec t =
+      _mm256_broadcastb_epi8(_mm_xor_si128(_mm256_castsi256_si128(r), _mm_cvtsi32_si128(c)));
   Masks m;
 #pragma GCC unroll 8
   for (int j = 0; j < 8; ++j) {
@@ -304,7 +315,8 @@ struct Masks {
   __mmask16 bit[8];  // every 32-bit lane, or none, as bit j of t
 };
 inline Masks StepMasks(Vec r, std::uint8_t c) {
-  const Vec t = _mm512_broadcastb_epi8(_mm_xor_si128(_mm512_castsi512_si128(r), _mm_cvtsi32_si128(c)));
+  const Vec t =
+      _mm512_broadcastb_epi8(_mm_xor_si128(_mm512_castsi512_si128(r), _mm_cvtsi32_si128(c)));
   Masks m;
 #pragma GCC unroll 8
   for (int j = 0; j < 8; ++j) {
@@ -336,11 +348,19 @@ ECC200_TARGET_END
 ECC200_TARGET_BEGIN("gfni,avx512f,avx512bw,avx512vl")
 namespace gfni512 {
 
-inline __m128i Load(const std::uint8_t* p, __m128i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline __m256i Load(const std::uint8_t* p, __m256i) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline __m128i Load(const std::uint8_t* p, __m128i) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline __m256i Load(const std::uint8_t* p, __m256i) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
 inline __m512i Load(const std::uint8_t* p, __m512i) { return _mm512_loadu_si512(p); }
-inline void Store(std::uint8_t* p, __m128i a) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a); }
-inline void Store(std::uint8_t* p, __m256i a) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a); }
+inline void Store(std::uint8_t* p, __m128i a) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a);
+}
+inline void Store(std::uint8_t* p, __m256i a) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a);
+}
 inline void Store(std::uint8_t* p, __m512i a) { _mm512_storeu_si512(p, a); }
 inline __m128i Zero(__m128i) { return _mm_setzero_si128(); }
 inline __m256i Zero(__m256i) { return _mm256_setzero_si256(); }
@@ -363,10 +383,18 @@ inline __m512i Times(__m512i a, std::uint64_t m) {
 void Remainder(const std::uint8_t* rows, int rowBytes, const std::uint8_t* data, int D, int stride,
                std::uint8_t* out) {
   switch (rowBytes) {
-    case 16: SumOfPowers<__m128i, 1>(rows, rowBytes, data, D, stride, out); break;
-    case 32: SumOfPowers<__m256i, 1>(rows, rowBytes, data, D, stride, out); break;
-    case 64: SumOfPowers<__m512i, 1>(rows, rowBytes, data, D, stride, out); break;
-    default: SumOfPowers<__m512i, 2>(rows, rowBytes, data, D, stride, out); break;
+    case 16:
+      SumOfPowers<__m128i, 1>(rows, rowBytes, data, D, stride, out);
+      break;
+    case 32:
+      SumOfPowers<__m256i, 1>(rows, rowBytes, data, D, stride, out);
+      break;
+    case 64:
+      SumOfPowers<__m512i, 1>(rows, rowBytes, data, D, stride, out);
+      break;
+    default:
+      SumOfPowers<__m512i, 2>(rows, rowBytes, data, D, stride, out);
+      break;
   }
 }
 
@@ -378,10 +406,18 @@ ECC200_TARGET_END
 ECC200_TARGET_BEGIN("gfni,avx2")
 namespace gfni256 {
 
-inline __m128i Load(const std::uint8_t* p, __m128i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline __m256i Load(const std::uint8_t* p, __m256i) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-inline void Store(std::uint8_t* p, __m128i a) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a); }
-inline void Store(std::uint8_t* p, __m256i a) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a); }
+inline __m128i Load(const std::uint8_t* p, __m128i) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline __m256i Load(const std::uint8_t* p, __m256i) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+inline void Store(std::uint8_t* p, __m128i a) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a);
+}
+inline void Store(std::uint8_t* p, __m256i a) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a);
+}
 inline __m128i Zero(__m128i) { return _mm_setzero_si128(); }
 inline __m256i Zero(__m256i) { return _mm256_setzero_si256(); }
 inline __m128i Xor(__m128i a, __m128i b) { return _mm_xor_si128(a, b); }
@@ -398,10 +434,18 @@ inline __m256i Times(__m256i a, std::uint64_t m) {
 void Remainder(const std::uint8_t* rows, int rowBytes, const std::uint8_t* data, int D, int stride,
                std::uint8_t* out) {
   switch (rowBytes) {
-    case 16: SumOfPowers<__m128i, 1>(rows, rowBytes, data, D, stride, out); break;
-    case 32: SumOfPowers<__m256i, 1>(rows, rowBytes, data, D, stride, out); break;
-    case 64: SumOfPowers<__m256i, 2>(rows, rowBytes, data, D, stride, out); break;
-    default: SumOfPowers<__m256i, 4>(rows, rowBytes, data, D, stride, out); break;
+    case 16:
+      SumOfPowers<__m128i, 1>(rows, rowBytes, data, D, stride, out);
+      break;
+    case 32:
+      SumOfPowers<__m256i, 1>(rows, rowBytes, data, D, stride, out);
+      break;
+    case 64:
+      SumOfPowers<__m256i, 2>(rows, rowBytes, data, D, stride, out);
+      break;
+    default:
+      SumOfPowers<__m256i, 4>(rows, rowBytes, data, D, stride, out);
+      break;
   }
 }
 
@@ -416,13 +460,17 @@ bool ProcessorHas(TKernel Kernel) {
 #if defined(ECC200_X86_KERNELS)
   __builtin_cpu_init();
   switch (Kernel) {
-    case TKernel::Plain: return true;
-    case TKernel::SSE2: return __builtin_cpu_supports("sse2");
-    case TKernel::AVX2: return __builtin_cpu_supports("avx2");
+    case TKernel::Plain:
+      return true;
+    case TKernel::SSE2:
+      return __builtin_cpu_supports("sse2");
+    case TKernel::AVX2:
+      return __builtin_cpu_supports("avx2");
     case TKernel::AVX512:
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
              __builtin_cpu_supports("avx512vl");
-    case TKernel::GFNI: return __builtin_cpu_supports("gfni") && __builtin_cpu_supports("avx2");
+    case TKernel::GFNI:
+      return __builtin_cpu_supports("gfni") && __builtin_cpu_supports("avx2");
   }
   return false;
 #else
@@ -459,11 +507,16 @@ unsigned DetectKernels() {
 
 const char* KernelName(TKernel Kernel) {
   switch (Kernel) {
-    case TKernel::Plain: return "Plain";
-    case TKernel::SSE2: return "SSE2";
-    case TKernel::AVX2: return "AVX2";
-    case TKernel::AVX512: return "AVX512";
-    case TKernel::GFNI: return "GFNI";
+    case TKernel::Plain:
+      return "Plain";
+    case TKernel::SSE2:
+      return "SSE2";
+    case TKernel::AVX2:
+      return "AVX2";
+    case TKernel::AVX512:
+      return "AVX512";
+    case TKernel::GFNI:
+      return "GFNI";
   }
   return "?";
 }
@@ -511,7 +564,8 @@ void BlockRemainders(TKernel Kernel, const TBlockDivisor& Divisor, const std::ui
         break;
     }
     for (int i = 0; i < count; ++i) {
-      for (int p = 0; p < E; ++p) Check[first + i + p * Stride] = remainders[i * kRemainderStride + p];
+      for (int p = 0; p < E; ++p)
+        Check[first + i + p * Stride] = remainders[i * kRemainderStride + p];
     }
   }
 #else

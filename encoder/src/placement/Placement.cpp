@@ -225,18 +225,27 @@ struct PlainPlacement {
 // The walk of one size recorded once, for the placement of every stream of
 // that size: where each codeword's eight modules go, and the modules no
 // codeword takes. Most shapes lie whole inside the matrix as the normal shape
-// does, three short runs in three rows that module 8's position gives; only
-// those at the edges, wrapped or not, and the corner shapes need all eight
-// positions.
+// does, three short runs in three rows that module 8's position gives; those
+// are placed first, by their column from left to right, each run of three
+// written as four bytes: the fourth, the module right of the run, belongs to
+// a shape further right (or to an edge shape or the corner) that is written
+// later. Shapes whose right neighbour column would be past the edge, wrapped
+// shapes and the corner shapes follow with all eight positions.
 struct TPlacementPlan {
-  static constexpr std::uint16_t kEdge = 0x8000;  // above every module index
+  struct Normal {
+    std::uint16_t at;        // module 8's index
+    std::uint16_t codeword;  // from 0
+  };
+  struct Edge {
+    std::uint16_t codeword;
+    std::array<std::uint16_t, 8> modules;  // modules 1 to 8
+  };
 
   int nrow = 0;
   int ncol = 0;
-  // Per codeword, in the order of the stream: module 8's index for a normal
-  // shape, or kEdge plus its entry in `edges`.
-  std::vector<std::uint16_t> shapes;
-  std::vector<std::array<std::uint16_t, 8>> edges;  // modules 1 to 8
+  std::size_t codewords = 0;  // how many the walk places
+  std::vector<Normal> normals;
+  std::vector<Edge> edges;
   std::vector<std::uint16_t> dark;   // the corner fill's dark modules
   std::vector<std::uint16_t> light;  // the other modules no codeword takes
 };
@@ -252,7 +261,9 @@ struct RecordPlacement {
 
   RecordPlacement(int rows, int cols)
       : nrow(rows), ncol(cols), wrap(rows, cols), mark(static_cast<std::size_t>(rows * cols)) {}
-  bool IsFree(int row, int col) const { return mark[static_cast<std::size_t>(row * ncol + col)] == 0; }
+  bool IsFree(int row, int col) const {
+    return mark[static_cast<std::size_t>(row * ncol + col)] == 0;
+  }
   void PlaceModule(int row, int col, int k, int b) {
     wrap.Apply(row, col);
     const int index = row * ncol + col;
@@ -278,19 +289,30 @@ TPlacementPlan MakePlan(int nrow, int ncol) {
   TPlacementPlan plan;
   plan.nrow = nrow;
   plan.ncol = ncol;
-  for (const std::array<std::uint16_t, 8>& m : r.modules) {
+  plan.codewords = r.modules.size();
+  for (std::size_t k = 0; k < r.modules.size(); ++k) {
+    const std::array<std::uint16_t, 8>& m = r.modules[k];
     const int at = m[7];
-    const std::array<int, 8> normal = {at - 2 * ncol - 2, at - 2 * ncol - 1, at - ncol - 2, at - ncol - 1,
-                                       at - ncol,         at - 2,            at - 1,        at};
-    bool isNormal = true;
+    const std::array<int, 8> normal = {at - 2 * ncol - 2,
+                                       at - 2 * ncol - 1,
+                                       at - ncol - 2,
+                                       at - ncol - 1,
+                                       at - ncol,
+                                       at - 2,
+                                       at - 1,
+                                       at};
+    bool isNormal = at % ncol + 1 < ncol;
     for (std::size_t b = 0; b < 8; ++b) isNormal = isNormal && m[b] == normal[b];
     if (isNormal) {
-      plan.shapes.push_back(static_cast<std::uint16_t>(at));
+      plan.normals.push_back({m[7], static_cast<std::uint16_t>(k)});
     } else {
-      plan.shapes.push_back(static_cast<std::uint16_t>(TPlacementPlan::kEdge + plan.edges.size()));
-      plan.edges.push_back(m);
+      plan.edges.push_back({static_cast<std::uint16_t>(k), m});
     }
   }
+  std::stable_sort(plan.normals.begin(), plan.normals.end(),
+                   [ncol](const TPlacementPlan::Normal& a, const TPlacementPlan::Normal& b) {
+                     return a.at % ncol < b.at % ncol;
+                   });
   for (std::size_t i = 0; i < r.mark.size(); ++i) {
     if (r.mark[i] == 2) plan.dark.push_back(static_cast<std::uint16_t>(i));
     if (r.mark[i] == 0) plan.light.push_back(static_cast<std::uint16_t>(i));
@@ -329,41 +351,37 @@ const TPlacementPlan* PlanFor(const TSymbolInfo& s, int nrow, int ncol) {
 constexpr std::array<std::uint64_t, 256> kModules = [] {
   std::array<std::uint64_t, 256> modules{};
   for (unsigned c = 0; c < 256; ++c) {
-    for (unsigned b = 0; b < 8; ++b) modules[c] |= static_cast<std::uint64_t>((c >> (7 - b)) & 1u) << (8 * b);
+    for (unsigned b = 0; b < 8; ++b)
+      modules[c] |= static_cast<std::uint64_t>((c >> (7 - b)) & 1u) << (8 * b);
   }
   return modules;
 }();
 
 // A stream placed by its size's plan; every module of the output is written.
 void PlaceByPlan(const TPlacementPlan& plan, const std::uint8_t* codewords, std::uint8_t* out) {
-  const std::uint16_t* shapes = plan.shapes.data();
-  const std::size_t n = plan.shapes.size();
-  const std::array<std::uint16_t, 8>* edges = plan.edges.data();
   const std::ptrdiff_t width = plan.ncol;
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::uint64_t m = kModules[codewords[k]];
-    const unsigned at = shapes[k];
-    if (at < TPlacementPlan::kEdge) {
-      std::uint8_t* bottom = out + at - 2;  // modules 6, 7, 8
-      std::uint8_t* middle = bottom - width;  // modules 3, 4, 5
-      std::uint8_t* top = middle - width;     // modules 1, 2
-      if constexpr (std::endian::native == std::endian::little) {
-        const std::uint16_t pairs[3] = {static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(m >> 16),
-                                        static_cast<std::uint16_t>(m >> 40)};
-        std::memcpy(top, &pairs[0], 2);
-        std::memcpy(middle, &pairs[1], 2);
-        middle[2] = static_cast<std::uint8_t>(m >> 32);
-        std::memcpy(bottom, &pairs[2], 2);
-        bottom[2] = static_cast<std::uint8_t>(m >> 56);
-      } else {
-        for (int b = 0; b < 2; ++b) top[b] = static_cast<std::uint8_t>(m >> (8 * b));
-        for (int b = 0; b < 3; ++b) middle[b] = static_cast<std::uint8_t>(m >> (8 * (b + 2)));
-        for (int b = 0; b < 3; ++b) bottom[b] = static_cast<std::uint8_t>(m >> (8 * (b + 5)));
-      }
+  for (const TPlacementPlan::Normal& shape : plan.normals) {
+    const std::uint64_t m = kModules[codewords[shape.codeword]];
+    std::uint8_t* bottom = out + shape.at - 2;  // modules 6, 7, 8
+    std::uint8_t* middle = bottom - width;      // modules 3, 4, 5
+    std::uint8_t* top = middle - width;         // modules 1, 2
+    if constexpr (std::endian::native == std::endian::little) {
+      const std::uint16_t pair = static_cast<std::uint16_t>(m);
+      const std::uint32_t three[2] = {static_cast<std::uint32_t>(m >> 16),
+                                      static_cast<std::uint32_t>(m >> 40)};
+      std::memcpy(top, &pair, 2);
+      std::memcpy(middle, &three[0], 4);
+      std::memcpy(bottom, &three[1], 4);
     } else {
-      const std::array<std::uint16_t, 8>& e = edges[at - TPlacementPlan::kEdge];
-      for (std::size_t b = 0; b < 8; ++b) out[e[b]] = static_cast<std::uint8_t>(m >> (8 * b));
+      for (int b = 0; b < 2; ++b) top[b] = static_cast<std::uint8_t>(m >> (8 * b));
+      for (int b = 0; b < 3; ++b) middle[b] = static_cast<std::uint8_t>(m >> (8 * (b + 2)));
+      for (int b = 0; b < 3; ++b) bottom[b] = static_cast<std::uint8_t>(m >> (8 * (b + 5)));
     }
+  }
+  for (const TPlacementPlan::Edge& shape : plan.edges) {
+    const std::uint64_t m = kModules[codewords[shape.codeword]];
+    for (std::size_t b = 0; b < 8; ++b)
+      out[shape.modules[b]] = static_cast<std::uint8_t>(m >> (8 * b));
   }
   for (std::uint16_t i : plan.dark) out[i] = 1;
   for (std::uint16_t i : plan.light) out[i] = 0;
@@ -384,12 +402,15 @@ struct MapPlacement {
         wrap(rows, cols),
         roles(static_cast<std::size_t>(rows * cols)),
         mark(static_cast<std::size_t>(rows * cols)) {}
-  bool IsFree(int row, int col) const { return mark[static_cast<std::size_t>(row * ncol + col)] == 0; }
+  bool IsFree(int row, int col) const {
+    return mark[static_cast<std::size_t>(row * ncol + col)] == 0;
+  }
   void PlaceModule(int row, int col, int k, int b) {
     wrap.Apply(row, col);
     const std::size_t index = static_cast<std::size_t>(row * ncol + col);
     mark[index] = 1;
-    roles[index] = {ModuleRole::Codeword, static_cast<std::uint16_t>(k), static_cast<std::uint8_t>(b)};
+    roles[index] = {ModuleRole::Codeword, static_cast<std::uint16_t>(k),
+                    static_cast<std::uint8_t>(b)};
   }
   void PlaceUtah(int row, int col, int k) { PlaceUtahModules(*this, row, col, k); }
   void PlaceRunInside(int row, int col, int dRow, int dCol, int count, int& k) {
@@ -408,7 +429,8 @@ struct MapPlacement {
   }
 };
 
-[[gnu::noinline]] void PlacePlain(const TByteArray& Stream, int nrow, int ncol, TByteArray& Mapping) {
+[[gnu::noinline]] void PlacePlain(const TByteArray& Stream, int nrow, int ncol,
+                                  TByteArray& Mapping) {
   PlainPlacement p(Stream, nrow, ncol);
   Walk(p);
   Mapping = std::move(p.output);
@@ -429,13 +451,13 @@ void internal::PlaceCodewords(const TSymbolInfo& s, const TByteArray& Stream, TB
 
   if (Stream.size() < static_cast<std::size_t>(s.dataCW + s.eccCW)) ThrowRangeCheck();
   const TPlacementPlan* plan = PlanFor(s, nrow, ncol);
-  if (plan == nullptr || plan->shapes.size() > Stream.size()) {
+  if (plan == nullptr || plan->codewords > Stream.size()) {
     PlacePlain(Stream, nrow, ncol, Mapping);
     return;
   }
   TByteArray spare;
-  TByteArray& output =
-      ResultArray(Mapping, Stream, spare, static_cast<std::size_t>(nrow * ncol), TFill::Overwritten);
+  TByteArray& output = ResultArray(Mapping, Stream, spare, static_cast<std::size_t>(nrow * ncol),
+                                   TFill::Overwritten);
   PlaceByPlan(*plan, Stream.data(), output.data());
   Deliver(output, Mapping);
 }
