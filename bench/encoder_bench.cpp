@@ -8,7 +8,10 @@
 // (allocs, alloc_bytes, peak_bytes: every malloc of the process is counted,
 // operator new included). A summary after the run gives the ratio of the
 // fastest peer's time to EncodeECC200's, and of zint's default mode (its
-// shortest encodation) to Encode's with the scheme chosen automatically.
+// shortest encodation) to Encode's with the scheme chosen automatically, and
+// EncodeECC200 beside its limits: the check codewords alone, the matrix alone
+// (placement and symbol of the finished stream) and a copy of the symbol's
+// bytes.
 //
 //   build/bin/encoder_bench                     # everything
 //   build/bin/encoder_bench --benchmark_filter=Url100
