@@ -20,19 +20,6 @@ std::string BlockGroup(int count, int data, int check) {
          std::to_string(check) + " check codewords";
 }
 
-const char* SchemeTitle(Scheme scheme) {
-  switch (scheme) {
-    case Scheme::Ascii: return "ASCII";
-    case Scheme::C40: return "C40";
-    case Scheme::Text: return "Text";
-    case Scheme::X12: return "X12";
-    case Scheme::Edifact: return "EDIFACT";
-    case Scheme::Base256: return "Base256";
-    case Scheme::Auto: break;
-  }
-  return "auto";
-}
-
 // "C40 bytes 1-24, ASCII 25-26", byte numbers from 1.
 std::string DescribePlan(const std::vector<Segment>& plan) {
   std::string text;

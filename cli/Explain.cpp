@@ -103,19 +103,6 @@ Rgb NoteHue(const CodewordNote& n) {
   return IsHeader(n.kind) ? kHeaderHue : SchemeHue(n.scheme);
 }
 
-const char* SchemeTitle(Scheme scheme) {
-  switch (scheme) {
-    case Scheme::Ascii: return "ASCII";
-    case Scheme::C40: return "C40";
-    case Scheme::Text: return "Text";
-    case Scheme::X12: return "X12";
-    case Scheme::Edifact: return "EDIFACT";
-    case Scheme::Base256: return "Base256";
-    case Scheme::Auto: break;
-  }
-  return "auto";
-}
-
 std::span<const std::uint8_t> AsBytes(std::string_view bytes) {
   return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }

@@ -31,6 +31,9 @@ enum class Scheme : std::uint8_t { Auto, Ascii, C40, Text, X12, Edifact, Base256
 // Lower-case name of a scheme: "auto", "ascii", "c40", "text", "x12",
 // "edifact", "base256".
 ECC200_API const char* SchemeName(Scheme scheme);
+// The name of a scheme as the standard writes it: "ASCII", "C40", "Text",
+// "X12", "EDIFACT", "Base256" ("auto" for Auto).
+ECC200_API const char* SchemeTitle(Scheme scheme);
 
 // Which symbols the automatic choice looks at: the 24 squares, the 6
 // rectangles, or all of them (then the smallest area, a square on a tie).

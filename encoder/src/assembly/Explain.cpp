@@ -6,8 +6,6 @@
 
 namespace ecc200 {
 
-namespace {
-
 const char* SchemeTitle(Scheme scheme) {
   switch (scheme) {
     case Scheme::Ascii: return "ASCII";
@@ -20,6 +18,8 @@ const char* SchemeTitle(Scheme scheme) {
   }
   return "auto";
 }
+
+namespace {
 
 // Bytes as text: printable ASCII as it is, CR as \r, others as \xHH.
 std::string Quoted(std::span<const std::uint8_t> bytes) {
