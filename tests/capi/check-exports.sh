@@ -3,13 +3,26 @@
 # public interface is there (the C functions and, by ECC200_API, the C++
 # functions and classes, exceptions included); nothing else of ours is
 # (hidden visibility keeps the internals in). The standard library's own
-# template instances may show, as its headers make them visible.
+# template instances may show, as its headers make them visible. And no
+# function that a public header declares at namespace scope lacks
+# ECC200_API, which would leave it out of the shared library.
 #
-#   sh check-exports.sh path/to/libecc200.so.1 MAJOR
+#   sh check-exports.sh path/to/libecc200.so.1 MAJOR path/to/include/ecc200
 set -eu
 lib=$1
 major=$2
+headers=$3
 status=0
+
+# Declarations start at the left margin in these headers; members, inline
+# and constexpr functions and templates need no mark.
+unmarked=$(grep -nE '^[A-Za-z_][A-Za-z0-9_:<>, *&]*[ *&]~?[A-Za-z_][A-Za-z0-9_]*\(' "$headers"/*.h |
+  grep -vE ':(ECC200_API|inline|constexpr|template|using|struct|enum|class|friend|static|typedef|extern|namespace|return)\b' || true)
+if [ -n "$unmarked" ]; then
+  echo "declared without ECC200_API:" >&2
+  printf '%s\n' "$unmarked" | sed 's/^/  /' >&2
+  status=1
+fi
 
 soname=$(readelf -d "$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 if [ "$soname" != "libecc200.so.$major" ]; then
