@@ -374,7 +374,16 @@ std::string ExplainSVG(const ExplainedSymbol& e, std::string_view bytes, const T
     if (!g.outline.empty()) {
       out += "\n<path fill=\"none\" stroke=\"#000000\" stroke-width=\"0.06\" d=\"";
       for (const Line& l : g.outline) {
-        out += "M" + Number(l.x1) + " " + Number(l.y1) + "L" + Number(l.x2) + " " + Number(l.y2);
+        // Appended piece by piece: GCC 12 warns falsely of overlapping copies
+        // in a chain of + on a string literal.
+        out += 'M';
+        out += Number(l.x1);
+        out += ' ';
+        out += Number(l.y1);
+        out += 'L';
+        out += Number(l.x2);
+        out += ' ';
+        out += Number(l.y2);
       }
       out += "\"/>";
     }

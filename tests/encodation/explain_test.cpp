@@ -156,7 +156,8 @@ TEST(Explain, EverySizeAccountsForEveryCodewordAndModule) {
     o.rows = s->rows;
     o.cols = s->cols;
     // A letter, then digit pairs up to one codeword short of full.
-    const std::string text = "A" + std::string(2 * static_cast<std::size_t>(s->dataCW - 2), '7');
+    std::string text(2 * static_cast<std::size_t>(s->dataCW - 2) + 1, '7');
+    text[0] = 'A';
     const ExplainedSymbol e = Explain(text, o);
     SCOPED_TRACE(std::to_string(s->rows) + "x" + std::to_string(s->cols));
     ExpectConsistent(e, text.size());
