@@ -309,7 +309,9 @@ TEST_P(FilledSymbols, ReadBackBySeveralDecoders) {
     ASSERT_EQ(symbol.info().id, info.id);
     ExpectDecodes(symbol, Of(fitted));
     EXPECT_EQ(test::ReadSymbol(symbol, test::Reader::Dmtx), Of(fitted));
-    if (info.rows != 144) EXPECT_EQ(test::ReadSymbol(symbol, test::Reader::ZXing), Of(fitted));
+    if (info.rows != 144) {
+      EXPECT_EQ(test::ReadSymbol(symbol, test::Reader::ZXing), Of(fitted));
+    }
   }
 }
 

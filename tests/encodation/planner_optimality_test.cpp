@@ -422,7 +422,10 @@ std::string Show(std::span<const std::uint8_t> bytes) {
 
 std::string List(std::span<const std::uint8_t> codewords) {
   std::string s;
-  for (std::uint8_t c : codewords) s += (s.empty() ? "" : " ") + std::to_string(c);
+  for (std::uint8_t c : codewords) {
+    if (!s.empty()) s += ' ';
+    s += std::to_string(c);
+  }
   return s;
 }
 
