@@ -260,7 +260,7 @@ bool SameEntry(const TSymbolInfo& a, const TSymbolInfo& b) {
 
 std::string Hex(std::span<const std::uint8_t> bytes, std::size_t limit = 48) {
   std::string s;
-  char buf[4];
+  char buf[8];  // " 255" and the terminator
   for (std::size_t i = 0; i < bytes.size() && i < limit; ++i) {
     std::snprintf(buf, sizeof buf, "%s%u", i ? " " : "", bytes[i]);
     s += buf;
