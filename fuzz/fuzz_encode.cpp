@@ -23,7 +23,8 @@
 //  - the data codewords decode back to the data (CodewordDecoder, written
 //    from ISO/IEC 16022), the data ending where dataUsed() says, and only
 //    plain 129 pads after it; an ISO/IEC 15434 05 or 06 message, and only
-//    such a message, is written with its macro codeword, and nothing else
+//    such a message, is written with its macro codeword (unless reader
+//    programming takes the first codeword), and nothing else
 //    the options did not ask for is in the symbol;
 //  - the plan covers the data in order and its codeword runs follow each
 //    other from the end of the header (the macro codeword) up to dataUsed();
@@ -96,16 +97,22 @@ int MacroOf(std::span<const std::uint8_t> data) {
   return data[5] - '0';
 }
 
+// The macro the symbol takes: none with reader programming, which wants the
+// first codeword as the macro does.
+int MacroOf(const EncodeOptions& o, std::span<const std::uint8_t> data) {
+  return o.readerInit ? 0 : MacroOf(data);
+}
+
 // The bytes that ASCII writes after the macro codeword, or all of them.
-std::span<const std::uint8_t> Payload(std::span<const std::uint8_t> data) {
-  if (MacroOf(data) == 0) return data;
+std::span<const std::uint8_t> Payload(const EncodeOptions& o, std::span<const std::uint8_t> data) {
+  if (MacroOf(o, data) == 0) return data;
   return data.subspan(kMacroHeader, data.size() - kMacroHeader - kMacroTrailer);
 }
 
 // Codewords before the data: structured append (4), reader programming,
 // the macro codeword, and ECI (241 and 1 to 3 for the number).
 std::size_t HeaderCodewords(const EncodeOptions& o, std::span<const std::uint8_t> data) {
-  std::size_t n = MacroOf(data) != 0 ? 1 : 0;
+  std::size_t n = MacroOf(o, data) != 0 ? 1 : 0;
   if (o.append.count != 0) n += 4;
   if (o.readerInit) n += 1;
   if (o.eci >= 0) n += o.eci < 127 ? 2 : o.eci < 16383 ? 3 : 4;
@@ -114,7 +121,7 @@ std::size_t HeaderCodewords(const EncodeOptions& o, std::span<const std::uint8_t
 
 // Codewords of greedy ASCII, after the header.
 std::size_t AsciiCodewords(const EncodeOptions& o, std::span<const std::uint8_t> data) {
-  const std::span<const std::uint8_t> payload = Payload(data);
+  const std::span<const std::uint8_t> payload = Payload(o, data);
   return test::ASCIICodewordCount(TByteArray(payload.data(), payload.size())) +
          HeaderCodewords(o, data);
 }
@@ -420,10 +427,10 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
                            std::to_string(symbol.dataUsed()));
   }
   const SymbolFeatures& features = symbol.features();
-  if (decoded.macro != MacroOf(data) || features.macro != decoded.macro) {
+  if (decoded.macro != MacroOf(o, data) || features.macro != decoded.macro) {
     Finding(scheme, o, "macro " + std::to_string(decoded.macro) + " in the codewords, " +
                            std::to_string(features.macro) + " in features(), for a message of " +
-                           std::to_string(MacroOf(data)));
+                           std::to_string(MacroOf(o, data)));
   }
   if (decoded.gs1 || features.gs1) Finding(scheme, o, "GS1 unasked for");
   // The ECI applies from the first byte of the data (after a macro's header).
@@ -558,7 +565,7 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
     // symbol, its last ones pads where the header goes; for DMRE, which
     // EncodeASCII does not know, in a square of its choice).
     const std::size_t header = HeaderCodewords(o, data);
-    const std::span<const std::uint8_t> payload = Payload(data);
+    const std::span<const std::uint8_t> payload = Payload(o, data);
     const bool iso = info.id <= kSymbolCount;
     TByteArray ascii;
     std::uint8_t symbolNo = 0;

@@ -173,6 +173,16 @@ TEST(Macro, HeaderAndTrailerInOneCodewordWhateverTheScheme) {
       EXPECT_EQ(symbol.plan().back().end, message.size());
     }
   }
+  // With reader programming, which takes the first codeword, the header and
+  // trailer stay data.
+  EncodeOptions init;
+  init.readerInit = true;
+  const std::string message = "[)>\x1e" "05\x1dAB\x1e\x04";
+  const Symbol programmed = Encode(message, init);
+  const test::DecodedCodewords d = Decode(programmed);
+  EXPECT_TRUE(d.readerProgramming);
+  EXPECT_EQ(d.macro, 0);
+  EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), message);
   // Without the trailer it is plain data.
   EXPECT_NE(Encode("[)>\x1e" "05\x1dPART").dataCodewords()[0], 236);
 }
@@ -207,6 +217,13 @@ TEST(Sequence, FewestSymbolsThatTogetherHoldTheData) {
   const std::vector<Symbol> single = EncodeSequence(Of("short"));
   ASSERT_EQ(single.size(), 1u);
   EXPECT_EQ(single[0].features().append.count, 0);
+
+  // Empty data whose header codewords alone overflow the symbol fit no
+  // sequence either.
+  EncodeOptions tiny;
+  tiny.rows = tiny.cols = 10;
+  tiny.eci = 999999;
+  EXPECT_THROW((void)EncodeSequence(Bytes{}, tiny), EncoderError);
 
   // More than sixteen symbols' worth is refused.
   o.rows = o.cols = 10;

@@ -144,6 +144,7 @@ int CheckBlock(const TSymbolInfo* chosen, int k, int blocks) {
 // Encode, and with notes the note of every codeword.
 Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& options,
                    std::vector<CodewordNote>* notes) {
+  CheckOptions(options);  // bad options are refused whatever the data
   const TSymbolInfo* forced = nullptr;
   const std::span<const TSymbolInfo* const> candidates = Candidates(options, forced);
   // No scheme writes more than two characters a codeword, and GS1's
@@ -249,6 +250,7 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
   if (options.gs1) {
     throw EncoderError(ErrorCode::InvalidOption, "GS1 data are not split over several symbols");
   }
+  CheckOptions(options);
   // Sixteen symbols hold at most sixteen times what one does.
   if (data.size() > 16 * (2 * static_cast<std::size_t>(SymbolTable[kLastSquare].dataCW) + 16)) {
     throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
@@ -275,6 +277,9 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
       return false;
     }
   };
+  // Data that fit no symbol on their own, and cannot be cut (empty data
+  // whose header codewords alone overflow the symbol), fit no sequence.
+  if (data.empty()) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
   std::vector<std::pair<std::size_t, std::size_t>> parts;
   for (std::size_t from = 0; from < data.size();) {
     if (parts.size() == 16) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);

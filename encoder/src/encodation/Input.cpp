@@ -14,6 +14,8 @@ namespace {
   throw EncoderError(ErrorCode::InvalidOption, message);
 }
 
+}  // namespace
+
 void CheckOptions(const EncodeOptions& o) {
   if (o.eci < -1 || o.eci > 999999) {
     Refuse("ECI " + std::to_string(o.eci) + ": ECI numbers run from 0 to 999999");
@@ -36,6 +38,8 @@ void CheckOptions(const EncodeOptions& o) {
   }
   if (o.gsSeparator && !o.gs1) Refuse("the GS separator applies to GS1 data only");
 }
+
+namespace {
 
 // ISO/IEC 15434 messages that the 05 and 06 macros stand for (ISO/IEC
 // 16022, 5.2.4): [)> RS 05 GS ... RS EOT.
@@ -135,7 +139,9 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
     return in;
   }
 
-  const int macro = MacroOf(data);
+  // Reader programming and a macro both want the first codeword: with
+  // reader programming a message keeps its header and trailer as data.
+  const int macro = options.readerInit ? 0 : MacroOf(data);
   const std::size_t first = macro != 0 ? 7 : 0;
   const std::size_t last = macro != 0 ? data.size() - kMacroTrailer.size() : data.size();
   in.chars.assign(data.begin() + first, data.begin() + last);

@@ -27,6 +27,10 @@ struct PreparedInput {
   std::vector<CodewordNote> headerNotes;
 };
 
+// Refuses options out of range or in contradiction, with
+// EncoderError(ErrorCode::InvalidOption).
+void CheckOptions(const EncodeOptions& options);
+
 // Checks the options (EncoderError with ErrorCode::InvalidOption) and turns
 // data into the planner's input: a GS1 element string parsed and checked, a
 // 05/06 macro's header and trailer taken off, the header codewords laid out.
