@@ -177,7 +177,7 @@ TEST(Macro, HeaderAndTrailerInOneCodewordWhateverTheScheme) {
   // trailer stay data.
   EncodeOptions init;
   init.readerInit = true;
-  const std::string message = "[)>\x1e" "05\x1dAB\x1e\x04";
+  const std::string message = "[)>\x1e" "05\x1d" "AB\x1e\x04";
   const Symbol programmed = Encode(message, init);
   const test::DecodedCodewords d = Decode(programmed);
   EXPECT_TRUE(d.readerProgramming);
