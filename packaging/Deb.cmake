@@ -26,8 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The window's labels are Chinese: a CJK font. The Python module needs
+# The window's labels are Chinese: a CJK font. The tool's explain pictures
+# as PNG want cairo, which it loads only for them. The Python module needs
 # python3, the rest does not.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk, libcairo2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS python3)
 include(CPack)
