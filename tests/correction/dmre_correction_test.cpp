@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ECC200.h"
+#include "SupportedKernel.h"
 #include "Stages.h"
 
 namespace ecc200 {
@@ -45,14 +46,7 @@ TEST(DmreCheckCodewords, EveryBlockVanishesAtTheGeneratorRoots) {
   }
 }
 
-class DmreKernels : public ::testing::TestWithParam<TKernel> {
- protected:
-  void SetUp() override {
-    if (!KernelSupported(GetParam())) {
-      GTEST_SKIP() << KernelName(GetParam()) << " is not available on this processor";
-    }
-  }
-};
+class DmreKernels : public test::SupportedKernel {};
 
 // Random data, and the extremes whose leading coefficients are all zero or
 // never zero.

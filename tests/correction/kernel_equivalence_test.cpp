@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ECC200.h"
+#include "SupportedKernel.h"
 #include "ReedSolomon.h"
 
 namespace ecc200 {
@@ -18,13 +19,8 @@ void PrintTo(TKernel kernel, std::ostream* os) { *os << KernelName(kernel); }
 
 namespace {
 
-class KernelEquivalence : public ::testing::TestWithParam<TKernel> {
+class KernelEquivalence : public test::SupportedKernel {
  protected:
-  void SetUp() override {
-    if (!KernelSupported(GetParam())) {
-      GTEST_SKIP() << KernelName(GetParam()) << " is not available on this processor";
-    }
-  }
   std::mt19937 random_{16022};
 
   TByteArray RandomBytes(std::size_t n) {

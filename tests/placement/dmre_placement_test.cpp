@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ECC200.h"
+#include "SupportedKernel.h"
 #include "Stages.h"
 
 namespace ecc200 {
@@ -52,14 +53,8 @@ TEST(DmrePlacement, EveryCodewordOnItsOwnEightModules) {
   }
 }
 
-class DmrePlacementKernels : public ::testing::TestWithParam<TKernel> {
- protected:
-  void SetUp() override {
-    if (!KernelSupported(GetParam())) {
-      GTEST_SKIP() << KernelName(GetParam()) << " is not available on this processor";
-    }
-  }
-};
+// A class of its own, so that its tests keep their own suite name.
+class DmrePlacementKernels : public test::SupportedKernel {};
 
 // The placement does not depend on the codewords' values, so random streams
 // show every position of every size.
