@@ -55,12 +55,6 @@ inline void Deliver(TByteArray& built, TByteArray& Result) {
 void ComputeCheckCodewords(const TSymbolInfo& s, const TByteArray& Data, TByteArray& Stream,
                            TKernel Kernel, Order144 order = Order144::Iso);
 
-// The 144 x 144 entry that stands for the compatible order of its check
-// codewords: the same values as SymbolTable[24], at an address of its own.
-// Encode's candidates offer it in place of SymbolTable[24] when the options
-// ask for Order144::Compat, and the symbol built from it takes that order.
-inline constexpr TSymbolInfo kSymbol144Compat = SymbolTable[kLastSquare];
-
 // The codeword stream placed into the mapping matrix of symbol s.
 void PlaceCodewords(const TSymbolInfo& s, const TByteArray& Stream, TByteArray& Mapping,
                     TKernel Kernel);

@@ -141,7 +141,7 @@ class ECC200_API Symbol {
 
  private:
   friend Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data,
-                                 std::size_t dataUsed, std::vector<Segment> plan);
+                                 std::size_t dataUsed, std::vector<Segment> plan, Order144 order);
   friend struct SymbolAccess;  // the library's own, to fill in the rest
   TSymbolInfo info_{};
   ByteArray stream_;

@@ -44,15 +44,12 @@ const TSymbolInfo* FindSymbol(int rows, int cols) {
 }
 
 Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data, std::size_t dataUsed,
-                        std::vector<Segment> plan) {
+                        std::vector<Segment> plan, Order144 order) {
   Symbol symbol;
   symbol.info_ = info;
   symbol.dataUsed_ = dataUsed;
   symbol.plan_ = std::move(plan);
   const TKernel kernel = FastestKernel();
-  // The compatible order of 144 x 144 comes as an entry of its own (see
-  // Candidates).
-  const Order144 order = &info == &kSymbol144Compat ? Order144::Compat : Order144::Iso;
   ComputeCheckCodewords(info, data, symbol.stream_, kernel, order);
   ByteArray mapping;
   PlaceCodewords(info, symbol.stream_, mapping, kernel);
@@ -62,22 +59,12 @@ Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data, std::siz
 
 namespace {
 
-// The entry that builds s: for 144 x 144 in the compatible order, the entry
-// that stands for that order (BuildValueSymbol tells it by its address).
-const TSymbolInfo* InOrder(const TSymbolInfo* s, const EncodeOptions& options) {
-  return options.order144 == Order144::Compat && s == &SymbolTable[kLastSquare] ? &kSymbol144Compat : s;
-}
-
 // The symbols a shape allows, in order of preference.
-std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dmre, Order144 order) {
+std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dmre) {
   std::vector<const TSymbolInfo*> list;
-  EncodeOptions options;
-  options.order144 = order;
   for (const TSymbolInfo& s : SymbolTable) {
     const bool square = s.id <= kLastSquare;
-    if (shape == Shape::Any || square == (shape == Shape::Square)) {
-      list.push_back(InOrder(&s, options));
-    }
+    if (shape == Shape::Any || square == (shape == Shape::Square)) list.push_back(&s);
   }
   if (dmre && shape != Shape::Square) {
     for (const TSymbolInfo& s : DmreTable) list.push_back(&s);
@@ -97,7 +84,7 @@ std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dmre, Order144
 }
 
 // The symbols the options allow, in order of preference: the lists of the
-// twelve combinations of shape, DMRE and 144 x 144 order are made once.
+// six combinations of shape and DMRE are made once.
 std::span<const TSymbolInfo* const> Candidates(const EncodeOptions& options,
                                               const TSymbolInfo*& forced) {
   if (options.rows != 0 || options.cols != 0) {
@@ -106,19 +93,15 @@ std::span<const TSymbolInfo* const> Candidates(const EncodeOptions& options,
       throw EncoderError(ErrorCode::SizeChoice, "没有 " + std::to_string(options.rows) + "x" +
                                                     std::to_string(options.cols) + " 的符号尺寸！");
     }
-    forced = InOrder(s, options);
+    forced = s;
     return {&forced, 1};
   }
   static const auto lists = [] {
-    std::array<std::vector<const TSymbolInfo*>, 12> all;
-    for (int k = 0; k < 12; ++k) {
-      all[k] = ShapeCandidates(static_cast<Shape>(k % 3), (k / 3) % 2 != 0,
-                               k / 6 != 0 ? Order144::Compat : Order144::Iso);
-    }
+    std::array<std::vector<const TSymbolInfo*>, 6> all;
+    for (int k = 0; k < 6; ++k) all[k] = ShapeCandidates(static_cast<Shape>(k % 3), k / 3 != 0);
     return all;
   }();
-  const int k = static_cast<int>(options.shape) + 3 * (options.dmre ? 1 : 0) +
-                6 * (options.order144 == Order144::Compat ? 1 : 0);
+  const int k = static_cast<int>(options.shape) + 3 * (options.dmre ? 1 : 0);
   return lists[static_cast<std::size_t>(k)];
 }
 
@@ -135,9 +118,10 @@ namespace {
 // The block of check codeword k (from 0), as ComputeCheckCodewords lays
 // them out: ISO/IEC 16022 interleaves the blocks one codeword at a time.
 // In the compatible order of 144 x 144 every round of ten check codewords
-// starts with blocks 9 and 10, the two of 155 data codewords.
-int CheckBlock(const TSymbolInfo* chosen, int k, int blocks) {
-  if (chosen == &kSymbol144Compat) return (k % blocks + 8) % blocks + 1;
+// starts with blocks 9 and 10, the two of the second group.
+int CheckBlock(const TSymbolInfo& s, Order144 order, int k) {
+  const int blocks = s.blocks + s.blocks2;
+  if (order == Order144::Compat && s.blocks2 > 0) return (k % blocks + s.blocks) % blocks + 1;
   return k % blocks + 1;
 }
 
@@ -203,7 +187,8 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
   ByteArray dataCodewords;
   dataCodewords.assign(static_cast<std::size_t>(chosen->dataCW), kPad);
   std::copy(codewords.begin(), codewords.end(), dataCodewords.data());
-  Symbol symbol = BuildValueSymbol(*chosen, dataCodewords, codewords.size(), std::move(plan));
+  Symbol symbol =
+      BuildValueSymbol(*chosen, dataCodewords, codewords.size(), std::move(plan), options.order144);
   SymbolAccess::Features(symbol) = input.features;
 
   if (notes != nullptr) {
@@ -214,11 +199,9 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
     const TSymbolInfo& s = symbol.info();
     notes->resize(static_cast<std::size_t>(s.dataCW),
                   {CodewordNote::Role::Pad, CodewordNote::Kind::Pad, Scheme::Ascii, 0, 0, 0});
-    // Check codeword p of block b stands at dataCW + p * blocks + b.
-    const int blocks = s.blocks + s.blocks2;
     for (int k = 0; k < s.eccCW; ++k) {
       notes->push_back({CodewordNote::Role::Check, CodewordNote::Kind::Check, Scheme::Ascii, 0, 0,
-                        CheckBlock(chosen, k, blocks)});
+                        CheckBlock(s, options.order144, k)});
     }
   }
   return symbol;
