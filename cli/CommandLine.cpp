@@ -37,6 +37,11 @@ const std::map<std::string, Order144> kOrderNames = {
     {"compat", Order144::Compat},
 };
 
+const std::map<std::string, Pads> kPadNames = {
+    {"iso", Pads::Iso},
+    {"plain", Pads::Plain},
+};
+
 const char* const kFooter = R"(Formats:
   png     1-bit palette image in the two colours
   svg     one path of dark runs per row, viewBox in modules, size --module px a module
@@ -51,7 +56,9 @@ const char* const kFooter = R"(Formats:
 
 Encodation: auto mixes the schemes of ISO/IEC 16022 for the smallest symbol
   and the fewest codewords; any other writes in that scheme every byte it can
-  hold, with ASCII for the rest. ascii gives the window's symbols.
+  hold, with ASCII for the rest. The pads after the data are ISO/IEC 16022's:
+  129, then each later one randomised for its position. --encodation ascii
+  --pads plain gives the window's symbols.
 
 Application features:
   --gs1 takes an element string with its AIs in brackets, (01)09521234543213(17)251231
@@ -250,6 +257,11 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                  "Order of the check codewords of 144x144: iso (default) or compat")
       ->type_name("ORDER")
       ->transform(NamedValues(kOrderNames));
+  app.add_option("--pads", o.encode.pads,
+                 "Pads after the data: iso (default; 129, then randomised by position) or "
+                 "plain (129 every one)")
+      ->type_name("PADS")
+      ->transform(NamedValues(kPadNames));
   auto* gs1Opt = app.add_flag("--gs1", o.encode.gs1,
                               "The data are a GS1 element string: (AI)data(AI)data...");
   app.add_flag("--gs-separator", o.encode.gsSeparator,

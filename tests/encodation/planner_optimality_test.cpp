@@ -447,7 +447,7 @@ Found Search(std::span<const std::uint8_t> data, int capacity, unsigned modes,
   if (!found.ok) return found;
   Bytes padded = found.codewords;
   padded.resize(static_cast<std::size_t>(capacity), kPad);
-  const test::DecodedCodewords decoded = test::DecodeDataCodewords(padded);
+  const test::DecodedCodewords decoded = test::DecodeDataCodewords(padded, test::PadRule::Plain);
   EXPECT_TRUE(decoded.ok && decoded.bytes == Bytes(data.begin(), data.end()) &&
               decoded.dataEnd == static_cast<std::size_t>(found.used))
       << "the search wrote a stream the standard does not allow for " << Show(data) << " in "

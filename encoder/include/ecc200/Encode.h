@@ -44,6 +44,11 @@ enum class Shape : std::uint8_t { Square, Rectangle, Any };
 // readers expect.
 enum class Order144 : std::uint8_t { Iso, Compat };
 
+// The pads that fill the data capacity the data leave free: ISO/IEC 16022's
+// (129, then each later pad randomised for its position, 5.2.3), or 129
+// every one, as EncodeECC200 writes them.
+enum class Pads : std::uint8_t { Iso, Plain };
+
 // One symbol of a structured-append sequence (ISO/IEC 16022, 5.6): symbol
 // `index` of `count` (1 <= index <= count, 2 <= count <= 16), and the file
 // id, two numbers 1 to 254 that all symbols of the sequence share.
@@ -65,6 +70,7 @@ struct EncodeOptions {
   // (ISO/IEC 21471) too.
   bool dmre = false;
   Order144 order144 = Order144::Iso;
+  Pads pads = Pads::Iso;
 
   // The data are a GS1 element string, "(01)09521234543213(17)251231" or
   // with brackets: checked against GS1's table of AIs and written with FNC1

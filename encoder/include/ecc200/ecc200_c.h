@@ -80,6 +80,12 @@ typedef enum ecc200_order144 {
   ECC200_ORDER144_COMPAT = 1 /* as most encoders write it and ZXing-based readers expect */
 } ecc200_order144;
 
+/* The pads after the data. */
+typedef enum ecc200_pads {
+  ECC200_PADS_ISO = 0,  /* 129, then randomised for their position (ISO/IEC 16022, 5.2.3) */
+  ECC200_PADS_PLAIN = 1 /* 129 every one */
+} ecc200_pads;
+
 /* Options of ecc200_encode, as ecc200::EncodeOptions. Start from
  * ecc200_options_init; flags are 0 or not 0. */
 typedef struct ecc200_options {
@@ -97,6 +103,7 @@ typedef struct ecc200_options {
   int append_count; /* 0 0 for a symbol of its own */
   int append_file_id1; /* the sequence's file id, 1 to 254 each; 0 derives it from the data */
   int append_file_id2;
+  int pads;         /* ecc200_pads */
 } ecc200_options;
 
 /* What a failure was: the code (ecc200_status) and a message in UTF-8,

@@ -127,7 +127,7 @@ int CheckBlock(const TSymbolInfo& s, Order144 order, int k) {
 
 // Encode, and with notes the note of every codeword.
 Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& options,
-                   std::vector<CodewordNote>* notes) {
+                   std::vector<CodewordNote>* notes, std::vector<std::uint16_t>* characters = nullptr) {
   CheckOptions(options);  // bad options are refused whatever the data
   const TSymbolInfo* forced = nullptr;
   const std::span<const TSymbolInfo* const> candidates = Candidates(options, forced);
@@ -138,6 +138,8 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
   for (const TSymbolInfo* s : candidates) largest = std::max<std::size_t>(largest, s->dataCW);
   if (data.size() > 4 * largest + 16) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
   const PreparedInput input = PrepareInput(data, options);
+  static_assert(kFnc1 == kFnc1Character);
+  if (characters != nullptr) characters->assign(input.chars.begin(), input.chars.end());
   const TSymbolInfo* chosen = nullptr;
   std::vector<std::uint8_t> codewords;
   std::vector<Segment> plan;
@@ -187,12 +189,19 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
   ByteArray dataCodewords;
   dataCodewords.assign(static_cast<std::size_t>(chosen->dataCW), kPad);
   std::copy(codewords.begin(), codewords.end(), dataCodewords.data());
+  if (options.pads == Pads::Iso) {
+    for (std::size_t k = codewords.size() + 1; k < dataCodewords.size(); ++k) {
+      dataCodewords.data()[k] = RandomisedPad(k + 1);
+    }
+  }
   Symbol symbol =
       BuildValueSymbol(*chosen, dataCodewords, codewords.size(), std::move(plan), options.order144);
   SymbolAccess::Features(symbol) = input.features;
 
   if (notes != nullptr) {
     for (CodewordNote& n : *notes) {
+      n.charBegin = n.begin;
+      n.charEnd = n.end;
       n.begin = input.origin[n.begin];
       n.end = input.origin[n.end];
     }
@@ -215,7 +224,7 @@ Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options) 
 
 ExplainedSymbol Explain(std::span<const std::uint8_t> data, const EncodeOptions& options) {
   ExplainedSymbol explained;
-  explained.symbol = EncodeNoted(data, options, &explained.notes);
+  explained.symbol = EncodeNoted(data, options, &explained.notes, &explained.characters);
   explained.modules = MapModules(explained.symbol.info());
   return explained;
 }

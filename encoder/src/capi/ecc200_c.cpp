@@ -94,6 +94,9 @@ ecc200_status ecc200_encode(const void* data, size_t length, const ecc200_option
   if (!InRange(o.order144, ECC200_ORDER144_ISO, ECC200_ORDER144_COMPAT)) {
     return Fail(error, ECC200_ERROR_INVALID_OPTION, "order144: not an ecc200_order144");
   }
+  if (!InRange(o.pads, ECC200_PADS_ISO, ECC200_PADS_PLAIN)) {
+    return Fail(error, ECC200_ERROR_INVALID_OPTION, "pads: not an ecc200_pads");
+  }
 
   ecc200::EncodeOptions cpp;
   cpp.scheme = static_cast<ecc200::Scheme>(o.scheme);
@@ -102,6 +105,7 @@ ecc200_status ecc200_encode(const void* data, size_t length, const ecc200_option
   cpp.cols = o.cols;
   cpp.dmre = o.dmre != 0;
   cpp.order144 = static_cast<ecc200::Order144>(o.order144);
+  cpp.pads = static_cast<ecc200::Pads>(o.pads);
   cpp.gs1 = o.gs1 != 0;
   cpp.gsSeparator = o.gs_separator != 0;
   cpp.eci = o.eci;

@@ -33,6 +33,15 @@ inline constexpr std::uint8_t kLatchEdifact = 240;
 // Ends C40, Text and X12 at the start of a codeword pair.
 inline constexpr std::uint8_t kUnlatch = 254;
 
+// The pad at data codeword position `position` (from 1) that follows the
+// first pad: 129 randomised by the 253-state algorithm (5.2.3, Annex B.1),
+// 129 + ((149 * position) mod 253) + 1, less 254 above 254. Never 129, so a
+// reader tells the first pad from the randomised ones.
+constexpr std::uint8_t RandomisedPad(std::size_t position) {
+  const unsigned pad = kPad + static_cast<unsigned>((149 * position) % 253) + 1;
+  return static_cast<std::uint8_t>(pad > 254 ? pad - 254 : pad);
+}
+
 constexpr bool IsDigit(Char b) { return b >= '0' && b <= '9'; }
 
 // ---------------------------------------------------------------------------

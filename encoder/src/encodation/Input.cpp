@@ -139,9 +139,10 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
     return in;
   }
 
-  // Reader programming and a macro both want the first codeword: with
-  // reader programming a message keeps its header and trailer as data.
-  const int macro = options.readerInit ? 0 : MacroOf(data);
+  // Reader programming, structured append and a macro all want the first
+  // codeword (5.2.4, 5.6): in a symbol with either of the others a message
+  // keeps its header and trailer as data.
+  const int macro = options.readerInit || options.append.count != 0 ? 0 : MacroOf(data);
   const std::size_t first = macro != 0 ? 7 : 0;
   const std::size_t last = macro != 0 ? data.size() - kMacroTrailer.size() : data.size();
   in.chars.assign(data.begin() + first, data.begin() + last);
