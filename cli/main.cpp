@@ -47,6 +47,19 @@ std::string NumberedPath(const std::string& path, std::size_t k) {
   return path.substr(0, at) + "-" + std::to_string(k) + path.substr(at);
 }
 
+// The usual extension of a file of format.
+std::string Extension(TFormat format) {
+  switch (format) {
+    case TFormat::PNG: return ".png";
+    case TFormat::SVG: return ".svg";
+    case TFormat::PBM: return ".pbm";
+    case TFormat::Text:
+    case TFormat::Matrix:
+    case TFormat::Codewords: break;
+  }
+  return ".txt";
+}
+
 int RunSingle(const TOptions& o) {
   if (o.info) {
     const std::string bytes = ReadInput(o);
@@ -57,41 +70,45 @@ int RunSingle(const TOptions& o) {
   const bool terminal = toStandardOutput && isatty(STDOUT_FILENO);
   const TFormat format = ChooseFormat(o, terminal);
   const std::string bytes = ReadInput(o);
+  // One picture or listing a symbol: several only with --split.
+  std::vector<std::string> outputs;
   if (o.explain || format == TFormat::Codewords) {
-    const ExplainedSymbol explained = ExplainSymbol(bytes, o.encode);
-    const std::string out = format == TFormat::Codewords ? CodewordListing(explained, bytes)
-                            : format == TFormat::PNG     ? ExplainPNG(explained, bytes, o.style)
-                                                         : ExplainSVG(explained, bytes, o.style);
-    if (toStandardOutput) {
-      WriteStandardOutput(out);
-    } else {
-      WriteFileAtomically(o.output, out);
+    const std::vector<ExplainedSymbol> explained =
+        o.split ? ExplainSymbols(bytes, o.encode)
+                : std::vector<ExplainedSymbol>{ExplainSymbol(bytes, o.encode)};
+    for (const ExplainedSymbol& e : explained) {
+      outputs.push_back(format == TFormat::Codewords ? CodewordListing(e, bytes)
+                        : format == TFormat::PNG     ? ExplainPNG(e, bytes, o.style)
+                                                     : ExplainSVG(e, bytes, o.style));
     }
-    return kExitOk;
-  }
-  std::vector<TSymbol> symbols;
-  if (o.split) {
-    symbols = EncodeSymbols(bytes, o.encode);
   } else {
-    symbols.push_back(EncodeSymbol(bytes, o.encode));
-  }
-  if (symbols.size() == 1) {
-    const std::string image = Render(format, symbols.front(), o.style, terminal);
-    if (toStandardOutput) {
-      WriteStandardOutput(image);
+    std::vector<TSymbol> symbols;
+    if (o.split) {
+      symbols = EncodeSymbols(bytes, o.encode);
     } else {
-      WriteFileAtomically(o.output, image);
+      symbols.push_back(EncodeSymbol(bytes, o.encode));
+    }
+    for (const TSymbol& symbol : symbols) {
+      outputs.push_back(Render(format, symbol, o.style, terminal && symbols.size() == 1));
+    }
+  }
+  if (outputs.size() == 1) {
+    if (toStandardOutput) {
+      WriteStandardOutput(outputs.front());
+    } else {
+      WriteFileAtomically(o.output, outputs.front());
     }
     return kExitOk;
   }
   if (toStandardOutput) {
-    throw ToolError(kExitUsage, "--split made " + std::to_string(symbols.size()) +
-                                    " symbols: give -o NAME.png to write NAME-1.png ... NAME-" +
-                                    std::to_string(symbols.size()) + ".png");
+    const std::string ext = Extension(format);
+    throw ToolError(kExitUsage, "--split made " + std::to_string(outputs.size()) +
+                                    " symbols: give -o NAME" + ext + " to write NAME-1" + ext +
+                                    " ... NAME-" + std::to_string(outputs.size()) + ext);
   }
   std::vector<std::pair<std::string, std::string>> files;
-  for (std::size_t k = 0; k < symbols.size(); ++k) {
-    files.emplace_back(NumberedPath(o.output, k + 1), Render(format, symbols[k], o.style, false));
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    files.emplace_back(NumberedPath(o.output, k + 1), std::move(outputs[k]));
   }
   WriteFilesAtomically(files);
   return kExitOk;

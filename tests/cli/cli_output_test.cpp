@@ -153,9 +153,10 @@ std::vector<TMatrixCase> MatrixCases() {
       {"rectangle search", {"--rect", "Hello, world"}, "", "Hello, world", 0, true},
       {"GBK", {"--gbk", "中文二维码"}, "", "\xd6\xd0\xce\xc4\xb6\xfe\xce\xac\xc2\xeb"},
       {"GBK from standard input", {"--gbk"}, "汉字 ABC\n", "\xba\xba\xd7\xd6 ABC\n"},
-      // ascii is the window's symbol, EncodeECC200's; the others Encode's.
-      {"ascii, the window's", {"--encodation", "ascii", "--gbk", "中文 A1"}, "", "\xd6\xd0\xce\xc4 A1", 0, false, Scheme::Ascii},
-      {"ascii, forced size", {"--encodation", "ascii", "--size", "6", "A1"}, "", "A1", 6, false, Scheme::Ascii},
+      // ascii with plain pads is the window's symbol, EncodeECC200's; the
+      // others Encode's.
+      {"ascii, the window's", {"--encodation", "ascii", "--pads", "plain", "--gbk", "中文 A1"}, "", "\xd6\xd0\xce\xc4 A1", 0, false, Scheme::Ascii},
+      {"ascii, forced size", {"--encodation", "ascii", "--pads", "plain", "--size", "6", "A1"}, "", "A1", 6, false, Scheme::Ascii},
       {"c40, rectangle", {"--encodation", "c40", "--rect", "ABC-123"}, "", "ABC-123", 0, true, Scheme::C40},
       {"text", {"--encodation", "text", "lower case"}, "", "lower case", 0, false, Scheme::Text},
       {"x12", {"--encodation", "X12", "ISA*00*ABC>DEF*\r"}, "", "ISA*00*ABC>DEF*\r", 0, false, Scheme::X12},

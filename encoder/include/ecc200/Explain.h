@@ -77,4 +77,9 @@ ECC200_API ExplainedSymbol Explain(std::span<const std::uint8_t> data,
                                    const EncodeOptions& options = {});
 ECC200_API ExplainedSymbol Explain(std::string_view text, const EncodeOptions& options = {});
 
+// The symbols of EncodeSequence(data, options), explained; each note's bytes
+// [begin, end) are positions in the whole of data.
+ECC200_API std::vector<ExplainedSymbol> ExplainSequence(std::span<const std::uint8_t> data,
+                                                        const EncodeOptions& options = {});
+
 }  // namespace ecc200

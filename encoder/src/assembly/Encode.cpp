@@ -2,6 +2,7 @@
 // codewords, placement and assembly as EncodeECC200.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -234,7 +235,18 @@ ExplainedSymbol Explain(std::string_view text, const EncodeOptions& options) {
                  options);
 }
 
-std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+namespace {
+
+// The parts of data that a structured-append sequence puts in its symbols,
+// and the options of each part but its position: one part, with no
+// sequence header, when the data fit one symbol.
+struct SequenceParts {
+  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  EncodeOptions part;
+  std::optional<Symbol> whole;  // the one symbol, when the data fit one
+};
+
+SequenceParts SplitSequence(std::span<const std::uint8_t> data, const EncodeOptions& options) {
   if (options.append.count != 0) {
     throw EncoderError(ErrorCode::InvalidOption,
                        "a sequence numbers its symbols itself: give no structured-append position");
@@ -247,16 +259,17 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
   if (data.size() > 16 * (2 * static_cast<std::size_t>(SymbolTable[kLastSquare].dataCW) + 16)) {
     throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
   }
+  SequenceParts sequence{{}, options, {}};
   try {
-    std::vector<Symbol> one;
-    one.push_back(Encode(data, options));
-    return one;
+    sequence.whole = Encode(data, options);
+    sequence.parts.emplace_back(0, data.size());
+    return sequence;
   } catch (const EncoderError& e) {
     if (e.code() != ErrorCode::Capacity) throw;
   }
   // Each symbol takes the longest part that it holds, after its four
   // codewords of structured append; the file id is the whole data's.
-  EncodeOptions part = options;
+  EncodeOptions& part = sequence.part;
   const std::pair<int, int> id = DerivedFileId(data);
   part.append = {1, 16, options.append.fileId1 != 0 ? options.append.fileId1 : id.first,
                  options.append.fileId2 != 0 ? options.append.fileId2 : id.second};
@@ -272,7 +285,7 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
   // Data that fit no symbol on their own, and cannot be cut (empty data
   // whose header codewords alone overflow the symbol), fit no sequence.
   if (data.empty()) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
-  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  std::vector<std::pair<std::size_t, std::size_t>>& parts = sequence.parts;
   for (std::size_t from = 0; from < data.size();) {
     if (parts.size() == 16) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
     std::size_t low = from, high = data.size();
@@ -288,12 +301,29 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
     parts.emplace_back(from, low);
     from = low;
   }
+  part.append.count = static_cast<int>(parts.size());
+  return sequence;
+}
+
+// The options of part k (from 0) of a sequence.
+EncodeOptions PartOptions(const SequenceParts& sequence, std::size_t k) {
+  EncodeOptions o = sequence.part;
+  if (sequence.parts.size() > 1) o.append.index = static_cast<int>(k + 1);
+  return o;
+}
+
+}  // namespace
+
+std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+  SequenceParts sequence = SplitSequence(data, options);
   std::vector<Symbol> symbols;
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    part.append.index = static_cast<int>(k + 1);
-    part.append.count = static_cast<int>(parts.size());
-    const auto [from, to] = parts[k];
-    Symbol symbol = Encode(data.subspan(from, to - from), part);
+  if (sequence.whole) {
+    symbols.push_back(std::move(*sequence.whole));
+    return symbols;
+  }
+  for (std::size_t k = 0; k < sequence.parts.size(); ++k) {
+    const auto [from, to] = sequence.parts[k];
+    Symbol symbol = Encode(data.subspan(from, to - from), PartOptions(sequence, k));
     for (Segment& segment : SymbolAccess::Plan(symbol)) {
       segment.begin += from;
       segment.end += from;
@@ -301,6 +331,27 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
     symbols.push_back(std::move(symbol));
   }
   return symbols;
+}
+
+std::vector<ExplainedSymbol> ExplainSequence(std::span<const std::uint8_t> data,
+                                             const EncodeOptions& options) {
+  const SequenceParts sequence = SplitSequence(data, options);
+  std::vector<ExplainedSymbol> explained;
+  for (std::size_t k = 0; k < sequence.parts.size(); ++k) {
+    const auto [from, to] = sequence.parts[k];
+    ExplainedSymbol e = Explain(data.subspan(from, to - from), PartOptions(sequence, k));
+    for (Segment& segment : SymbolAccess::Plan(e.symbol)) {
+      segment.begin += from;
+      segment.end += from;
+    }
+    for (CodewordNote& n : e.notes) {
+      if (n.role != CodewordNote::Role::Data) continue;
+      n.begin += from;
+      n.end += from;
+    }
+    explained.push_back(std::move(e));
+  }
+  return explained;
 }
 
 Symbol Encode(std::string_view text, const EncodeOptions& options) {
