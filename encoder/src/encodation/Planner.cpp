@@ -205,10 +205,11 @@ Result Search::Run(int cap, bool resume) {
   const auto Cost = [costs](std::size_t i, int state) -> std::int32_t& {
     return costs[i * kStates + state];
   };
+  // A path replaces one of the same cost only where `tie` says so.
   const auto Relax = [costs, backs](std::size_t to, int state, std::int32_t cost, std::size_t from,
-                                    int fromState, Edge edge) {
+                                    int fromState, Edge edge, bool tie = false) {
     std::int32_t& slot = costs[to * kStates + state];
-    if (cost < slot) {
+    if (cost < slot || (tie && cost == slot)) {
       slot = cost;
       backs[to * kStates + state] = {static_cast<std::int32_t>(from),
                                      static_cast<std::uint8_t>(fromState), edge};
@@ -298,7 +299,10 @@ Result Search::Run(int cap, bool resume) {
         Relax(i + 2, kAscii, ascii + 1 + b.penalty + info[i + 1].penalty, i, kAscii,
               kAsciiPairEdge);
       }
-      Relax(i + 1, kAscii, ascii + b.ascii + b.penalty, i, kAscii, kAsciiByteEdge);
+      // On a tie the byte after a pair wins over the pair after a byte, so
+      // that digits pair from the left of a run as ASCII alone writes them
+      // (and as other encoders do): "307" is 30 7, not 3 07.
+      Relax(i + 1, kAscii, ascii + b.ascii + b.penalty, i, kAscii, kAsciiByteEdge, true);
     }
     for (int base : tripletBases) {
       if (base < 0) continue;
