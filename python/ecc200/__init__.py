@@ -30,6 +30,7 @@ __all__ = ["encode", "Symbol", "EncodeError", "ErrorCode", "SCHEMES", "SHAPES", 
 SCHEMES = ("auto", "ascii", "c40", "text", "x12", "edifact", "base256")
 SHAPES = ("square", "rectangle", "any")
 _ORDERS144 = ("iso", "compat")
+_PADS = ("iso", "plain")
 
 
 class ErrorCode(enum.IntEnum):
@@ -102,7 +103,7 @@ class _Options(ctypes.Structure):
         for name in (
             "scheme", "shape", "rows", "cols", "dmre", "order144", "gs1", "gs_separator",
             "eci", "reader_init", "append_index", "append_count", "append_file_id1",
-            "append_file_id2",
+            "append_file_id2", "pads",
         )
     ]
 
@@ -277,7 +278,7 @@ def _size(size):
 
 def encode(data, scheme="auto", rectangular=False, size=None, gs1=False, eci=None, *,
            shape=None, dmre=False, gs_separator=False, reader_init=False, append=None,
-           order144="iso"):
+           order144="iso", pads="iso"):
     """Encodes data (bytes-like, or str as UTF-8) into the smallest symbol the options allow.
 
     scheme       "auto" (every scheme mixed for the smallest symbol), "ascii", "c40",
@@ -291,6 +292,8 @@ def encode(data, scheme="auto", rectangular=False, size=None, gs1=False, eci=Non
     reader_init  reader programming
     append       structured append: (index, count) or (index, count, file_id1, file_id2)
     order144     "iso" or "compat": the order of the check codewords of 144 x 144
+    pads         "iso": 129, then each later pad randomised for its position, as
+                 ISO/IEC 16022 writes them; "plain": 129 every one
     """
     if isinstance(data, str):
         data = data.encode("utf-8")
@@ -308,6 +311,7 @@ def encode(data, scheme="auto", rectangular=False, size=None, gs1=False, eci=Non
     options.scheme = _choice("scheme", scheme, SCHEMES)
     options.shape = _choice("shape", shape, SHAPES)
     options.order144 = _choice("order144", order144, _ORDERS144)
+    options.pads = _choice("pads", pads, _PADS)
     options.rows, options.cols = _size(size)
     options.dmre = bool(dmre)
     options.gs1 = bool(gs1)

@@ -49,6 +49,7 @@ SAME_AS_TOOL = [
      ["--gs1", "--gs-separator"]),
     ("ECI", "été", {"eci": 26}, ["--eci", "26"]),
     ("reader programming", b"setup", {"reader_init": True}, ["--reader-init"]),
+    ("plain pads", b"A", {"size": (12, 12), "pads": "plain"}, ["--size", "12x12", "--pads", "plain"]),
     ("structured append", b"part two", {"append": (2, 3, 17, 42)},
      ["--append", "2/3", "--file-id", "17,42"]),
 ]
@@ -76,6 +77,8 @@ def test_symbol_values():
         symbol.dark(16, 0)
     assert ecc200.encode(bytearray(b"Hello, world")).modules == symbol.modules
     assert ecc200.version() == ecc200.__version__
+    # ISO/IEC 16022's pads: 129, then randomised for positions 3, 4 and 5.
+    assert ecc200.encode(b"A", size=(12, 12)).codewords[:5] == bytes([66, 129, 70, 220, 115])
 
 
 ENCODER_FAILURES = [

@@ -23,7 +23,7 @@ struct ZintOptions {
   int inputMode = DATA_MODE;
   int eci = 0;
   int appendIndex = 0, appendCount = 0;
-  std::string appendId;
+  std::string appendId = "";
   bool readerInit = false;
 };
 
@@ -93,7 +93,10 @@ bool SameMatrix(const std::string& data, int version, EncodeOptions ours, const 
     // The codewords both matrices hold say where they part.
     const auto list = [&](std::span<const std::uint8_t> modules) {
       std::string text;
-      for (const int c : test::ExtractCodewords(modules, size)) text += " " + std::to_string(c);
+      for (const int c : test::ExtractCodewords(modules, size)) {
+        text += ' ';
+        text += std::to_string(c);
+      }
       return text;
     };
     ADD_FAILURE() << what << ": the matrices of " << size.rows << "x" << size.cols
@@ -142,11 +145,12 @@ TEST(ZintConformance, FeaturesInEverySize) {
       {"a single letter", "A", {}, {}},
       // Eight bytes above 127: 16 codewords with upper shifts, 10 in Base256.
       {"a Base256 run", "\xc4\xd6\xdc\xe4\xf6\xfc\xdf\xe9", {}, {}},
-      {"ECI 26 text", "\xc3\x84\xc3\x96\xc3\x9c\xc3\xa4\xc3\xb6\xc3\xbc", eci, {DATA_MODE, 26}},
+      {"ECI 26 text", "\xc3\x84\xc3\x96\xc3\x9c\xc3\xa4\xc3\xb6\xc3\xbc", eci, {.eci = 26}},
       // Fixed-length fields of digits only: FNC1 first, then digit pairs.
-      {"a GS1 element string", "[01]09521234543213[17]251231", gs1, {GS1_MODE}},
-      {"a structured-append symbol", "7", append, {DATA_MODE, 0, 2, 3, "017201"}},
-      {"a reader-programming symbol", "7", init, {DATA_MODE, 0, 0, 0, "", true}},
+      {"a GS1 element string", "[01]09521234543213[17]251231", gs1, {.inputMode = GS1_MODE}},
+      {"a structured-append symbol", "7", append,
+       {.appendIndex = 2, .appendCount = 3, .appendId = "017201"}},
+      {"a reader-programming symbol", "7", init, {.readerInit = true}},
   };
   for (const Case& c : cases) {
     for (int version = 1; version <= 48; ++version) {

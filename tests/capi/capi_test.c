@@ -135,6 +135,21 @@ static void test_header_options(void) {
   cw = ecc200_symbol_codewords(s, &count, NULL);
   CHECK(cw != NULL && cw[0] == 232); /* FNC1 */
   ecc200_symbol_free(s);
+
+  /* Pads: ISO/IEC 16022's by default (129, then randomised), or plain. */
+  ecc200_options_init(&o);
+  o.rows = o.cols = 12;
+  CHECK(encode_text("A", &o, &s, NULL) == ECC200_OK);
+  cw = ecc200_symbol_codewords(s, &count, NULL);
+  CHECK(cw != NULL && cw[1] == 129 && cw[2] == 70 && cw[3] == 220 && cw[4] == 115);
+  ecc200_symbol_free(s);
+  o.pads = ECC200_PADS_PLAIN;
+  CHECK(encode_text("A", &o, &s, NULL) == ECC200_OK);
+  cw = ecc200_symbol_codewords(s, &count, NULL);
+  CHECK(cw != NULL && cw[2] == 129 && cw[4] == 129);
+  ecc200_symbol_free(s);
+  o.pads = 2;
+  CHECK(encode_text("A", &o, &s, NULL) == ECC200_ERROR_INVALID_OPTION && s == NULL);
 }
 
 static void test_bytes(void) {
