@@ -39,7 +39,7 @@ struct CodewordNote {
   // The input bytes the codeword carries (part of): [begin, end).
   std::size_t begin = 0;
   std::size_t end = 0;
-  int block = 0;  // check codewords: their Reed-Solomon block, from 1
+  int block = 0;  // check codewords: their Reed-Solomon block, from 1; ECI: its number
 
   friend bool operator==(const CodewordNote&, const CodewordNote&) = default;
 };

@@ -39,7 +39,7 @@
 extern "C" {
 #endif
 
-/* What a call returns. 1 to 8 are ecc200::ErrorCode plus one, in its
+/* What a call returns. 1 to 9 are ecc200::ErrorCode plus one, in its
  * order; the rest are failures of the C interface itself. */
 typedef enum ecc200_status {
   ECC200_OK = 0,
@@ -51,6 +51,7 @@ typedef enum ecc200_status {
   ECC200_ERROR_KERNEL_UNSUPPORTED = 6,
   ECC200_ERROR_INVALID_OPTION = 7,     /* options out of range or that contradict each other */
   ECC200_ERROR_GS1 = 8,                /* a GS1 element string that breaks GS1's rules */
+  ECC200_ERROR_CHARSET = 9,            /* text not UTF-8, or a character the ECI's set lacks */
   ECC200_ERROR_ARGUMENT = 100,         /* a null pointer where one is needed */
   ECC200_ERROR_OUT_OF_MEMORY = 101,
   ECC200_ERROR_INTERNAL = 102          /* anything else the encoder raised */

@@ -35,10 +35,12 @@ constexpr ecc200_status StatusOf(ecc200::ErrorCode code) {
     case ecc200::ErrorCode::KernelUnsupported: return ECC200_ERROR_KERNEL_UNSUPPORTED;
     case ecc200::ErrorCode::InvalidOption: return ECC200_ERROR_INVALID_OPTION;
     case ecc200::ErrorCode::Gs1: return ECC200_ERROR_GS1;
+    case ecc200::ErrorCode::Charset: return ECC200_ERROR_CHARSET;
   }
   return ECC200_ERROR_INTERNAL;
 }
-static_assert(StatusOf(ecc200::ErrorCode::Gs1) == static_cast<int>(ecc200::ErrorCode::Gs1) + 1);
+static_assert(StatusOf(ecc200::ErrorCode::Charset) ==
+              static_cast<int>(ecc200::ErrorCode::Charset) + 1);
 
 // Fills in the caller's error, the message cut to fit without splitting a
 // UTF-8 character.
