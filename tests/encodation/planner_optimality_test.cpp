@@ -776,7 +776,7 @@ TEST_P(EciBorder, SmallestSymbolThenFewestCodewordsAcrossTheBorder) {
 INSTANTIATE_TEST_SUITE_P(
     Segments, EciBorder,
     testing::Values(EciCase{{"CapitalRuns", "A1", 9}, 9}, EciCase{{"LowerSpace", "az A", 6}, 9},
-                    EciCase{{"X12Runs", "\r*A", 8}, 9}, EciCase{{"EdifactRuns", "+:A", 7}, 9},
+                    EciCase{{"X12Runs", "\r*A", 7}, 9}, EciCase{{"EdifactRuns", "+:A", 7}, 9},
                     EciCase{{"HighBytes", "a1\x80\xE1", 5}, 9},
                     EciCase{{"Digits", "059", 7}, 1000}),
     [](const auto& p) {
