@@ -90,8 +90,8 @@ Examples:
   ecc200 --gbk --module 4 -o label.svg 中文    GBK bytes, as the window encodes them
   ecc200 --size 16x48 --format matrix ABC      a forced rectangle as 0/1 rows
   ecc200 --batch serials.txt --outdir labels   one PNG per line
-  ecc200 --eci 20 日本                          Shift JIS under ECI 20
-  ecc200 Müller --seg 20,日本                   Latin-1, then Shift JIS
+  ecc200 --eci 20 日本                         Shift JIS under ECI 20
+  ecc200 Müller --seg 20,日本                  Latin-1, then Shift JIS
   ecc200 --esc '[)>\R06\G17V123\R\E'           an ISO/IEC 15434 message)";
 
 // Help lines that show an option's value name and nothing of its checks,
