@@ -182,7 +182,17 @@ TextBytes TextToBytes(std::string_view utf8, int eci) {
     // The default interpretation, ISO/IEC 8859-1, when it holds the text;
     // else UTF-8, marked as such.
     if (AllLatin1(utf8)) {
-      result.bytes = Convert(utf8, *Find(3));
+      // U+0000 to U+00FF are Latin-1's bytes: the two-byte characters
+      // (lead byte C2 or C3) folded into one, no converter needed.
+      result.bytes.reserve(utf8.size());
+      for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+          result.bytes += static_cast<char>(b);
+        } else {
+          result.bytes += static_cast<char>(((b & 0x1F) << 6) | (utf8[++i] & 0x3F));
+        }
+      }
       result.reason = TextBytes::Reason::Latin1;
     } else {
       result.bytes = std::string(utf8);
