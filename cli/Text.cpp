@@ -122,12 +122,14 @@ TData PrepareData(std::string_view input, bool hasMain, const TOptions& o,
     data.bytes = std::string(input);  // refused by the encoder whatever its bytes
     return data;
   }
-  const std::string main = o.esc ? Unescape(input, o.binary) : std::string(input);
+  // In bytes (a file, --binary), \xHH and the like are bytes.
+  const bool bytes = o.binary || o.file.has_value();
+  const std::string main = o.esc ? Unescape(input, bytes) : std::string(input);
   if (converter != nullptr) {
     data.bytes = converter->Convert(main);
     return data;
   }
-  if (o.binary || o.file) {
+  if (bytes) {
     data.bytes = main;
     if (o.encode.eci >= 0) data.eciInfo = "ECI:             " + Describe(o.encode.eci) +
                                           ", as given (the bytes are not converted)\n";

@@ -86,6 +86,20 @@ TEST(TextReadBack, EscapedIso15434MessageBecomesTheMacro) {
   EXPECT_EQ(ReadWithZXing(dir.path() / "out.png"), "[)>\x1e" "06\x1d" "17V123\x1d" "1PABC\x1e\x04");
 }
 
+TEST(TextSegments, CodewordsAndExplanationShowTheEci) {
+  const TRun listing = RunTool({"--format", "codewords", "M\xC3\xBCller", "--seg", "20,\xE6\x97\xA5"});
+  ASSERT_EQ(listing.status, 0) << listing.err;
+  // After "Müller" (M, upper shift, ü, l, l, e, r): 241 and 20 + 1.
+  EXPECT_TRUE(Contains(listing.out, "   8 241 data  ECI 20\n   9  21 data  ECI 20\n")) << listing.out;
+  const TTempDir dir;
+  const TRun svg = RunTool({"--explain", "-o", dir / "e.svg", "A", "--seg", "9,\xCE\xB1"});
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  EXPECT_TRUE(Contains(ReadFile(dir.path() / "e.svg"), "ECI 9")) << "no ECI in the picture";
+  // Segments are one symbol's: --split and GS1 refuse them.
+  EXPECT_EQ(RunTool({"--split", "-o", dir / "s.png", "A", "--seg", "9,B"}).status, 2);
+  EXPECT_EQ(RunTool({"--gs1", "-o", dir / "g.png", "(10)A", "--seg", "9,B"}).status, 2);
+}
+
 TEST(Escapes, EverySequenceGivesItsByte) {
   const TTempDir dir;
   const TRun run = RunTool({"--esc", "--binary", "-o", dir / "out.png",
@@ -97,6 +111,10 @@ TEST(Escapes, EverySequenceGivesItsByte) {
   // In text, \xHH is the character U+00HH: Latin-1 without an ECI.
   ASSERT_EQ(RunTool({"--esc", "-o", dir / "out.png", "M\\xFCller"}).status, 0);
   EXPECT_EQ(ReadWithDmtx(dir.path() / "out.png"), "M\xFCller");
+  // In a file, bytes: \xFC is that byte, not a character.
+  WriteFile(dir.path() / "in", "A\\xFC");
+  ASSERT_EQ(RunTool({"--esc", "--file", dir / "in", "-o", dir / "out.png"}).status, 0);
+  EXPECT_EQ(ReadWithDmtx(dir.path() / "out.png"), "A\xFC");
 }
 
 TEST(TextInfo, SaysWhichEciAndWhy) {
