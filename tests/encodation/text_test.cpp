@@ -100,6 +100,10 @@ TEST(EncodeText, WritesTheEciItChoseOrWasGiven) {
   EXPECT_FALSE(japanese.features().eciChosen);
   EXPECT_EQ(Bytes(Decoded(japanese)), "\x93\xFA\x96\x7B");
 
+  EncodeOptions changes;
+  changes.eciChanges = {{1, 20}};
+  EXPECT_THROW((void)EncodeText("ab", changes), EncoderError);
+
   // The mandated byte interface is untouched: no conversion, no ECI.
   EXPECT_EQ(Bytes(Decoded(Encode(std::string_view("M\xC3\xBCller")))), "M\xC3\xBCller");
 }

@@ -327,6 +327,10 @@ namespace ecc200 {
 
 Symbol EncodeText(std::string_view utf8, const EncodeOptions& options) {
   CheckOptions(options);
+  if (!options.eciChanges.empty()) {
+    throw EncoderError(ErrorCode::InvalidOption,
+                       "text changes its ECI by segments: use EncodeSegments");
+  }
   const TextBytes text = TextToBytes(utf8, options.eci);
   EncodeOptions o = options;
   o.eci = text.eci;
