@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Input.h"
 #include "Output.h"
 #include "Render.h"
+#include "Text.h"
 #include "ToolError.h"
 
 namespace ecc200::cli {
@@ -31,11 +33,13 @@ TFormat ChooseFormat(const TOptions& o, bool terminal) {
   return format;
 }
 
-std::string ReadInput(const TOptions& o) {
-  const std::string bytes = o.text ? *o.text : ReadBytes(o.file.value_or("-"), kInputLimit);
-  if (!o.gbk) return bytes;
-  TGbkConverter converter;
-  return EncoderBytes(bytes, &converter);
+TData ReadInput(const TOptions& o) {
+  const std::string input = o.text      ? *o.text
+                            : o.mainData ? ReadBytes(o.file.value_or("-"), kInputLimit)
+                                         : std::string();
+  std::optional<TGbkConverter> converter;
+  if (o.gbk) converter.emplace();
+  return PrepareData(input, o.mainData, o, converter ? &*converter : nullptr);
 }
 
 // NAME.png -> NAME-k.png: the k-th file of a sequence.
@@ -62,20 +66,22 @@ std::string Extension(TFormat format) {
 
 int RunSingle(const TOptions& o) {
   if (o.info) {
-    const std::string bytes = ReadInput(o);
-    WriteStandardOutput(o.split ? DescribeSymbols(bytes, o.encode) : DescribeSymbol(bytes, o.encode));
+    const TData data = ReadInput(o);
+    WriteStandardOutput(o.split ? DescribeSymbols(data.bytes, data.options, data.eciInfo)
+                                : DescribeSymbol(data.bytes, data.options, data.eciInfo));
     return kExitOk;
   }
   const bool toStandardOutput = o.output == "-";
   const bool terminal = toStandardOutput && isatty(STDOUT_FILENO);
   const TFormat format = ChooseFormat(o, terminal);
-  const std::string bytes = ReadInput(o);
+  const TData data = ReadInput(o);
+  const std::string& bytes = data.bytes;
   // One picture or listing a symbol: several only with --split.
   std::vector<std::string> outputs;
   if (o.explain || format == TFormat::Codewords) {
     const std::vector<ExplainedSymbol> explained =
-        o.split ? ExplainSymbols(bytes, o.encode)
-                : std::vector<ExplainedSymbol>{ExplainSymbol(bytes, o.encode)};
+        o.split ? ExplainSymbols(bytes, data.options)
+                : std::vector<ExplainedSymbol>{ExplainSymbol(bytes, data.options)};
     for (const ExplainedSymbol& e : explained) {
       outputs.push_back(format == TFormat::Codewords ? CodewordListing(e, bytes)
                         : format == TFormat::PNG     ? ExplainPNG(e, bytes, o.style)
@@ -84,9 +90,9 @@ int RunSingle(const TOptions& o) {
   } else {
     std::vector<TSymbol> symbols;
     if (o.split) {
-      symbols = EncodeSymbols(bytes, o.encode);
+      symbols = EncodeSymbols(bytes, data.options);
     } else {
-      symbols.push_back(EncodeSymbol(bytes, o.encode));
+      symbols.push_back(EncodeSymbol(bytes, data.options));
     }
     for (const TSymbol& symbol : symbols) {
       outputs.push_back(Render(format, symbol, o.style, terminal && symbols.size() == 1));

@@ -86,7 +86,7 @@ TEST(Eci, MarksTheTextAndKeepsTheBytes) {
   EXPECT_TRUE(Contains(report, "HasECI:     true")) << report;
   EXPECT_TRUE(Contains(report, "Text:       \"h\xc3\xa9llo 12345\"")) << report;
   const TRun info = RunTool({"--info", "--eci", "26", "x"});
-  EXPECT_TRUE(Contains(info.out, "ECI:             26\n")) << info.out;
+  EXPECT_TRUE(Contains(info.out, "ECI:             26, UTF-8, as given\n")) << info.out;
 }
 
 TEST(ReaderProgramming, IsReadAsSuch) {

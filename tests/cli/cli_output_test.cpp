@@ -45,7 +45,7 @@ std::vector<TImageCase> ImageCases() {
   return {
       {"png 2px quiet 1", ".png", 2, 1, "Hello, world"},
       {"png 8px quiet 2", ".png", 8, 2, "Hello, world"},
-      {"png 3px quiet 4 all bytes", ".png", 3, 4, bytes},
+      {"png 3px quiet 4 all bytes", ".png", 3, 4, bytes, {"--binary"}},
       {"png 5px rectangle", ".png", 5, 2, "A1", {"--rect"}, 0, true},
       {"png 2px 144x144", ".png", 2, 1, Letters(1500), {"--size", "144x144"}, 24},
       {"pbm 2px quiet 1", ".pbm", 2, 1, "0123456789012345"},
@@ -141,8 +141,9 @@ std::vector<TMatrixCase> MatrixCases() {
   const std::string binary("line\0with NUL\xff\n", 15);
   return {
       {"argument", {"Hello, world"}, "", "Hello, world"},
-      {"standard input, no argument", {}, binary, binary},
-      {"standard input, dash", {"-"}, binary, binary},
+      {"standard input, no argument", {"--binary"}, binary, binary},
+      {"standard input, dash", {"--binary", "-"}, binary, binary},
+      {"Latin-1 text, no ECI", {"M\xC3\xBCller"}, "", "M\xFCller"},
       {"empty standard input", {}, "", ""},
       {"empty argument", {""}, "", ""},
       {"empty file", {"--file", "@FILE"}, "", ""},

@@ -39,7 +39,7 @@ struct CodewordNote {
   // The input bytes the codeword carries (part of): [begin, end).
   std::size_t begin = 0;
   std::size_t end = 0;
-  int block = 0;  // check codewords: their Reed-Solomon block, from 1
+  int block = 0;  // check codewords: their Reed-Solomon block, from 1; ECI: its number
   // The characters it carries (part of), as ExplainedSymbol::characters
   // [charBegin, charEnd): the bytes and FNC1s encoded, without the GS1
   // brackets or a macro's header and trailer.
@@ -55,8 +55,9 @@ struct ExplainedSymbol {
   std::vector<CodewordNote> notes;
   // One role a module, row by row (symbol.modules()).
   std::vector<ModuleRole> modules;
-  // The characters the data codewords encode: bytes 0 to 255, and
-  // kFnc1Character for FNC1 (between GS1 fields).
+  // The characters the data codewords encode: bytes 0 to 255,
+  // kFnc1Character for FNC1 (between GS1 fields), and above it the ECI
+  // changes inside the data, in order.
   std::vector<std::uint16_t> characters;
 };
 

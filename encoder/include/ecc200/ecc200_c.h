@@ -39,7 +39,7 @@
 extern "C" {
 #endif
 
-/* What a call returns. 1 to 8 are ecc200::ErrorCode plus one, in its
+/* What a call returns. 1 to 9 are ecc200::ErrorCode plus one, in its
  * order; the rest are failures of the C interface itself. */
 typedef enum ecc200_status {
   ECC200_OK = 0,
@@ -51,6 +51,7 @@ typedef enum ecc200_status {
   ECC200_ERROR_KERNEL_UNSUPPORTED = 6,
   ECC200_ERROR_INVALID_OPTION = 7,     /* options out of range or that contradict each other */
   ECC200_ERROR_GS1 = 8,                /* a GS1 element string that breaks GS1's rules */
+  ECC200_ERROR_CHARSET = 9,            /* text not UTF-8, or a character the ECI's set lacks */
   ECC200_ERROR_ARGUMENT = 100,         /* a null pointer where one is needed */
   ECC200_ERROR_OUT_OF_MEMORY = 101,
   ECC200_ERROR_INTERNAL = 102          /* anything else the encoder raised */
@@ -129,6 +130,22 @@ ECC200_API void ecc200_options_init(ecc200_options* options);
 ECC200_API ecc200_status ecc200_encode(const void* data, size_t length,
                                        const ecc200_options* options, ecc200_symbol** symbol,
                                        ecc200_error* error);
+
+/* Encodes length bytes of UTF-8 text (utf8 may be NULL when length is 0):
+ * with options->eci -1, in ISO/IEC 8859-1 without an ECI when every
+ * character is in it, else as UTF-8 under ECI 26; with an ECI, converted to
+ * its character set (ECI 3-18 ISO/IEC 8859, 20 Shift JIS, 21-24
+ * Windows-125x, 25-26 and 33-35 UTF-16/8/32, 27 US-ASCII, 28 Big5, 29
+ * GB 2312, 30 EUC-KR, 31 GBK, 32 GB 18030, 899 as it is).
+ * ECC200_ERROR_CHARSET when the text is not UTF-8 or the set lacks a
+ * character (the message names it and where it is). Otherwise as
+ * ecc200_encode. */
+ECC200_API ecc200_status ecc200_encode_text(const char* utf8, size_t length,
+                                            const ecc200_options* options,
+                                            ecc200_symbol** symbol, ecc200_error* error);
+
+/* The ECI the symbol's data start with, -1 for none. */
+ECC200_API int ecc200_symbol_eci(const ecc200_symbol* symbol);
 
 /* The symbol's size in modules. */
 ECC200_API int ecc200_symbol_rows(const ecc200_symbol* symbol);

@@ -150,19 +150,37 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
     if (input.chars.size() <= 2 * largest) {
       codewords = input.header;
       if (notes != nullptr) *notes = input.headerNotes;
-      EncodeAsciiRun(input.chars.data(), input.chars.size(),
-                     [&](unsigned c, std::size_t begin, std::size_t end) {
-                       if (notes != nullptr) {
-                         // The upper shift's byte is never 235 (it is 1 to 128).
-                         const Char first = input.chars[begin];
-                         const auto kind = first == kFnc1 ? CodewordNote::Kind::Fnc1
-                                           : c == kUpperShift ? CodewordNote::Kind::UpperShift
-                                                              : CodewordNote::Kind::Value;
-                         notes->push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, begin,
-                                           end, 0});
-                       }
-                       codewords.push_back(static_cast<std::uint8_t>(c));
-                     });
+      // Runs of bytes and FNC1 between the ECIs inside the data.
+      for (std::size_t from = 0; from < input.chars.size();) {
+        if (input.chars[from] >= kEciChar) {
+          const int eci = input.ecis[input.chars[from] - kEciChar];
+          AppendEci(codewords, eci);
+          if (notes != nullptr) {
+            notes->resize(codewords.size(), {CodewordNote::Role::Data, CodewordNote::Kind::Eci,
+                                             Scheme::Ascii, from, from, eci});
+          }
+          ++from;
+          continue;
+        }
+        std::size_t to = from;
+        while (to < input.chars.size() && input.chars[to] < kEciChar) ++to;
+        EncodeAsciiRun(input.chars.data() + from, to - from,
+                       [&](unsigned c, std::size_t begin, std::size_t end) {
+                         begin += from;
+                         end += from;
+                         if (notes != nullptr) {
+                           // The upper shift's byte is never 235 (it is 1 to 128).
+                           const Char first = input.chars[begin];
+                           const auto kind = first == kFnc1 ? CodewordNote::Kind::Fnc1
+                                             : c == kUpperShift ? CodewordNote::Kind::UpperShift
+                                                                : CodewordNote::Kind::Value;
+                           notes->push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, begin,
+                                             end, 0});
+                         }
+                         codewords.push_back(static_cast<std::uint8_t>(c));
+                       });
+        from = to;
+      }
       for (const TSymbolInfo* s : candidates) {
         if (static_cast<std::size_t>(s->dataCW) >= codewords.size()) {
           chosen = s;
@@ -174,7 +192,8 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
     plan.push_back({Scheme::Ascii, 0, input.chars.size(), input.header.size(), codewords.size()});
   } else {
     PlannedCodewords planned = PlanCodewords(input.chars, input.header, options.scheme, candidates,
-                                             notes != nullptr ? &input.headerNotes : nullptr);
+                                             notes != nullptr ? &input.headerNotes : nullptr,
+                                             input.ecis);
     chosen = planned.symbol;
     codewords = std::move(planned.codewords);
     plan = std::move(planned.plan);
@@ -253,6 +272,10 @@ SequenceParts SplitSequence(std::span<const std::uint8_t> data, const EncodeOpti
   }
   if (options.gs1) {
     throw EncoderError(ErrorCode::InvalidOption, "GS1 data are not split over several symbols");
+  }
+  if (!options.eciChanges.empty()) {
+    throw EncoderError(ErrorCode::InvalidOption,
+                       "data that change their ECI are not split over several symbols");
   }
   CheckOptions(options);
   // Sixteen symbols hold at most sixteen times what one does.
@@ -356,6 +379,67 @@ std::vector<ExplainedSymbol> ExplainSequence(std::span<const std::uint8_t> data,
 
 Symbol Encode(std::string_view text, const EncodeOptions& options) {
   return Encode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
+}
+
+}  // namespace ecc200
+
+namespace ecc200 {
+
+Symbol EncodeText(std::string_view utf8, const EncodeOptions& options) {
+  CheckOptions(options);
+  if (!options.eciChanges.empty()) {
+    throw EncoderError(ErrorCode::InvalidOption,
+                       "text changes its ECI by segments: use EncodeSegments");
+  }
+  const TextBytes text = TextToBytes(utf8, options.eci);
+  EncodeOptions o = options;
+  o.eci = text.eci;
+  Symbol symbol = Encode(text.bytes, o);
+  SymbolAccess::Features(symbol).eciChosen = text.reason == TextBytes::Reason::NotLatin1;
+  return symbol;
+}
+
+SegmentedBytes SegmentsToBytes(std::span<const TextSegment> segments,
+                               const EncodeOptions& options) {
+  CheckOptions(options);
+  if (segments.empty() || segments.size() > 255) {
+    throw EncoderError(ErrorCode::InvalidOption, "text segments: 1 to 255, not " +
+                                                     std::to_string(segments.size()));
+  }
+  if (!options.eciChanges.empty()) {
+    throw EncoderError(ErrorCode::InvalidOption,
+                       "text segments set the ECI changes themselves: give none in the options");
+  }
+  SegmentedBytes out;
+  out.options = options;
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    const TextSegment& segment = segments[k];
+    const std::string which = "segment " + std::to_string(k + 1) + ": ";
+    if (segment.text.empty()) throw EncoderError(ErrorCode::InvalidOption, which + "no text");
+    TextBytes text;
+    try {
+      text = TextToBytes(segment.text, segment.eci);
+      if (k > 0 && text.eci < 0) text.eci = 3;  // Latin-1, said again after another set
+    } catch (const EncoderError& e) {
+      throw EncoderError(e.code(), which + e.what());
+    }
+    if (k == 0) {
+      out.options.eci = text.eci;
+    } else {
+      out.options.eciChanges.push_back({out.bytes.size(), text.eci});
+    }
+    out.bytes += text.bytes;
+    out.reasons.push_back(text.reason);
+  }
+  return out;
+}
+
+Symbol EncodeSegments(std::span<const TextSegment> segments, const EncodeOptions& options) {
+  const SegmentedBytes input = SegmentsToBytes(segments, options);
+  Symbol symbol = Encode(input.bytes, input.options);
+  SymbolAccess::Features(symbol).eciChosen =
+      input.reasons.front() == TextBytes::Reason::NotLatin1;
+  return symbol;
 }
 
 }  // namespace ecc200

@@ -103,7 +103,7 @@ std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
     case Kind::UpperShift: return "upper shift for " + Carried(chars);
     case Kind::Fnc1: return k == 0 || (f.append.count != 0 && k == 4) ? "FNC1, GS1 data" : "FNC1, field separator";
     case Kind::Length: return "Base256 length";
-    case Kind::Eci: return "ECI " + std::to_string(f.eci);
+    case Kind::Eci: return "ECI " + std::to_string(n.block);
     case Kind::StructuredAppend:
       return "structured append, symbol " + std::to_string(f.append.index) + " of " +
              std::to_string(f.append.count) + ", file id " + std::to_string(f.append.fileId1) +

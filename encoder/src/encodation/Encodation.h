@@ -10,10 +10,16 @@
 
 namespace ecc200::internal {
 
-// One character of the input: a byte, or FNC1 (kFnc1), which GS1 data carry
-// between their fields.
+// One character of the input: a byte, FNC1 (kFnc1), which GS1 data carry
+// between their fields, or an ECI that changes inside the data (kEciChar
+// + k for the k-th such ECI), which only ASCII writes.
 using Char = std::uint16_t;
 inline constexpr Char kFnc1 = 256;
+inline constexpr Char kEciChar = 257;
+inline constexpr std::size_t kMaxEciChanges = 65535 - kEciChar;
+
+// The number of codewords of an ECI: 241 and one to three for its number.
+constexpr int EciLength(int eci) { return eci <= 126 ? 2 : eci <= 16382 ? 3 : 4; }
 
 // Codewords that only the ASCII scheme reads (5.2.3 and Table 2).
 inline constexpr std::uint8_t kPad = 129;
