@@ -20,6 +20,7 @@
 #include "Explain.h"
 #include "Input.h"
 #include "LineReader.h"
+#include "Message.h"
 #include "Output.h"
 #include "Render.h"
 #include "ToolError.h"
@@ -168,18 +169,18 @@ void ReportRefusals(TBatch& batch) {
   std::sort(batch.refusals.begin(), batch.refusals.end(),
             [](const TRefusal& a, const TRefusal& b) { return a.lineNo < b.lineNo; });
   for (const TRefusal& r : batch.refusals)
-    std::fprintf(stderr, "ecc200: line %zu: %s\n", r.lineNo, r.reason.c_str());
+    PrintMessage("line " + std::to_string(r.lineNo) + ": " + r.reason);
   batch.refused += batch.refusals.size();
   batch.refusals.clear();
 }
 
 // The last lines: why the batch stopped, if it did, and the counts.
 int ReportEnd(const TBatch& batch) {
-  if (batch.stopped) std::fprintf(stderr, "ecc200: %s; batch stopped\n", batch.fileError.c_str());
+  if (batch.stopped) PrintMessage(batch.fileError + "; batch stopped");
   const std::size_t written = batch.written;
-  std::fprintf(stderr, "ecc200: %zu %s written to %s, %zu %s refused\n", written,
-               written == 1 ? "symbol" : "symbols", batch.options.outdir.c_str(), batch.refused,
-               batch.refused == 1 ? "line" : "lines");
+  PrintMessage(std::to_string(written) + (written == 1 ? " symbol" : " symbols") + " written to " +
+               batch.options.outdir + ", " + std::to_string(batch.refused) +
+               (batch.refused == 1 ? " line" : " lines") + " refused");
   if (batch.stopped) return kExitFile;
   return batch.refused > 0 ? kExitData : kExitOk;
 }

@@ -12,6 +12,7 @@
 #include "Encoding.h"
 #include "Explain.h"
 #include "Input.h"
+#include "Message.h"
 #include "Output.h"
 #include "Render.h"
 #include "ToolError.h"
@@ -107,10 +108,10 @@ int main(int argc, char** argv) {
     if (!options) return kExitOk;
     return options->batch ? RunBatch(*options) : RunSingle(*options);
   } catch (const ToolError& e) {
-    std::fprintf(stderr, "ecc200: %s\n", e.what());
+    PrintMessage(e.what());
     return e.status();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ecc200: %s\n", e.what());
+    PrintMessage(e.what());
     return kExitData;
   }
 }

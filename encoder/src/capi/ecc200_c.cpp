@@ -94,6 +94,12 @@ ecc200_status ecc200_encode(const void* data, size_t length, const ecc200_option
   if (!InRange(o.order144, ECC200_ORDER144_ISO, ECC200_ORDER144_COMPAT)) {
     return Fail(error, ECC200_ERROR_INVALID_OPTION, "order144: not an ecc200_order144");
   }
+  // The tool refuses --file-id without --append too: a file id alone would
+  // be dropped without a word.
+  if (o.append_count == 0 && (o.append_file_id1 != 0 || o.append_file_id2 != 0)) {
+    return Fail(error, ECC200_ERROR_INVALID_OPTION,
+                "append_file_id1/2: a file id needs a structured-append sequence (append_count)");
+  }
 
   ecc200::EncodeOptions cpp;
   cpp.scheme = static_cast<ecc200::Scheme>(o.scheme);
