@@ -67,12 +67,15 @@ Application features:
 
 Batch: each line of FILE (a trailing CR removed) becomes OUTDIR/000001.png,
   000002.png ... by line number; refused lines are listed, then the counts.
+  A batch stopped by a file that cannot be written or by a signal then names
+  the lines done and the lines not written (to run again).
 
 Numbers are decimal digits only: 08 is 8; 0x10, +8 and 1e1 are refused.
 
 Exit status: 0 done; 1 the data do not fit the symbol or cannot be converted
   to GBK (in a batch: some lines refused); 2 bad arguments; 3 a file cannot be
-  read or written. An output file is written whole or not at all.
+  read or written; 128+N stopped by signal N (SIGINT, SIGTERM, SIGHUP), the
+  temporary files removed. An output file is written whole or not at all.
 
 Examples:
   ecc200 "Hello, world"                        show the symbol on the terminal

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "ToolError.h"
@@ -17,6 +19,17 @@ namespace ecc200::cli {
 namespace {
 
 std::atomic<unsigned> gTemporaryCount{0};
+
+// The temporary files that exist, for RemoveTemporaries. A name is added
+// under the lock with the file's creation, so that no file is made that the
+// removal misses.
+std::mutex gTemporaryMutex;
+std::set<std::string> gTemporaries;
+
+void Forget(const std::string& temporary) {
+  std::lock_guard lock(gTemporaryMutex);
+  gTemporaries.erase(temporary);
+}
 
 std::string ErrnoText(int error) {
   return std::error_code(error, std::generic_category()).message();
@@ -41,12 +54,14 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
   const auto slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::lock_guard lock(gTemporaryMutex);
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".tmp%ld-%u", static_cast<long>(getpid()),
                   gTemporaryCount++);
     temporary = dir + "." + base + suffix;
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) gTemporaries.insert(temporary);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -95,10 +110,9 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   int error = WriteAll(fd, bytes) ? 0 : errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temporary.c_str());
-    throw WriteError(path, error);
-  }
+  if (error != 0) unlink(temporary.c_str());
+  Forget(temporary);
+  if (error != 0) throw WriteError(path, error);
 }
 
 void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -107,7 +121,10 @@ void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>
   };
   std::vector<Staged> staged;
   const auto discard = [&] {
-    for (const Staged& s : staged) unlink(s.temporary.c_str());
+    for (const Staged& s : staged) {
+      unlink(s.temporary.c_str());
+      Forget(s.temporary);
+    }
   };
   for (const auto& [path, bytes] : files) {
     if (IsSpecialFile(path)) {
@@ -134,9 +151,16 @@ void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>
       const int error = errno;
       for (std::size_t j = 0; j < k; ++j) unlink(staged[j].target.c_str());
       for (std::size_t j = k; j < staged.size(); ++j) unlink(staged[j].temporary.c_str());
+      for (const Staged& s : staged) Forget(s.temporary);
       throw WriteError(files[k].first, error);
     }
   }
+  for (const Staged& s : staged) Forget(s.temporary);
+}
+
+void RemoveTemporaries() {
+  gTemporaryMutex.lock();  // for good: the tool ends next
+  for (const std::string& temporary : gTemporaries) unlink(temporary.c_str());
 }
 
 void WriteStandardOutput(std::string_view bytes) {

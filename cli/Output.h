@@ -20,6 +20,11 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // (a failing rename, after the others succeeded, takes those back out).
 void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files);
 
+// Removes every temporary file that the functions above have made and not
+// yet renamed or removed, and keeps any more from being made: for a tool
+// about to end on a signal. Safe from any thread that is not writing.
+void RemoveTemporaries();
+
 // Throws ToolError(kExitFile) when standard output cannot take the bytes.
 void WriteStandardOutput(std::string_view bytes);
 

@@ -15,6 +15,7 @@
 #include "Message.h"
 #include "Output.h"
 #include "Render.h"
+#include "Signals.h"
 #include "ToolError.h"
 
 namespace ecc200::cli {
@@ -103,6 +104,7 @@ int RunSingle(const TOptions& o) {
 
 int main(int argc, char** argv) {
   using namespace ecc200::cli;
+  WatchSignals();
   try {
     const auto options = ParseCommandLine(argc, argv);
     if (!options) return kExitOk;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +89,39 @@ TRun Run(const std::string& program, const std::vector<std::string>& args,
 
 TRun RunTool(const std::vector<std::string>& args, const std::string& input) {
   return Run(ECC200_TOOL, args, input);
+}
+
+TRun RunToolAndSignal(const std::vector<std::string>& args, const std::string& pipedInput,
+                      int delayMs, int signal) {
+  const TTempDir io;
+  const std::string out = io / "out", err = io / "err";
+  std::vector<char*> argv = Argv(ECC200_TOOL, args);
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fdOut = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fdErr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fds[0], STDIN_FILENO);
+    dup2(fdOut, STDOUT_FILENO);
+    dup2(fdErr, STDERR_FILENO);
+    close(fds[1]);
+    execv(ECC200_TOOL, argv.data());
+    _exit(127);
+  }
+  close(fds[0]);
+  if (write(fds[1], pipedInput.data(), pipedInput.size()) !=
+      static_cast<ssize_t>(pipedInput.size())) {
+    throw std::runtime_error("input does not fit the pipe");
+  }
+  usleep(static_cast<useconds_t>(delayMs) * 1000);
+  kill(pid, signal);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  close(fds[1]);
+  TRun run{ExitStatus(wstatus), ReadFile(out), ReadFile(err)};
+  if (WIFSIGNALED(wstatus)) run.signal = WTERMSIG(wstatus);
+  return run;
 }
 
 TRun RunToolMeasured(const std::vector<std::string>& args, const std::string& input) {

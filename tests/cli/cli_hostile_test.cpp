@@ -5,6 +5,7 @@
 // left behind. (Bad arguments and paths that fit one line of the failure
 // table are there, in cli_failure_test.cpp.)
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <random>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -391,6 +394,7 @@ struct TStoppedCase {
   std::string outdir;    // "@DIR" the case's directory
   std::string inTheWay;  // a directory made in the outdir first, or ""
   std::string message;
+  std::string linesLeft;  // the report's last line
 };
 
 void PrintTo(const TStoppedCase& c, std::ostream* os) { *os << c.name; }
@@ -410,9 +414,9 @@ TEST_P(StoppedBatch, StopsAtTheFileThatCannotBeWritten) {
   EXPECT_TRUE(run.err.starts_with("ecc200: " + Substitute(c.message, "@DIR", dir.path().string())))
       << run.err;
   EXPECT_TRUE(run.err.ends_with("; batch stopped\necc200: " + written + " written to " + outdir +
-                                ", 0 lines refused\n"))
+                                ", 0 lines refused\necc200: " + c.linesLeft + " not written\n"))
       << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
   if (!c.inTheWay.empty()) {
     EXPECT_EQ(ListDirectory(outdir), (std::vector<std::string>{"000001.txt", c.inTheWay}));
     EXPECT_EQ(ReadFile(outdir + "/000001.txt"), MatrixLines(EncodeWithLibrary("first")));
@@ -422,10 +426,163 @@ TEST_P(StoppedBatch, StopsAtTheFileThatCannotBeWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoppedBatch,
     testing::Values(TStoppedCase{"a directory in the way of line 2", "@DIR/out", "000002.txt",
-                                 "cannot write '@DIR/out/000002.txt': Is a directory"},
-                    TStoppedCase{"outdir read-only", "/proc", "",
-                                 "cannot write '/proc/000001.txt'"}),
+                                 "cannot write '@DIR/out/000002.txt': Is a directory",
+                                 "line 1 done (written, or refused as named); lines 2-3"},
+                    TStoppedCase{"outdir read-only", "/proc", "", "cannot write '/proc/000001.txt'",
+                                 "no line done; lines 1-3"}),
     [](const auto& info) { return TestName(info.param.name); });
+
+}  // namespace
+}  // namespace ecc200::test
+
+namespace ecc200::test {
+namespace {
+
+// What a stopped batch's last line says: which lines were done (written or
+// refused) and which not written, each line of the input in one of the two.
+struct TStopReport {
+  std::vector<bool> done;        // by line number, from 1
+  std::vector<bool> notWritten;  // "N to the end" up to lineCount
+};
+
+// "1-69, 129-137" or "3353 to the end" marked in lines.
+void MarkRanges(std::string text, std::vector<bool>& lines) {
+  text += ", ";
+  for (std::size_t at = 0, comma; (comma = text.find(", ", at)) != std::string::npos; at = comma + 2) {
+    const std::string range = text.substr(at, comma - at);
+    const std::size_t first = std::stoul(range);
+    std::size_t last = first;
+    if (range.ends_with(" to the end")) {
+      last = lines.size() - 1;
+    } else if (const auto dash = range.find('-'); dash != std::string::npos) {
+      last = std::stoul(range.substr(dash + 1));
+    }
+    for (std::size_t no = first; no <= last && no < lines.size(); ++no) lines[no] = true;
+  }
+}
+
+std::optional<TStopReport> ParseStopReport(const std::string& err, std::size_t lineCount) {
+  const std::size_t begin = err.rfind('\n', err.size() - 2) + 1;
+  const std::string last = err.substr(begin, err.size() - 1 - begin);
+  const std::string doneEnd = " done (written, or refused as named); ";
+  TStopReport report{std::vector<bool>(lineCount + 1), std::vector<bool>(lineCount + 1)};
+  std::string rest;
+  if (last.starts_with("ecc200: no line done; ")) {
+    rest = last.substr(22);
+  } else {
+    const std::size_t end = last.find(doneEnd);
+    if (!last.starts_with("ecc200: line") || end == std::string::npos) return std::nullopt;
+    MarkRanges(last.substr(last.find(' ', 9) + 1, end - last.find(' ', 9) - 1), report.done);
+    rest = last.substr(end + doneEnd.size());
+  }
+  if (!rest.starts_with("line") || !rest.ends_with(" not written")) return std::nullopt;
+  MarkRanges(rest.substr(rest.find(' ') + 1, rest.size() - 12 - rest.find(' ') - 1),
+             report.notWritten);
+  return report;
+}
+
+// Checks that each line is either done or not written, and that the files
+// in outdir are exactly those of the lines done and not refused.
+void ExpectFilesAsReported(const TRun& run, std::size_t lineCount, const std::string& outdir,
+                           const std::vector<std::size_t>& refused,
+                           const std::vector<std::string>& others = {}) {
+  const auto report = ParseStopReport(run.err, lineCount);
+  ASSERT_TRUE(report.has_value()) << run.err;
+  std::vector<std::string> expected = others;
+  for (std::size_t no = 1; no <= lineCount; ++no) {
+    ASSERT_NE(report->done[no], report->notWritten[no]) << "line " << no << "\n" << run.err;
+    if (report->done[no] && std::find(refused.begin(), refused.end(), no) == refused.end()) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%06zu.png", no);
+      expected.push_back(name);
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  const std::vector<std::string> files =
+      std::filesystem::exists(outdir) ? ListDirectory(outdir) : std::vector<std::string>{};
+  EXPECT_TRUE(files == expected) << files.size() << " files, " << expected.size()
+                                 << " reported written\n" << run.err;
+}
+
+// The case: each worker takes 64 lines at a time, and a directory
+// in the way of line 70 stops one of them while the other is in its chunk.
+TEST(StoppedBatch, TheReportAccountsForEveryLine) {
+  const TTempDir dir;
+  std::string lines;
+  for (int no = 1; no <= 5000; ++no) lines += (no == 30 ? Repeat("C", 2400) : std::to_string(no)) + "\n";
+  WriteFile(dir.path() / "lines", lines);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::string out = dir / ("out" + std::to_string(attempt));
+    std::filesystem::create_directories(out + "/000070.png");
+    const TRun run = RunTool({"--batch", dir / "lines", "--outdir", out});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(run.err.starts_with("ecc200: line 30: " + kTooLong + "\necc200: cannot write '" +
+                                    out + "/000070.png': Is a directory; batch stopped\n"))
+        << run.err;
+    ExpectFilesAsReported(run, 5000, out, {30}, {"000070.png"});
+  }
+}
+
+// SIGINT, SIGTERM and SIGHUP at random moments of a long batch: exit
+// 128 + N, no temporary file left, and every file reported written there,
+// whole.
+TEST(InterruptedBatch, LeavesWholeFilesAndSaysHowFarItGot) {
+  const TTempDir dir;
+  std::string lines;
+  constexpr std::size_t kLines = 200000;
+  for (std::size_t no = 1; no <= kLines; ++no) lines += "item " + std::to_string(no) + "\n";
+  WriteFile(dir.path() / "lines", lines);
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  int run = 0;
+  for (const auto& [signal, name] :
+       {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const std::string out = dir / ("out" + std::to_string(run++));
+      const int delayMs = static_cast<int>(random() % 300);
+      SCOPED_TRACE(std::string(name) + " after " + std::to_string(delayMs) + " ms");
+      const TRun r = RunToolAndSignal({"--batch", dir / "lines", "--outdir", out}, "", delayMs, signal);
+      // A signal before the tool has set up its handling ends it at once,
+      // before it has made any file.
+      if (r.signal == signal) {
+        EXPECT_FALSE(std::filesystem::exists(out) && !std::filesystem::is_empty(out));
+        continue;
+      }
+      EXPECT_EQ(r.status, 128 + signal) << r.err;
+      EXPECT_NE(r.err.find(std::string("ecc200: interrupted by ") + name + "; batch stopped\n"),
+                std::string::npos)
+          << r.err;
+      ExpectFilesAsReported(r, kLines, out, {});
+      if (!std::filesystem::exists(out)) continue;
+      const std::vector<std::string> files = ListDirectory(out);
+      for (const std::string& file : files) ASSERT_TRUE(ReadPNG(out + "/" + file)) << file;
+      if (!files.empty()) {
+        const std::string& lastFile = files.back();
+        EXPECT_EQ(ReadWithDmtx(out + "/" + lastFile), "item " + std::to_string(std::stoul(lastFile)));
+      }
+    }
+  }
+}
+
+// A signal while the tool waits for input on a pipe: it stops at once (the
+// batch was still filling its first window of lines).
+TEST(InterruptedBatch, WhileWaitingForInput) {
+  const TTempDir dir;
+  const std::string out = dir / "out";
+  const TRun batch = RunToolAndSignal({"--batch", "-", "--outdir", out}, "a\nb\nc\n", 300, SIGTERM);
+  EXPECT_EQ(batch.status, 128 + SIGTERM);
+  EXPECT_EQ(batch.err,
+            "ecc200: interrupted by SIGTERM; batch stopped\n"
+            "ecc200: 0 symbols written to " + out + ", 0 lines refused\n"
+            "ecc200: no line done; lines 1 to the end not written\n");
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  const TRun single = RunToolAndSignal({"-o", dir / "one.png"}, "part of the inp", 300, SIGHUP);
+  EXPECT_EQ(single.status, 128 + SIGHUP);
+  EXPECT_EQ(single.err, "ecc200: interrupted by SIGHUP\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "one.png"));
+}
 
 }  // namespace
 }  // namespace ecc200::test
