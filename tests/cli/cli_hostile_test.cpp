@@ -586,3 +586,116 @@ TEST(InterruptedBatch, WhileWaitingForInput) {
 
 }  // namespace
 }  // namespace ecc200::test
+
+namespace ecc200::test {
+namespace {
+
+// ---------------------------------------------------------------------------
+// --split over an earlier split: a failure anywhere leaves every old file
+// byte for byte as it was, and no file of the new sequence.
+
+// Data that --size 5 spreads over 16 symbols (from 1) or 7 (to 100).
+std::string SplitData(int from, int to) {
+  std::string data;
+  for (int k = from; k <= to; ++k) data += std::to_string(k);
+  return data;
+}
+
+TEST(Split, AFailureLeavesTheEarlierFilesAsTheyWere) {
+  struct TCase {
+    int earlierTo;  // the earlier run split 1..earlierTo: 16 or 7 symbols
+    int inTheWay;   // the file a directory stands in place of
+  };
+  for (const TCase c : {TCase{180, 9}, TCase{100, 16}}) {
+    const TTempDir dir;
+    const std::string name = dir / "sp.png";
+    ASSERT_EQ(RunTool({"--split", "--size", "5", "-o", name, SplitData(1, c.earlierTo)}).status, 0);
+    const std::string blocked = dir / ("sp-" + std::to_string(c.inTheWay) + ".png");
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directory(blocked);
+    // Each name, with the bytes of a file.
+    const auto contents = [&] {
+      std::vector<std::pair<std::string, std::string>> files;
+      for (const std::string& file : dir.List()) {
+        const bool regular = std::filesystem::is_regular_file(dir.path() / file);
+        files.emplace_back(file, regular ? ReadFile(dir.path() / file) : "(directory)");
+      }
+      return files;
+    };
+    const auto before = contents();
+
+    const TRun run = RunTool({"--split", "--size", "5", "-o", name, SplitData(2, 181)});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "ecc200: cannot write '" + blocked + "': Is a directory\n");
+    EXPECT_TRUE(contents() == before) << "the files changed after a failed split of " << c.earlierTo;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Overwriting: the replaced file's mode stays; a link that another user
+// planted in a sticky, world-writable directory is not followed.
+
+mode_t Mode(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(Overwrite, KeepsTheModeOfTheFileReplaced) {
+  const TTempDir dir;
+  for (const mode_t mode : {0600, 0640, 0755}) {
+    WriteFile(dir.path() / "one.png", "old");
+    WriteFile(dir.path() / "sp-2.png", "old");
+    ASSERT_EQ(chmod((dir / "one.png").c_str(), mode), 0);
+    ASSERT_EQ(chmod((dir / "sp-2.png").c_str(), mode), 0);
+    ASSERT_EQ(RunTool({"-o", dir / "one.png", "x"}).status, 0);
+    ASSERT_EQ(RunTool({"--split", "--size", "5", "-o", dir / "sp.png", SplitData(1, 100)}).status, 0);
+    EXPECT_EQ(ReadWithDmtx(dir.path() / "one.png"), "x");
+    EXPECT_EQ(Mode(dir / "one.png"), mode);
+    EXPECT_EQ(Mode(dir / "sp-2.png"), mode);
+  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(Mode(dir / "sp-1.png"), 0666 & ~mask);  // a new file: the usual mode
+}
+
+TEST(Overwrite, FollowsALinkInAStickyDirectoryOnlyAsTheKernelWould) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting another user's link takes root";
+  constexpr uid_t kOther = 65534;
+  struct TCase {
+    std::string name;
+    uid_t linkOwner, dirOwner;
+    bool followed;
+  };
+  for (const TCase& c : {TCase{"another user's link", kOther, 0, false},
+                         TCase{"the caller's link", 0, kOther, true},
+                         TCase{"the directory owner's link", kOther, kOther, true}}) {
+    SCOPED_TRACE(c.name);
+    const TTempDir dir;
+    const std::string sticky = dir / "sticky", secret = dir / "secret";
+    std::filesystem::create_directory(sticky);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(chown(sticky.c_str(), c.dirOwner, c.dirOwner), 0);
+    WriteFile(secret, "secret bytes");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(secret.c_str(), (sticky + "/out.png").c_str()), 0);
+    ASSERT_EQ(lchown((sticky + "/out.png").c_str(), c.linkOwner, c.linkOwner), 0);
+
+    const TRun run = RunTool({"-o", sticky + "/out.png", "x"});
+    EXPECT_TRUE(std::filesystem::is_symlink(sticky + "/out.png"));
+    EXPECT_EQ(Mode(secret), 0600);
+    if (c.followed) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(ReadWithDmtx(secret), "x");
+    } else {
+      EXPECT_EQ(run.status, 3);
+      EXPECT_EQ(run.err, "ecc200: cannot write '" + sticky + "/out.png': will not follow the link '" +
+                             sticky + "/out.png', another user's in a sticky, world-writable directory\n");
+      EXPECT_EQ(ReadFile(secret), "secret bytes");
+    }
+    EXPECT_EQ(ListDirectory(sticky), std::vector<std::string>{"out.png"});
+  }
+}
+
+}  // namespace
+}  // namespace ecc200::test
