@@ -74,8 +74,10 @@ Numbers are decimal digits only: 08 is 8; 0x10, +8 and 1e1 are refused.
 
 Exit status: 0 done; 1 the data do not fit the symbol or cannot be converted
   to GBK (in a batch: some lines refused); 2 bad arguments; 3 a file cannot be
-  read or written; 128+N stopped by signal N (SIGINT, SIGTERM, SIGHUP), the
-  temporary files removed. An output file is written whole or not at all.
+  read or written; 4 the drawing library of explain PNGs (cairo) is missing
+  or failed; 128+N stopped by signal N (SIGINT, SIGTERM, SIGHUP), the
+  temporary files removed. An explain PNG above 50 megapixels is refused
+  (exit 2, with a --module that fits). An output file is written whole or not at all.
 
 Examples:
   ecc200 "Hello, world"                        show the symbol on the terminal

@@ -24,7 +24,7 @@ ExplainedSymbol ExplainSymbol(std::string_view bytes, const EncodeOptions& optio
 std::string ExplainSVG(const ExplainedSymbol& e, std::string_view bytes, const TStyle& style);
 
 // The same picture as PNG (drawn with cairo, loaded when first needed).
-// Throws ToolError(kExitFile) when cairo cannot be loaded.
+// Throws ToolError(kExitDraw) when cairo cannot be loaded or fails.
 std::string ExplainPNG(const ExplainedSymbol& e, std::string_view bytes, const TStyle& style);
 
 // One line a codeword: number, value, role, meaning.

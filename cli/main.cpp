@@ -14,6 +14,7 @@
 #include "Input.h"
 #include "Message.h"
 #include "Output.h"
+#include "PictureLimit.h"
 #include "Render.h"
 #include "Signals.h"
 #include "ToolError.h"
@@ -61,6 +62,7 @@ int RunSingle(const TOptions& o) {
   const std::string bytes = ReadInput(o);
   if (o.explain || format == TFormat::Codewords) {
     const ExplainedSymbol explained = ExplainSymbol(bytes, o.encode);
+    if (o.explain && format == TFormat::PNG) CheckExplainPictureSize(explained, o.style);
     const std::string out = format == TFormat::Codewords ? CodewordListing(explained, bytes)
                             : format == TFormat::PNG     ? ExplainPNG(explained, bytes, o.style)
                                                          : ExplainSVG(explained, bytes, o.style);

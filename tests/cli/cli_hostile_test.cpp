@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -695,6 +696,48 @@ TEST(Overwrite, FollowsALinkInAStickyDirectoryOnlyAsTheKernelWould) {
     }
     EXPECT_EQ(ListDirectory(sticky), std::vector<std::string>{"out.png"});
   }
+}
+
+}  // namespace
+}  // namespace ecc200::test
+
+namespace ecc200::test {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Explain pictures: a PNG past 50 megapixels is refused before anything is
+// drawn (in the memory of a small run, where drawing it would take over a
+// gigabyte); a drawing library that fails is an error of its own.
+
+TEST(ExplainPicture, TooLargeIsRefusedBeforeDrawing) {
+  const TTempDir dir;
+  const TRun small = RunToolMeasured({"--explain", "-o", dir / "small.svg", "x"});
+  const TRun run = RunToolMeasured(
+      {"--explain", "--module", "50", "--quiet", "50", "--size", "144x144", "-o", dir / "big.png", "x"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "ecc200: --explain: the PNG would be up to 25961 x 15556 pixels, above the limit of 50 "
+            "megapixels (32767 a side); --module 17 fits, or write SVG (-o NAME.svg)\n");
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"small.svg"});
+  ASSERT_EQ(small.status, 0) << small.err;
+  EXPECT_LT(run.peakKb - small.peakKb, 20 * 1024) << run.peakKb << " kB at the peak";
+}
+
+TEST(ExplainPicture, ADrawingLibraryThatFailsHasItsOwnStatus) {
+  const TTempDir dir;
+  WriteFile(dir.path() / "libcairo.so.2", "not a library");
+  const char* given = std::getenv("LD_LIBRARY_PATH");
+  const std::string saved = given ? given : "";
+  setenv("LD_LIBRARY_PATH", dir.path().c_str(), 1);
+  const TRun run = RunTool({"--explain", "-o", dir / "e.png", "x"});
+  if (given) {
+    setenv("LD_LIBRARY_PATH", saved.c_str(), 1);
+  } else {
+    unsetenv("LD_LIBRARY_PATH");
+  }
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err, "ecc200: a PNG explanation needs libcairo.so.2; write SVG instead (-o NAME.svg)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "e.png"));
 }
 
 }  // namespace
