@@ -320,7 +320,6 @@ void CreateOutdir(const std::string& outdir) {
 }  // namespace
 
 int RunBatch(const TOptions& options) {
-  SetGracefulStop(true);
   TBatch batch(options);
   TLineReader reader(*options.batch);
   TWindow window;

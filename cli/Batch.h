@@ -13,7 +13,7 @@ namespace ecc200::cli {
 // 128 + N after signal N (SIGINT, SIGTERM, SIGHUP: the workers finish the
 // line they are writing). A stopped batch names the lines done (written or
 // refused) and the lines not written, so that the outdir holds exactly the
-// files of the lines done and not refused.
+// files of the lines done and not refused. Expects SetGracefulStop(true).
 int RunBatch(const TOptions& options);
 
 }  // namespace ecc200::cli

@@ -7,7 +7,9 @@
 namespace ecc200::cli {
 
 // Blocks the three signals (in this thread and the threads it starts
-// later) and starts a thread that waits for them. Call it first in main.
+// later) and starts a thread that waits for them. Call it once the
+// arguments are read (a signal before then ends the tool, no file made yet),
+// after SetGracefulStop for a batch.
 // A signal ignored when the tool started (nohup) stays ignored. By default
 // a signal removes the temporary files, says so on standard error and ends
 // the tool at once.

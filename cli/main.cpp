@@ -106,10 +106,13 @@ int RunSingle(const TOptions& o) {
 
 int main(int argc, char** argv) {
   using namespace ecc200::cli;
-  WatchSignals();
   try {
     const auto options = ParseCommandLine(argc, argv);
     if (!options) return kExitOk;
+    // A batch's signal stops it after the lines being written, from the
+    // first moment the signals are watched.
+    SetGracefulStop(options->batch.has_value());
+    WatchSignals();
     return options->batch ? RunBatch(*options) : RunSingle(*options);
   } catch (const ToolError& e) {
     PrintMessage(e.what());
