@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -106,6 +107,12 @@ TRun RunToolAndSignal(const std::vector<std::string>& args, const std::string& p
     dup2(fdOut, STDOUT_FILENO);
     dup2(fdErr, STDERR_FILENO);
     close(fds[1]);
+    // The signals as a shell's foreground job gets them, whatever the
+    // test's own (a background job has SIGINT ignored, which the tool keeps).
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
     execv(ECC200_TOOL, argv.data());
     _exit(127);
   }
