@@ -541,7 +541,7 @@ TEST(InterruptedBatch, LeavesWholeFilesAndSaysHowFarItGot) {
        {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       const std::string out = dir / ("out" + std::to_string(run++));
-      const int delayMs = static_cast<int>(random() % 300);
+      const int delayMs = static_cast<int>(random() % 200);
       SCOPED_TRACE(std::string(name) + " after " + std::to_string(delayMs) + " ms");
       const TRun r = RunToolAndSignal({"--batch", dir / "lines", "--outdir", out}, "", delayMs, signal);
       // A signal before the tool has set up its handling ends it at once,
