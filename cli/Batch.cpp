@@ -110,11 +110,11 @@ struct TBatch {
   std::atomic<bool> stopped{false};
   std::mutex mutex;  // guards refusals and fileError, and wakes the progress bar
   std::condition_variable finished;
-  std::string fileError;  // of the first line that could not be written
-  TLineRanges linesDone;  // written or refused, in the whole input
-  bool interrupted = false;  // by a signal
-  bool readError = false;    // the input could not be read on
-  int signal = 0;            // that stopped the batch
+  std::string fileError;                 // of the first line that could not be written
+  TLineRanges linesDone;                 // written or refused, in the whole input
+  bool interrupted = false;              // by a signal
+  bool readError = false;                // the input could not be read on
+  int signal = 0;                        // that stopped the batch
   std::optional<std::size_t> lineCount;  // of the whole input, when counted
 };
 
@@ -166,7 +166,8 @@ void Work(TBatch& batch) {
   std::unique_ptr<TGbkConverter> converter;
   if (batch.options.gbk) converter = std::make_unique<TGbkConverter>();
   const std::size_t n = batch.window->Size();
-  for (std::size_t start; (start = batch.next.fetch_add(kChunk)) < std::min(n, batch.stopAt.load());) {
+  for (std::size_t start;
+       (start = batch.next.fetch_add(kChunk)) < std::min(n, batch.stopAt.load());) {
     const std::size_t end = std::min(n, start + kChunk);
     for (std::size_t i = start; i < end && i < batch.stopAt; ++i) {
       if (StopSignal() != 0) {
@@ -288,9 +289,9 @@ int ReportEnd(const TBatch& batch) {
                (batch.refused == 1 ? " line" : " lines") + " refused");
   if (batch.stopped) {
     const TLineRanges left = LinesLeft(batch);
-    const std::string done = batch.linesDone.Empty() ? "no line done"
-                                                     : batch.linesDone.Text() +
-                                                           " done (written, or refused as named)";
+    const std::string done = batch.linesDone.Empty()
+                                 ? "no line done"
+                                 : batch.linesDone.Text() + " done (written, or refused as named)";
     if (!left.Empty()) PrintMessage(done + "; " + left.Text(!batch.lineCount) + " not written");
   }
   if (batch.signal != 0) return 128 + batch.signal;

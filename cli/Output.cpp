@@ -172,7 +172,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
 void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files) {
   struct Staged {
     std::string path, target, temporary;
-    std::string backup;  // the old file's second name while the new ones go in
+    std::string backup;   // the old file's second name while the new ones go in
     bool linked = false;  // the backup is a hard link; else the old file renamed
   };
   std::vector<Staged> staged;

@@ -139,8 +139,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(BadCases()),
                          [](const auto& info) { return TestName(info.param.name); });
 
 TEST(Numbers, LeadingZerosAreDecimal) {
-  const TRun padded = RunTool({"--format", "svg", "--module", "08", "--quiet", "010", "--eci", "026", "x"});
-  const TRun plain = RunTool({"--format", "svg", "--module", "8", "--quiet", "10", "--eci", "26", "x"});
+  const TRun padded =
+      RunTool({"--format", "svg", "--module", "08", "--quiet", "010", "--eci", "026", "x"});
+  const TRun plain =
+      RunTool({"--format", "svg", "--module", "8", "--quiet", "10", "--eci", "26", "x"});
   ASSERT_EQ(padded.status, 0) << padded.err;
   EXPECT_EQ(padded.out, plain.out);
 }
@@ -179,7 +181,7 @@ TEST(Batch, ReadsStandardInputAndTakesTheFormatTheEncodationAndGBK) {
   const TTempDir dir;
   const TRun run = RunTool({"--batch", "-", "--outdir", dir / "new/out", "--gbk", "--format",
                             "matrix", "--size", "3", "--encodation", "base256"},
-      "中文\nA😀\n");
+                           "中文\nA😀\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("ecc200: line 2: --gbk: character U+1F600"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("ecc200: 1 symbol written to " + (dir.path() / "new/out").string() +

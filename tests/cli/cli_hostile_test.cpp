@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -449,7 +449,8 @@ struct TStopReport {
 // "1-69, 129-137" or "3353 to the end" marked in lines.
 void MarkRanges(std::string text, std::vector<bool>& lines) {
   text += ", ";
-  for (std::size_t at = 0, comma; (comma = text.find(", ", at)) != std::string::npos; at = comma + 2) {
+  for (std::size_t at = 0, comma; (comma = text.find(", ", at)) != std::string::npos;
+       at = comma + 2) {
     const std::string range = text.substr(at, comma - at);
     const std::size_t first = std::stoul(range);
     std::size_t last = first;
@@ -502,7 +503,8 @@ void ExpectFilesAsReported(const TRun& run, std::size_t lineCount, const std::st
   const std::vector<std::string> files =
       std::filesystem::exists(outdir) ? ListDirectory(outdir) : std::vector<std::string>{};
   EXPECT_TRUE(files == expected) << files.size() << " files, " << expected.size()
-                                 << " reported written\n" << run.err;
+                                 << " reported written\n"
+                                 << run.err;
 }
 
 // The case: each worker takes 64 lines at a time, and a directory
@@ -510,7 +512,8 @@ void ExpectFilesAsReported(const TRun& run, std::size_t lineCount, const std::st
 TEST(StoppedBatch, TheReportAccountsForEveryLine) {
   const TTempDir dir;
   std::string lines;
-  for (int no = 1; no <= 5000; ++no) lines += (no == 30 ? Repeat("C", 2400) : std::to_string(no)) + "\n";
+  for (int no = 1; no <= 5000; ++no)
+    lines += (no == 30 ? Repeat("C", 2400) : std::to_string(no)) + "\n";
   WriteFile(dir.path() / "lines", lines);
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::string out = dir / ("out" + std::to_string(attempt));
@@ -543,7 +546,8 @@ TEST(InterruptedBatch, LeavesWholeFilesAndSaysHowFarItGot) {
       const std::string out = dir / ("out" + std::to_string(run++));
       const int delayMs = static_cast<int>(random() % 200);
       SCOPED_TRACE(std::string(name) + " after " + std::to_string(delayMs) + " ms");
-      const TRun r = RunToolAndSignal({"--batch", dir / "lines", "--outdir", out}, "", delayMs, signal);
+      const TRun r =
+          RunToolAndSignal({"--batch", dir / "lines", "--outdir", out}, "", delayMs, signal);
       // A signal before the tool has set up its handling ends it at once,
       // before it has made any file.
       if (r.signal == signal) {
@@ -560,7 +564,8 @@ TEST(InterruptedBatch, LeavesWholeFilesAndSaysHowFarItGot) {
       for (const std::string& file : files) ASSERT_TRUE(ReadPNG(out + "/" + file)) << file;
       if (!files.empty()) {
         const std::string& lastFile = files.back();
-        EXPECT_EQ(ReadWithDmtx(out + "/" + lastFile), "item " + std::to_string(std::stoul(lastFile)));
+        EXPECT_EQ(ReadWithDmtx(out + "/" + lastFile),
+                  "item " + std::to_string(std::stoul(lastFile)));
       }
     }
   }
@@ -575,8 +580,10 @@ TEST(InterruptedBatch, WhileWaitingForInput) {
   EXPECT_EQ(batch.status, 128 + SIGTERM);
   EXPECT_EQ(batch.err,
             "ecc200: interrupted by SIGTERM; batch stopped\n"
-            "ecc200: 0 symbols written to " + out + ", 0 lines refused\n"
-            "ecc200: no line done; lines 1 to the end not written\n");
+            "ecc200: 0 symbols written to " +
+                out +
+                ", 0 lines refused\n"
+                "ecc200: no line done; lines 1 to the end not written\n");
   EXPECT_FALSE(std::filesystem::exists(out));
 
   const TRun single = RunToolAndSignal({"-o", dir / "one.png"}, "part of the inp", 300, SIGHUP);
@@ -628,7 +635,8 @@ TEST(Split, AFailureLeavesTheEarlierFilesAsTheyWere) {
     const TRun run = RunTool({"--split", "--size", "5", "-o", name, SplitData(2, 181)});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, "ecc200: cannot write '" + blocked + "': Is a directory\n");
-    EXPECT_TRUE(contents() == before) << "the files changed after a failed split of " << c.earlierTo;
+    EXPECT_TRUE(contents() == before)
+        << "the files changed after a failed split of " << c.earlierTo;
   }
 }
 
@@ -650,7 +658,8 @@ TEST(Overwrite, KeepsTheModeOfTheFileReplaced) {
     ASSERT_EQ(chmod((dir / "one.png").c_str(), mode), 0);
     ASSERT_EQ(chmod((dir / "sp-2.png").c_str(), mode), 0);
     ASSERT_EQ(RunTool({"-o", dir / "one.png", "x"}).status, 0);
-    ASSERT_EQ(RunTool({"--split", "--size", "5", "-o", dir / "sp.png", SplitData(1, 100)}).status, 0);
+    ASSERT_EQ(RunTool({"--split", "--size", "5", "-o", dir / "sp.png", SplitData(1, 100)}).status,
+              0);
     EXPECT_EQ(ReadWithDmtx(dir.path() / "one.png"), "x");
     EXPECT_EQ(Mode(dir / "one.png"), mode);
     EXPECT_EQ(Mode(dir / "sp-2.png"), mode);
@@ -668,9 +677,9 @@ TEST(Overwrite, FollowsALinkInAStickyDirectoryOnlyAsTheKernelWould) {
     uid_t linkOwner, dirOwner;
     bool followed;
   };
-  for (const TCase& c : {TCase{"another user's link", kOther, 0, false},
-                         TCase{"the caller's link", 0, kOther, true},
-                         TCase{"the directory owner's link", kOther, kOther, true}}) {
+  for (const TCase& c :
+       {TCase{"another user's link", kOther, 0, false}, TCase{"the caller's link", 0, kOther, true},
+        TCase{"the directory owner's link", kOther, kOther, true}}) {
     SCOPED_TRACE(c.name);
     const TTempDir dir;
     const std::string sticky = dir / "sticky", secret = dir / "secret";
@@ -690,8 +699,9 @@ TEST(Overwrite, FollowsALinkInAStickyDirectoryOnlyAsTheKernelWould) {
       EXPECT_EQ(ReadWithDmtx(secret), "x");
     } else {
       EXPECT_EQ(run.status, 3);
-      EXPECT_EQ(run.err, "ecc200: cannot write '" + sticky + "/out.png': will not follow the link '" +
-                             sticky + "/out.png', another user's in a sticky, world-writable directory\n");
+      EXPECT_EQ(run.err, "ecc200: cannot write '" + sticky +
+                             "/out.png': will not follow the link '" + sticky +
+                             "/out.png', another user's in a sticky, world-writable directory\n");
       EXPECT_EQ(ReadFile(secret), "secret bytes");
     }
     EXPECT_EQ(ListDirectory(sticky), std::vector<std::string>{"out.png"});
@@ -712,8 +722,8 @@ namespace {
 TEST(ExplainPicture, TooLargeIsRefusedBeforeDrawing) {
   const TTempDir dir;
   const TRun small = RunToolMeasured({"--explain", "-o", dir / "small.svg", "x"});
-  const TRun run = RunToolMeasured(
-      {"--explain", "--module", "50", "--quiet", "50", "--size", "144x144", "-o", dir / "big.png", "x"});
+  const TRun run = RunToolMeasured({"--explain", "--module", "50", "--quiet", "50", "--size",
+                                    "144x144", "-o", dir / "big.png", "x"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err,
             "ecc200: --explain: the PNG would be up to 25961 x 15556 pixels, above the limit of 50 "
@@ -736,7 +746,8 @@ TEST(ExplainPicture, ADrawingLibraryThatFailsHasItsOwnStatus) {
     unsetenv("LD_LIBRARY_PATH");
   }
   EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.err, "ecc200: a PNG explanation needs libcairo.so.2; write SVG instead (-o NAME.svg)\n");
+  EXPECT_EQ(run.err,
+            "ecc200: a PNG explanation needs libcairo.so.2; write SVG instead (-o NAME.svg)\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "e.png"));
 }
 
