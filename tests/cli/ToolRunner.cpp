@@ -93,7 +93,7 @@ TRun RunTool(const std::vector<std::string>& args, const std::string& input) {
 }
 
 TRun RunToolAndSignal(const std::vector<std::string>& args, const std::string& pipedInput,
-                      int delayMs, int signal) {
+                      int delayMs, int signal, const std::string& startedAt) {
   const TTempDir io;
   const std::string out = io / "out", err = io / "err";
   std::vector<char*> argv = Argv(ECC200_TOOL, args);
@@ -121,6 +121,8 @@ TRun RunToolAndSignal(const std::vector<std::string>& args, const std::string& p
       static_cast<ssize_t>(pipedInput.size())) {
     throw std::runtime_error("input does not fit the pipe");
   }
+  for (int waited = 0; !startedAt.empty() && !fs::exists(startedAt) && waited < 10000; ++waited)
+    usleep(1000);
   usleep(static_cast<useconds_t>(delayMs) * 1000);
   kill(pid, signal);
   int wstatus = 0;

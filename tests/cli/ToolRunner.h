@@ -30,9 +30,10 @@ TRun Run(const std::string& program, const std::vector<std::string>& args,
 TRun RunTool(const std::vector<std::string>& args, const std::string& input = "");
 
 // Runs the ecc200 program with pipedInput on a pipe that stays open, sends it
-// signal after delayMs milliseconds, and waits for it to end.
+// signal delayMs milliseconds after it started (or after the path startedAt
+// came to be, when one is given), and waits for it to end.
 TRun RunToolAndSignal(const std::vector<std::string>& args, const std::string& pipedInput,
-                      int delayMs, int signal);
+                      int delayMs, int signal, const std::string& startedAt = "");
 
 // Runs the ecc200 program under GNU time, which gives its peak resident
 // memory (that of the program itself, not of the forked copy of the test

@@ -527,7 +527,8 @@ TEST(StoppedBatch, TheReportAccountsForEveryLine) {
   }
 }
 
-// SIGINT, SIGTERM and SIGHUP at random moments of a long batch: exit
+// SIGINT, SIGTERM and SIGHUP at random moments of a long batch (its first
+// 200 ms, some thousand lines): exit
 // 128 + N, no temporary file left, and every file reported written there,
 // whole.
 TEST(InterruptedBatch, LeavesWholeFilesAndSaysHowFarItGot) {
@@ -546,22 +547,23 @@ TEST(InterruptedBatch, LeavesWholeFilesAndSaysHowFarItGot) {
       const std::string out = dir / ("out" + std::to_string(run++));
       const int delayMs = static_cast<int>(random() % 200);
       SCOPED_TRACE(std::string(name) + " after " + std::to_string(delayMs) + " ms");
+      // Counted from the moment the outdir is there: the tool has its
+      // signals in hand, and the batch its first lines.
       const TRun r =
-          RunToolAndSignal({"--batch", dir / "lines", "--outdir", out}, "", delayMs, signal);
-      // A signal before the tool has set up its handling ends it at once,
-      // before it has made any file.
-      if (r.signal == signal) {
-        EXPECT_FALSE(std::filesystem::exists(out) && !std::filesystem::is_empty(out));
-        continue;
-      }
+          RunToolAndSignal({"--batch", dir / "lines", "--outdir", out}, "", delayMs, signal, out);
       EXPECT_EQ(r.status, 128 + signal) << r.err;
       EXPECT_NE(r.err.find(std::string("ecc200: interrupted by ") + name + "; batch stopped\n"),
                 std::string::npos)
           << r.err;
       ExpectFilesAsReported(r, kLines, out, {});
-      if (!std::filesystem::exists(out)) continue;
       const std::vector<std::string> files = ListDirectory(out);
-      for (const std::string& file : files) ASSERT_TRUE(ReadPNG(out + "/" + file)) << file;
+      // Whole: from the signature to the end chunk (the last is read back).
+      for (const std::string& file : files) {
+        const std::string png = ReadFile(out + "/" + file);
+        ASSERT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n") &&
+                    png.ends_with(std::string("IEND\xae\x42\x60\x82", 8)))
+            << file;
+      }
       if (!files.empty()) {
         const std::string& lastFile = files.back();
         EXPECT_EQ(ReadWithDmtx(out + "/" + lastFile),
