@@ -21,9 +21,11 @@
 #include "Explain.h"
 #include "Input.h"
 #include "LineReader.h"
+#include "Message.h"
 #include "Output.h"
 #include "Render.h"
 #include "Text.h"
+#include "Signals.h"
 #include "ToolError.h"
 
 namespace ecc200::cli {
@@ -44,8 +46,51 @@ struct TRefusal {
   std::string reason;
 };
 
+// Line numbers, as ranges of consecutive ones.
+class TLineRanges {
+ public:
+  void Add(std::size_t lineNo) {
+    if (!ranges_.empty() && ranges_.back().second + 1 == lineNo) {
+      ++ranges_.back().second;
+    } else {
+      ranges_.emplace_back(lineNo, lineNo);
+    }
+  }
+  void AddRange(std::size_t first, std::size_t last) {
+    if (first > last) return;
+    Add(first);
+    ranges_.back().second = last;
+  }
+  bool Empty() const { return ranges_.empty(); }
+  const std::vector<std::pair<std::size_t, std::size_t>>& Ranges() const { return ranges_; }
+
+  // "line 5", "lines 1-69, 129-140"; endless: the last range runs to the
+  // end of the input ("lines 70 to the end").
+  std::string Text(bool endless = false) const {
+    std::string text;
+    for (std::size_t k = 0; k < ranges_.size(); ++k) {
+      const auto [first, last] = ranges_[k];
+      if (k > 0) text += ", ";
+      text += std::to_string(first);
+      if (endless && k + 1 == ranges_.size()) {
+        text += " to the end";
+      } else if (last != first) {
+        text += '-';
+        text += std::to_string(last);
+      }
+    }
+    const bool one = ranges_.size() == 1 && ranges_[0].first == ranges_[0].second && !endless;
+    return text.insert(0, one ? "line " : "lines ");
+  }
+
+ private:
+  std::vector<std::pair<std::size_t, std::size_t>> ranges_;  // first, last; in order
+};
+
+constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+
 // The state of the run, and of the window the workers share: the next
-// chunk to take, and the lines refused.
+// chunk to take, which lines are done, and the lines refused.
 struct TBatch {
   explicit TBatch(const TOptions& o) : options(o), format(o.format.value_or(TFormat::PNG)) {}
 
@@ -57,6 +102,12 @@ struct TBatch {
   std::unordered_set<std::string> usedNames;
   std::atomic<std::size_t> next{0};  // of the window's lines
   std::atomic<std::size_t> done{0};
+  // Of each line of the window, 1 once written or refused; each element
+  // set by the one worker that has the line, read after they are joined.
+  std::vector<std::uint8_t> lineDone;
+  // The window's lines from here on are not begun: the first line whose
+  // file could not be written, or 0 after a signal.
+  std::atomic<std::size_t> stopAt{kNoLine};
   std::vector<TRefusal> refusals;  // of the window, in any order; guarded by mutex
   std::size_t linesBefore = 0;     // in the windows before
   std::size_t refused = 0;         // in the windows before
@@ -64,13 +115,33 @@ struct TBatch {
   std::atomic<bool> stopped{false};
   std::mutex mutex;  // guards refusals and fileError, and wakes the progress bar
   std::condition_variable finished;
-  std::string fileError;
+  std::string fileError;                 // of the first line that could not be written
+  TLineRanges linesDone;                 // written or refused, in the whole input
+  bool interrupted = false;              // by a signal
+  bool readError = false;                // the input could not be read on
+  int signal = 0;                        // that stopped the batch
+  std::optional<std::size_t> lineCount;  // of the whole input, when counted
 };
 
-// Stops the batch at its first file error.
-void Stop(TBatch& batch, const std::string& error) {
+// Stops the batch at a line that cannot be written: the lines after it are
+// not begun, those before it are finished.
+void Stop(TBatch& batch, std::size_t i, const std::string& error) {
   std::lock_guard lock(batch.mutex);
-  if (!batch.stopped.exchange(true)) batch.fileError = error;
+  batch.stopped = true;
+  if (i < batch.stopAt) {
+    batch.stopAt = i;
+    batch.fileError = error;
+  }
+  batch.finished.notify_all();
+}
+
+// Stops the batch for a signal: no line is begun any more.
+void Interrupt(TBatch& batch) {
+  std::lock_guard lock(batch.mutex);
+  batch.stopped = true;
+  batch.interrupted = true;
+  batch.stopAt = 0;
+  batch.finished.notify_all();
 }
 
 // Encodes and writes one line of the window; records a refusal, or stops
@@ -92,20 +163,27 @@ void ProcessLine(TBatch& batch, std::size_t i, TGbkConverter* converter) {
                         out);
     ++batch.written;
   } catch (const ToolError& e) {
-    if (e.status() == kExitFile) return Stop(batch, e.what());
+    if (e.status() == kExitFile) return Stop(batch, i, e.what());
     std::lock_guard lock(batch.mutex);
     batch.refusals.push_back({lineNo, e.what()});
   }
+  batch.lineDone[i] = 1;
 }
 
 void Work(TBatch& batch) {
   std::unique_ptr<TGbkConverter> converter;
   if (batch.options.gbk) converter = std::make_unique<TGbkConverter>();
   const std::size_t n = batch.window->Size();
-  for (std::size_t start; !batch.stopped && (start = batch.next.fetch_add(kChunk)) < n;) {
+  for (std::size_t start;
+       (start = batch.next.fetch_add(kChunk)) < std::min(n, batch.stopAt.load());) {
     const std::size_t end = std::min(n, start + kChunk);
-    for (std::size_t i = start; i < end && !batch.stopped; ++i)
+    for (std::size_t i = start; i < end && i < batch.stopAt; ++i) {
+      if (StopSignal() != 0) {
+        Interrupt(batch);
+        break;
+      }
       ProcessLine(batch, i, converter.get());
+    }
     if (batch.done.fetch_add(end - start) + (end - start) == n) {
       std::lock_guard lock(batch.mutex);
       batch.finished.notify_all();
@@ -144,7 +222,7 @@ void DrawProgress(const TProgress& p, std::size_t done, std::size_t windowLines)
 void ShowProgress(TBatch& batch, const TProgress& progress) {
   const std::size_t total = batch.window->Size();
   std::unique_lock lock(batch.mutex);
-  while (batch.done < total && !batch.stopped) {
+  while (batch.done < total && !batch.stopped && StopSignal() == 0) {
     DrawProgress(progress, batch.done, total);
     batch.finished.wait_for(lock, kProgressInterval);
   }
@@ -157,6 +235,7 @@ void EncodeWindow(TBatch& batch, const TWindow& window, const std::optional<TPro
   batch.window = &window;
   batch.next = 0;
   batch.done = 0;
+  batch.lineDone.assign(window.Size(), 0);
   const std::size_t chunks = (window.Size() + kChunk - 1) / kChunk;
   const std::size_t threads =
       std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
@@ -176,20 +255,69 @@ void ReportRefusals(TBatch& batch) {
   std::sort(batch.refusals.begin(), batch.refusals.end(),
             [](const TRefusal& a, const TRefusal& b) { return a.lineNo < b.lineNo; });
   for (const TRefusal& r : batch.refusals)
-    std::fprintf(stderr, "ecc200: line %zu: %s\n", r.lineNo, r.reason.c_str());
+    PrintMessage("line " + std::to_string(r.lineNo) + ": " + r.reason);
   batch.refused += batch.refusals.size();
   batch.refusals.clear();
 }
 
-// The last lines: why the batch stopped, if it did, and the counts.
+// Adds the window's finished lines to the run's.
+void RecordDone(TBatch& batch) {
+  for (std::size_t i = 0; i < batch.window->Size(); ++i) {
+    if (batch.lineDone[i]) batch.linesDone.Add(batch.window->LineNo(i));
+  }
+}
+
+// The lines not written (and not refused): those of the input that are not
+// done, up to its end when it was counted.
+TLineRanges LinesLeft(const TBatch& batch) {
+  TLineRanges left;
+  std::size_t next = 1;
+  for (const auto& [first, last] : batch.linesDone.Ranges()) {
+    left.AddRange(next, first - 1);
+    next = last + 1;
+  }
+  if (batch.lineCount) {
+    left.AddRange(next, *batch.lineCount);
+  } else {
+    left.AddRange(next, next);  // shown as "N to the end"
+  }
+  return left;
+}
+
+// The last lines: why the batch stopped, if it did, the counts and, after a
+// stop, which lines were done and which were not written.
 int ReportEnd(const TBatch& batch) {
-  if (batch.stopped) std::fprintf(stderr, "ecc200: %s; batch stopped\n", batch.fileError.c_str());
+  if (!batch.fileError.empty()) PrintMessage(batch.fileError + "; batch stopped");
+  if (batch.signal != 0) {
+    PrintMessage(std::string("interrupted by ") + SignalName(batch.signal) + "; batch stopped");
+  }
   const std::size_t written = batch.written;
-  std::fprintf(stderr, "ecc200: %zu %s written to %s, %zu %s refused\n", written,
-               written == 1 ? "symbol" : "symbols", batch.options.outdir.c_str(), batch.refused,
-               batch.refused == 1 ? "line" : "lines");
+  PrintMessage(std::to_string(written) + (written == 1 ? " symbol" : " symbols") + " written to " +
+               batch.options.outdir + ", " + std::to_string(batch.refused) +
+               (batch.refused == 1 ? " line" : " lines") + " refused");
+  if (batch.stopped) {
+    const TLineRanges left = LinesLeft(batch);
+    const std::string done = batch.linesDone.Empty()
+                                 ? "no line done"
+                                 : batch.linesDone.Text() + " done (written, or refused as named)";
+    if (!left.Empty()) PrintMessage(done + "; " + left.Text(!batch.lineCount) + " not written");
+  }
+  if (batch.signal != 0) return 128 + batch.signal;
   if (batch.stopped) return kExitFile;
   return batch.refused > 0 ? kExitData : kExitOk;
+}
+
+// Counts the lines of the rest of a regular file (a pipe may never end),
+// for the report of a stopped batch.
+void CountRest(TBatch& batch, TLineReader& reader) {
+  if (!reader.Size()) return;
+  try {
+    TWindow rest;
+    std::size_t lines = batch.linesBefore;
+    for (reader.ReadWindow(rest); rest.Size() > 0; reader.ReadWindow(rest)) lines += rest.Size();
+    batch.lineCount = lines;
+  } catch (const std::exception&) {
+  }
 }
 
 void CreateOutdir(const std::string& outdir) {
@@ -216,32 +344,43 @@ void NameLines(TBatch& batch, const TWindow& window) {
 }  // namespace
 
 int RunBatch(const TOptions& options) {
+  TBatch batch(options);
   TLineReader reader(*options.batch);
   TWindow window;
-  reader.ReadWindow(window);  // an unreadable input fails before the outdir is made
-  CreateOutdir(options.outdir);
-  if (options.gbk) TGbkConverter check;  // fail once, up front, when GBK is missing
+  try {
+    reader.ReadWindow(window);  // an unreadable input fails before the outdir is made
+  } catch (const TInterrupted&) {
+    batch.stopped = batch.interrupted = true;
+  }
+  if (!batch.stopped) {
+    CreateOutdir(options.outdir);
+    if (options.gbk) TGbkConverter check;  // fail once, up front, when GBK is missing
+  }
 
-  TBatch batch(options);
   const bool terminal = isatty(STDERR_FILENO);
   std::uint64_t bytesBefore = 0;
-  while (window.Size() > 0) {
+  while (!batch.stopped && window.Size() > 0) {
     std::optional<TProgress> progress;
     if (terminal && batch.linesBefore + window.Size() >= kLongBatch)
       progress = TProgress{batch.linesBefore, bytesBefore, reader.BytesRead(), reader.Size()};
     if (options.nameFromData) NameLines(batch, window);
     EncodeWindow(batch, window, progress);
     ReportRefusals(batch);
-    if (batch.stopped) break;
+    RecordDone(batch);
     batch.linesBefore += window.Size();
+    if (batch.stopped) break;
     bytesBefore = reader.BytesRead();
     try {
       reader.ReadWindow(window);
+    } catch (const TInterrupted&) {
+      batch.stopped = batch.interrupted = true;
     } catch (const ToolError& e) {
-      Stop(batch, e.what());
-      break;
+      batch.readError = true;
+      Stop(batch, 0, e.what());
     }
   }
+  if (batch.interrupted) batch.signal = StopSignal();
+  if (batch.stopped && !batch.interrupted && !batch.readError) CountRest(batch, reader);
   return ReportEnd(batch);
 }
 

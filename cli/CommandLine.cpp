@@ -78,18 +78,26 @@ Application features:
   --split spreads data too long for one symbol over up to 16, written as
   NAME-1.png ... NAME-N.png from -o NAME.png. Data that start with [)> RS 05 GS
   (or 06) and end with RS EOT are written with the macro codeword 236 (237).
-  --dmre lets --rect take the DMRE rectangles (ISO/IEC 21471) too; --size takes
-  them by ROWSxCOLS. --144 compat writes 144x144 in the order ZXing-based
+  --dmre lets --rect take the DMRE rectangles (ISO/IEC 21471) too (without
+  --rect or --size it is refused); --size takes them by ROWSxCOLS. --144 compat writes 144x144 in the order ZXing-based
   readers expect.
 
 Batch: each line of FILE (a trailing CR removed) becomes OUTDIR/000001.png,
   000002.png ... by line number, or with --name data OUTDIR/LINE.png (unsafe
   characters as _, cut at 120 bytes, a repeated name as NAME-2.png ...);
-  refused lines are listed, then the counts.
+  refused lines are listed, then the counts. A batch stopped by a file that
+  cannot be written or by a signal then names the lines done and the lines
+  not written (to run again).
+
+Numbers are decimal digits only: 08 is 8; 0x10, +8 and 1e1 are refused.
 
 Exit status: 0 done; 1 the data do not fit the symbol, are not UTF-8 or cannot
-  be converted to the character set (in a batch: some lines refused); 2 bad arguments; 3 a file cannot be
-  read or written. An output file is written whole or not at all.
+  be converted to the character set (in a batch: some lines refused); 2 bad
+  arguments; 3 a file cannot be read or written; 4 the drawing library of
+  explain PNGs (cairo) is missing or failed; 128+N stopped by signal N
+  (SIGINT, SIGTERM, SIGHUP), the temporary files removed. An explain PNG above
+  50 megapixels is refused (exit 2, with a --module that fits). An output file
+  is written whole or not at all.
 
 Examples:
   ecc200 "Hello, world"                        show the symbol on the terminal
@@ -123,6 +131,29 @@ CLI::Validator NamedValues(const std::map<std::string, Enum>& names) {
       [checked, list](std::string& value) mutable {
         const std::string given = value;
         return checked(value).empty() ? std::string() : given + " not in {" + list + "}";
+      },
+      "");
+}
+
+// Numbers are decimal digits only: no sign, no 0x or 0b prefix, no
+// exponent; leading zeros are allowed (08 is 8). Passes on the value
+// written without them, for CLI11 to convert.
+CLI::Validator DecimalIn(int first, int last) {
+  return CLI::Validator(
+      [first, last](std::string& value) {
+        const auto digit = [](unsigned char c) { return std::isdigit(c) != 0; };
+        const std::size_t start = std::min(value.find_first_not_of('0'), value.size() - 1);
+        const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), digit);
+        long number = -1;
+        if (digits && value.size() - start <= 9) {
+          std::from_chars(value.data() + start, value.data() + value.size(), number);
+        }
+        if (number < first || number > last) {
+          return value + " is not a decimal number from " + std::to_string(first) + " to " +
+                 std::to_string(last);
+        }
+        value = std::to_string(number);
+        return std::string();
       },
       "");
 }
@@ -286,7 +317,8 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   bool rect = false;
   auto* rectOpt = app.add_flag("--rect", rect,
                                "Choose the smallest rectangle instead of the smallest square");
-  app.add_flag("--dmre", o.encode.dmre, "Let --rect choose the DMRE rectangles too");
+  auto* dmreOpt = app.add_flag("--dmre", o.encode.dmre,
+                               "Let --rect choose the DMRE rectangles too (needs --rect or --size)");
   app.add_option("--144", o.encode.order144,
                  "Order of the check codewords of 144x144: iso (default) or compat")
       ->type_name("ORDER")
@@ -303,7 +335,7 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
       ->needs(gs1Opt);
   app.add_option("--eci", o.encode.eci, "Extended Channel Interpretation, 0 to 999999 (26: UTF-8)")
       ->type_name("N")
-      ->check(CLI::Range(0, 999999));
+      ->transform(DecimalIn(0, 999999));
   auto* initOpt = app.add_flag("--reader-init", o.encode.readerInit,
                                "Reader programming: the symbol programs the reader");
   std::string append, fileId;
@@ -324,12 +356,12 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                         ->check(CLI::IsMember(kFormatNames));
   app.add_option("--module", o.style.module, "Pixels per module, 1 to 50 (default 8)")
       ->type_name("PX")
-      ->check(CLI::Range(1, kMaxModule));
+      ->transform(DecimalIn(1, kMaxModule));
   app.add_option(
          "--quiet", o.style.quiet,
          "Light modules around the symbol, 0 to 50 (default 2; the standard asks for 1 or more)")
       ->type_name("N")
-      ->check(CLI::Range(0, kMaxQuiet));
+      ->transform(DecimalIn(0, kMaxQuiet));
   app.add_option("--fg", fg, "Colour of dark modules (default #000000)")->type_name("#rrggbb");
   app.add_option("--bg", bg, "Colour of light modules (default #ffffff)")->type_name("#rrggbb");
   auto* infoOpt =
@@ -389,6 +421,13 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   if (fileOpt->count() > 0) o.file = file;
   if (batchOpt->count() > 0) o.batch = batch;
   o.encode.shape = rect ? Shape::Rectangle : Shape::Square;
+  // Squares have no DMRE sizes: without --rect or a forced size the flag
+  // would change nothing.
+  if (dmreOpt->count() > 0 && !rect && sizeOpt->count() == 0) {
+    throw ToolError(kExitUsage,
+                    "--dmre needs --rect (to let the smallest rectangle be a DMRE one) or "
+                    "--size ROWSxCOLS (see ecc200 --help)");
+  }
   if (sizeOpt->count() > 0) {
     const TSymbolInfo& info = ParseSize(size);
     o.encode.rows = info.rows;

@@ -326,7 +326,7 @@ const Cairo& LoadCairo() {
     return c;
   }();
   if (!cairo) {
-    throw ToolError(kExitFile, "a PNG explanation needs libcairo.so.2; write SVG instead (-o NAME.svg)");
+    throw ToolError(kExitDraw, "a PNG explanation needs libcairo.so.2; write SVG instead (-o NAME.svg)");
   }
   return *cairo;
 }
@@ -488,7 +488,7 @@ std::string ExplainPNG(const ExplainedSymbol& e, std::string_view bytes, const T
   const int status = cairo.writeToPngStream(surface, &AppendPng, &png);
   cairo.destroy(cr);
   cairo.surfaceDestroy(surface);
-  if (status != 0) throw ToolError(kExitFile, "cairo could not write the PNG explanation");
+  if (status != 0) throw ToolError(kExitDraw, "cairo could not write the PNG explanation");
   return png;
 }
 

@@ -27,7 +27,7 @@ std::vector<ExplainedSymbol> ExplainSymbols(std::string_view bytes, const Encode
 std::string ExplainSVG(const ExplainedSymbol& e, std::string_view bytes, const TStyle& style);
 
 // The same picture as PNG (drawn with cairo, loaded when first needed).
-// Throws ToolError(kExitFile) when cairo cannot be loaded.
+// Throws ToolError(kExitDraw) when cairo cannot be loaded or fails.
 std::string ExplainPNG(const ExplainedSymbol& e, std::string_view bytes, const TStyle& style);
 
 // One line a codeword: number, value, role, meaning.

@@ -1,6 +1,7 @@
 #include "Input.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "Signals.h"
 #include "ToolError.h"
 
 namespace ecc200::cli {
@@ -47,6 +49,13 @@ TInputFile::~TInputFile() {
 }
 
 std::size_t TInputFile::Read(char* buffer, std::size_t size) {
+  // A pipe may keep the read waiting: a signal wakes the poll instead.
+  if (WakeFd() >= 0) {
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
+    while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+    }
+    if (fds[1].revents != 0) throw TInterrupted();
+  }
   for (;;) {
     const ssize_t n = read(fd_, buffer, size);
     if (n >= 0) return static_cast<std::size_t>(n);

@@ -10,15 +10,22 @@ namespace ecc200::cli {
 
 // Writes bytes to a temporary file beside path and renames it to path, so
 // that path holds either what it held before or all of bytes, never a part.
-// A symbolic link is followed (the link stays); a device or a FIFO is
-// written in place. Throws ToolError(kExitFile) and leaves no temporary file
+// A replaced file's mode (and owner, where the user may) stays. A symbolic
+// link is followed (the link stays), unless another user planted it in a
+// sticky, world-writable directory; a device or a FIFO is written in place. Throws ToolError(kExitFile) and leaves no temporary file
 // behind on failure. Several threads may write different paths at once.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
-// Writes several files as one: each to a temporary file first, then all
-// renamed into place, so that on a failure none of the paths has changed
-// (a failing rename, after the others succeeded, takes those back out).
+// Writes several files as one: every target checked, each written to a
+// temporary file, then all renamed into place with each old file kept under
+// a second name until the last is in, so that after a failure every path
+// holds what it held before.
 void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files);
+
+// Removes every temporary file that the functions above have made and not
+// yet renamed or removed, and keeps any more from being made: for a tool
+// about to end on a signal. Safe from any thread that is not writing.
+void RemoveTemporaries();
 
 // Throws ToolError(kExitFile) when standard output cannot take the bytes.
 void WriteStandardOutput(std::string_view bytes);

@@ -11,6 +11,7 @@ enum ExitStatus : int {
   kExitData = 1,   // the data cannot be encoded (too long, not convertible to GBK)
   kExitUsage = 2,  // bad arguments
   kExitFile = 3,   // a file or stream that cannot be read or written
+  kExitDraw = 4,   // the drawing library (cairo, for explain PNGs) missing or failing
 };
 
 // A failure that the tool reports as one line on standard error before it

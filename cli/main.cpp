@@ -13,9 +13,12 @@
 #include "Encoding.h"
 #include "Explain.h"
 #include "Input.h"
+#include "Message.h"
 #include "Output.h"
+#include "PictureLimit.h"
 #include "Render.h"
 #include "Text.h"
+#include "Signals.h"
 #include "ToolError.h"
 
 namespace ecc200::cli {
@@ -83,6 +86,9 @@ int RunSingle(const TOptions& o) {
         o.split ? ExplainSymbols(bytes, data.options)
                 : std::vector<ExplainedSymbol>{ExplainSymbol(bytes, data.options)};
     for (const ExplainedSymbol& e : explained) {
+      if (o.explain && format == TFormat::PNG) CheckExplainPictureSize(e, o.style);
+    }
+    for (const ExplainedSymbol& e : explained) {
       outputs.push_back(format == TFormat::Codewords ? CodewordListing(e, bytes)
                         : format == TFormat::PNG     ? ExplainPNG(e, bytes, o.style)
                                                      : ExplainSVG(e, bytes, o.style));
@@ -128,12 +134,16 @@ int main(int argc, char** argv) {
   try {
     const auto options = ParseCommandLine(argc, argv);
     if (!options) return kExitOk;
+    // A batch's signal stops it after the lines being written, from the
+    // first moment the signals are watched.
+    SetGracefulStop(options->batch.has_value());
+    WatchSignals();
     return options->batch ? RunBatch(*options) : RunSingle(*options);
   } catch (const ToolError& e) {
-    std::fprintf(stderr, "ecc200: %s\n", e.what());
+    PrintMessage(e.what());
     return e.status();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ecc200: %s\n", e.what());
+    PrintMessage(e.what());
     return kExitData;
   }
 }

@@ -247,6 +247,15 @@ static void test_failures(void) {
     s = NULL;
     CHECK(encode_text(cases[k].text, &o, &s, NULL) == cases[k].want && s == NULL);
   }
+  /* A file id without a sequence would be dropped: refused, as the tool does. */
+  for (k = 0; k < 2; ++k) {
+    ecc200_options o;
+    ecc200_symbol* s = NULL;
+    ecc200_options_init(&o);
+    if (k == 0) o.append_file_id1 = 7;
+    else o.append_file_id2 = 9;
+    CHECK(encode_text("A", &o, &s, NULL) == ECC200_ERROR_INVALID_OPTION && s == NULL);
+  }
 }
 
 static void test_messages(void) {

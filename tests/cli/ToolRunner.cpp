@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <png.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -88,6 +90,47 @@ TRun Run(const std::string& program, const std::vector<std::string>& args,
 
 TRun RunTool(const std::vector<std::string>& args, const std::string& input) {
   return Run(ECC200_TOOL, args, input);
+}
+
+TRun RunToolAndSignal(const std::vector<std::string>& args, const std::string& pipedInput,
+                      int delayMs, int signal, const std::string& startedAt) {
+  const TTempDir io;
+  const std::string out = io / "out", err = io / "err";
+  std::vector<char*> argv = Argv(ECC200_TOOL, args);
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fdOut = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fdErr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fds[0], STDIN_FILENO);
+    dup2(fdOut, STDOUT_FILENO);
+    dup2(fdErr, STDERR_FILENO);
+    close(fds[1]);
+    // The signals as a shell's foreground job gets them, whatever the
+    // test's own (a background job has SIGINT ignored, which the tool keeps).
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+    execv(ECC200_TOOL, argv.data());
+    _exit(127);
+  }
+  close(fds[0]);
+  if (write(fds[1], pipedInput.data(), pipedInput.size()) !=
+      static_cast<ssize_t>(pipedInput.size())) {
+    throw std::runtime_error("input does not fit the pipe");
+  }
+  for (int waited = 0; !startedAt.empty() && !fs::exists(startedAt) && waited < 10000; ++waited)
+    usleep(1000);
+  usleep(static_cast<useconds_t>(delayMs) * 1000);
+  kill(pid, signal);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  close(fds[1]);
+  TRun run{ExitStatus(wstatus), ReadFile(out), ReadFile(err)};
+  if (WIFSIGNALED(wstatus)) run.signal = WTERMSIG(wstatus);
+  return run;
 }
 
 TRun RunToolMeasured(const std::vector<std::string>& args, const std::string& input) {

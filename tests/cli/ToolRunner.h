@@ -18,6 +18,7 @@ struct TRun {
   std::string out;
   std::string err;
   long peakKb = 0;  // peak resident memory, from RunToolMeasured only
+  int signal = 0;   // the signal that ended the program, from RunToolAndSignal only
 };
 
 // Runs program with args, input on its standard input; output and error
@@ -27,6 +28,12 @@ TRun Run(const std::string& program, const std::vector<std::string>& args,
 
 // Runs the ecc200 program.
 TRun RunTool(const std::vector<std::string>& args, const std::string& input = "");
+
+// Runs the ecc200 program with pipedInput on a pipe that stays open, sends it
+// signal delayMs milliseconds after it started (or after the path startedAt
+// came to be, when one is given), and waits for it to end.
+TRun RunToolAndSignal(const std::vector<std::string>& args, const std::string& pipedInput,
+                      int delayMs, int signal, const std::string& startedAt = "");
 
 // Runs the ecc200 program under GNU time, which gives its peak resident
 // memory (that of the program itself, not of the forked copy of the test

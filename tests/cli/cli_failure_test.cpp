@@ -32,6 +32,7 @@ std::vector<TBadCase> BadCases() {
   return {
       // usage
       {"unknown option", {"--bogus", "-o", out, "x"}, 2, "--bogus"},
+      {"unknown option with a bell in it", {"--bo\agus", "-o", out, "x"}, 2, "--bo\\x07gus"},
       {"size above 30", {"--size", "31", "-o", out, "x"}, 2, "--size 31: symbol numbers run from 1 to 30"},
       {"size 0", {"--size", "0", "-o", out, "x"}, 2, "--size 0"},
       {"size 9x9", {"--size", "9x9", "-o", out, "x"}, 2, "no ECC200 symbol has 9 rows and 9 columns"},
@@ -44,6 +45,13 @@ std::vector<TBadCase> BadCases() {
       {"module too large", {"--module", "51", "-o", out, "x"}, 2, "--module"},
       {"module not a number", {"--module", "big", "-o", out, "x"}, 2, "--module"},
       {"negative quiet zone", {"--quiet", "-1", "-o", out, "x"}, 2, "--quiet"},
+      // numbers are decimal digits only
+      {"module in hex", {"--module", "0x10", "-o", out, "x"}, 2, "--module: 0x10 is not a decimal number from 1 to 50"},
+      {"module with a sign", {"--module", "+8", "-o", out, "x"}, 2, "--module: +8 is not a decimal number"},
+      {"quiet zone as an exponent", {"--quiet", "1e1", "-o", out, "x"}, 2, "--quiet: 1e1 is not a decimal number from 0 to 50"},
+      {"quiet zone past int", {"--quiet", "4294967297", "-o", out, "x"}, 2, "--quiet: 4294967297 is not"},
+      {"ECI in hex", {"--eci", "0x1A", "-o", out, "x"}, 2, "--eci: 0x1A is not a decimal number from 0 to 999999"},
+      {"DMRE without rect or size", {"--dmre", "-o", out, "x"}, 2, "--dmre needs --rect"},
       {"unknown format", {"--format", "gif", "-o", out, "x"}, 2, "--format"},
       {"unknown extension", {"-o", "@DIR/new.gif", "x"}, 2, "unknown extension"},
       {"size and rect", {"--size", "5", "--rect", "-o", out, "x"}, 2, "excludes"},
@@ -76,6 +84,15 @@ std::vector<TBadCase> BadCases() {
        "cannot write '/proc/version'"},
       {"output device full", {"--format", "png", "-o", "/dev/full", "x"}, 3,
        "cannot write '/dev/full': No space left on device"},
+      // names in messages: control characters and bytes that are not UTF-8 escaped
+      {"escape sequence in an output path", {"-o", "@DIR/bad\x1b[31mRED/x.png", "x"}, 3,
+       "cannot write '@DIR/bad\\x1B[31mRED/x.png': No such file"},
+      {"line feed and C1 control in an input path", {"--file", "@DIR/a\nb\xc2\x9b", "-o", out}, 3,
+       "cannot read '@DIR/a\\x0Ab\\xC2\\x9B'"},
+      {"bytes not UTF-8 in an input path, Chinese kept", {"--file", "@DIR/文\xff\xe6\x96", "-o", out}, 3,
+       "cannot read '@DIR/文\\xFF\\xE6\\x96'"},
+      {"line feed in an outdir", {"--batch", "@DIR/" + kGoodFile, "--outdir", "@DIR/good.png/o\nd"}, 3,
+       "cannot create directory '@DIR/good.png/o\\x0Ad'"},
       {"batch file missing", {"--batch", "@DIR/missing", "--outdir", "@DIR/out"}, 3, "cannot read"},
       {"batch file a directory, no outdir made", {"--batch", "@DIR", "--outdir", "@DIR/out"}, 3,
        "cannot read '@DIR': Is a directory"},
@@ -121,6 +138,15 @@ TEST_P(BadInput, OneLineAnExitStatusAndNoFileTouched) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, testing::ValuesIn(BadCases()),
                          [](const auto& info) { return TestName(info.param.name); });
 
+TEST(Numbers, LeadingZerosAreDecimal) {
+  const TRun padded =
+      RunTool({"--format", "svg", "--module", "08", "--quiet", "010", "--eci", "026", "x"});
+  const TRun plain =
+      RunTool({"--format", "svg", "--module", "8", "--quiet", "10", "--eci", "26", "x"});
+  ASSERT_EQ(padded.status, 0) << padded.err;
+  EXPECT_EQ(padded.out, plain.out);
+}
+
 // ---------------------------------------------------------------------------
 // --batch
 
@@ -155,7 +181,7 @@ TEST(Batch, ReadsStandardInputAndTakesTheFormatTheEncodationAndGBK) {
   const TTempDir dir;
   const TRun run = RunTool({"--batch", "-", "--outdir", dir / "new/out", "--gbk", "--format",
                             "matrix", "--size", "3", "--encodation", "base256"},
-      "中文\nA😀\n");
+                           "中文\nA😀\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("ecc200: line 2: --gbk: character U+1F600"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("ecc200: 1 symbol written to " + (dir.path() / "new/out").string() +
@@ -165,6 +191,13 @@ TEST(Batch, ReadsStandardInputAndTakesTheFormatTheEncodationAndGBK) {
   EXPECT_EQ(ReadFile(dir.path() / "new/out/000001.txt"),
             MatrixLines(EncodeWithLibrary("\xd6\xd0\xce\xc4", 3, false, Scheme::Base256)));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "new/out/000002.txt"));
+}
+
+TEST(Batch, OutdirWithALineFeedStaysOnTheSummaryLine) {
+  const TTempDir dir;
+  const TRun run = RunTool({"--batch", "-", "--outdir", dir / "a\nb", "--format", "matrix"}, "x\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "ecc200: 1 symbol written to " + (dir / "a\\x0Ab") + ", 0 lines refused\n");
 }
 
 TEST(Batch, ManyLinesOnAllCoresAllWrittenInOrder) {

@@ -5,15 +5,19 @@
 // left behind. (Bad arguments and paths that fit one line of the failure
 // table are there, in cli_failure_test.cpp.)
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -391,6 +395,7 @@ struct TStoppedCase {
   std::string outdir;    // "@DIR" the case's directory
   std::string inTheWay;  // a directory made in the outdir first, or ""
   std::string message;
+  std::string linesLeft;  // the report's last line
 };
 
 void PrintTo(const TStoppedCase& c, std::ostream* os) { *os << c.name; }
@@ -410,9 +415,9 @@ TEST_P(StoppedBatch, StopsAtTheFileThatCannotBeWritten) {
   EXPECT_TRUE(run.err.starts_with("ecc200: " + Substitute(c.message, "@DIR", dir.path().string())))
       << run.err;
   EXPECT_TRUE(run.err.ends_with("; batch stopped\necc200: " + written + " written to " + outdir +
-                                ", 0 lines refused\n"))
+                                ", 0 lines refused\necc200: " + c.linesLeft + " not written\n"))
       << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
   if (!c.inTheWay.empty()) {
     EXPECT_EQ(ListDirectory(outdir), (std::vector<std::string>{"000001.txt", c.inTheWay}));
     EXPECT_EQ(ReadFile(outdir + "/000001.txt"), MatrixLines(EncodeWithLibrary("first")));
@@ -422,10 +427,331 @@ TEST_P(StoppedBatch, StopsAtTheFileThatCannotBeWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoppedBatch,
     testing::Values(TStoppedCase{"a directory in the way of line 2", "@DIR/out", "000002.txt",
-                                 "cannot write '@DIR/out/000002.txt': Is a directory"},
-                    TStoppedCase{"outdir read-only", "/proc", "",
-                                 "cannot write '/proc/000001.txt'"}),
+                                 "cannot write '@DIR/out/000002.txt': Is a directory",
+                                 "line 1 done (written, or refused as named); lines 2-3"},
+                    TStoppedCase{"outdir read-only", "/proc", "", "cannot write '/proc/000001.txt'",
+                                 "no line done; lines 1-3"}),
     [](const auto& info) { return TestName(info.param.name); });
+
+}  // namespace
+}  // namespace ecc200::test
+
+namespace ecc200::test {
+namespace {
+
+// What a stopped batch's last line says: which lines were done (written or
+// refused) and which not written, each line of the input in one of the two.
+struct TStopReport {
+  std::vector<bool> done;        // by line number, from 1
+  std::vector<bool> notWritten;  // "N to the end" up to lineCount
+};
+
+// "1-69, 129-137" or "3353 to the end" marked in lines.
+void MarkRanges(std::string text, std::vector<bool>& lines) {
+  text += ", ";
+  for (std::size_t at = 0, comma; (comma = text.find(", ", at)) != std::string::npos;
+       at = comma + 2) {
+    const std::string range = text.substr(at, comma - at);
+    const std::size_t first = std::stoul(range);
+    std::size_t last = first;
+    if (range.ends_with(" to the end")) {
+      last = lines.size() - 1;
+    } else if (const auto dash = range.find('-'); dash != std::string::npos) {
+      last = std::stoul(range.substr(dash + 1));
+    }
+    for (std::size_t no = first; no <= last && no < lines.size(); ++no) lines[no] = true;
+  }
+}
+
+std::optional<TStopReport> ParseStopReport(const std::string& err, std::size_t lineCount) {
+  const std::size_t begin = err.rfind('\n', err.size() - 2) + 1;
+  const std::string last = err.substr(begin, err.size() - 1 - begin);
+  const std::string doneEnd = " done (written, or refused as named); ";
+  TStopReport report{std::vector<bool>(lineCount + 1), std::vector<bool>(lineCount + 1)};
+  std::string rest;
+  if (last.starts_with("ecc200: no line done; ")) {
+    rest = last.substr(22);
+  } else {
+    const std::size_t end = last.find(doneEnd);
+    if (!last.starts_with("ecc200: line") || end == std::string::npos) return std::nullopt;
+    MarkRanges(last.substr(last.find(' ', 9) + 1, end - last.find(' ', 9) - 1), report.done);
+    rest = last.substr(end + doneEnd.size());
+  }
+  if (!rest.starts_with("line") || !rest.ends_with(" not written")) return std::nullopt;
+  MarkRanges(rest.substr(rest.find(' ') + 1, rest.size() - 12 - rest.find(' ') - 1),
+             report.notWritten);
+  return report;
+}
+
+// Checks that each line is either done or not written, and that the files
+// in outdir are exactly those of the lines done and not refused.
+void ExpectFilesAsReported(const TRun& run, std::size_t lineCount, const std::string& outdir,
+                           const std::vector<std::size_t>& refused,
+                           const std::vector<std::string>& others = {}) {
+  const auto report = ParseStopReport(run.err, lineCount);
+  ASSERT_TRUE(report.has_value()) << run.err;
+  std::vector<std::string> expected = others;
+  for (std::size_t no = 1; no <= lineCount; ++no) {
+    ASSERT_NE(report->done[no], report->notWritten[no]) << "line " << no << "\n" << run.err;
+    if (report->done[no] && std::find(refused.begin(), refused.end(), no) == refused.end()) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%06zu.png", no);
+      expected.push_back(name);
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  const std::vector<std::string> files =
+      std::filesystem::exists(outdir) ? ListDirectory(outdir) : std::vector<std::string>{};
+  EXPECT_TRUE(files == expected) << files.size() << " files, " << expected.size()
+                                 << " reported written\n"
+                                 << run.err;
+}
+
+// The case: each worker takes 64 lines at a time, and a directory
+// in the way of line 70 stops one of them while the other is in its chunk.
+TEST(StoppedBatch, TheReportAccountsForEveryLine) {
+  const TTempDir dir;
+  std::string lines;
+  for (int no = 1; no <= 5000; ++no)
+    lines += (no == 30 ? Repeat("C", 2400) : std::to_string(no)) + "\n";
+  WriteFile(dir.path() / "lines", lines);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::string out = dir / ("out" + std::to_string(attempt));
+    std::filesystem::create_directories(out + "/000070.png");
+    const TRun run = RunTool({"--batch", dir / "lines", "--outdir", out});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(run.err.starts_with("ecc200: line 30: " + kTooLong + "\necc200: cannot write '" +
+                                    out + "/000070.png': Is a directory; batch stopped\n"))
+        << run.err;
+    ExpectFilesAsReported(run, 5000, out, {30}, {"000070.png"});
+  }
+}
+
+// SIGINT, SIGTERM and SIGHUP at random moments of a long batch (its first
+// 200 ms, some thousand lines): exit
+// 128 + N, no temporary file left, and every file reported written there,
+// whole.
+TEST(InterruptedBatch, LeavesWholeFilesAndSaysHowFarItGot) {
+  const TTempDir dir;
+  std::string lines;
+  constexpr std::size_t kLines = 200000;
+  for (std::size_t no = 1; no <= kLines; ++no) lines += "item " + std::to_string(no) + "\n";
+  WriteFile(dir.path() / "lines", lines);
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  int run = 0;
+  for (const auto& [signal, name] :
+       {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const std::string out = dir / ("out" + std::to_string(run++));
+      const int delayMs = static_cast<int>(random() % 200);
+      SCOPED_TRACE(std::string(name) + " after " + std::to_string(delayMs) + " ms");
+      // Counted from the moment the outdir is there: the tool has its
+      // signals in hand, and the batch its first lines.
+      const TRun r =
+          RunToolAndSignal({"--batch", dir / "lines", "--outdir", out}, "", delayMs, signal, out);
+      EXPECT_EQ(r.status, 128 + signal) << r.err;
+      EXPECT_NE(r.err.find(std::string("ecc200: interrupted by ") + name + "; batch stopped\n"),
+                std::string::npos)
+          << r.err;
+      ExpectFilesAsReported(r, kLines, out, {});
+      const std::vector<std::string> files = ListDirectory(out);
+      // Whole: from the signature to the end chunk (the last is read back).
+      for (const std::string& file : files) {
+        const std::string png = ReadFile(out + "/" + file);
+        ASSERT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n") &&
+                    png.ends_with(std::string("IEND\xae\x42\x60\x82", 8)))
+            << file;
+      }
+      if (!files.empty()) {
+        const std::string& lastFile = files.back();
+        EXPECT_EQ(ReadWithDmtx(out + "/" + lastFile),
+                  "item " + std::to_string(std::stoul(lastFile)));
+      }
+    }
+  }
+}
+
+// A signal while the tool waits for input on a pipe: it stops at once (the
+// batch was still filling its first window of lines).
+TEST(InterruptedBatch, WhileWaitingForInput) {
+  const TTempDir dir;
+  const std::string out = dir / "out";
+  const TRun batch = RunToolAndSignal({"--batch", "-", "--outdir", out}, "a\nb\nc\n", 300, SIGTERM);
+  EXPECT_EQ(batch.status, 128 + SIGTERM);
+  EXPECT_EQ(batch.err,
+            "ecc200: interrupted by SIGTERM; batch stopped\n"
+            "ecc200: 0 symbols written to " +
+                out +
+                ", 0 lines refused\n"
+                "ecc200: no line done; lines 1 to the end not written\n");
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  const TRun single = RunToolAndSignal({"-o", dir / "one.png"}, "part of the inp", 300, SIGHUP);
+  EXPECT_EQ(single.status, 128 + SIGHUP);
+  EXPECT_EQ(single.err, "ecc200: interrupted by SIGHUP\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "one.png"));
+}
+
+}  // namespace
+}  // namespace ecc200::test
+
+namespace ecc200::test {
+namespace {
+
+// ---------------------------------------------------------------------------
+// --split over an earlier split: a failure anywhere leaves every old file
+// byte for byte as it was, and no file of the new sequence.
+
+// Data that --size 5 spreads over 16 symbols (from 1) or 7 (to 100).
+std::string SplitData(int from, int to) {
+  std::string data;
+  for (int k = from; k <= to; ++k) data += std::to_string(k);
+  return data;
+}
+
+TEST(Split, AFailureLeavesTheEarlierFilesAsTheyWere) {
+  struct TCase {
+    int earlierTo;  // the earlier run split 1..earlierTo: 16 or 7 symbols
+    int inTheWay;   // the file a directory stands in place of
+  };
+  for (const TCase c : {TCase{180, 9}, TCase{100, 16}}) {
+    const TTempDir dir;
+    const std::string name = dir / "sp.png";
+    ASSERT_EQ(RunTool({"--split", "--size", "5", "-o", name, SplitData(1, c.earlierTo)}).status, 0);
+    const std::string blocked = dir / ("sp-" + std::to_string(c.inTheWay) + ".png");
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directory(blocked);
+    // Each name, with the bytes of a file.
+    const auto contents = [&] {
+      std::vector<std::pair<std::string, std::string>> files;
+      for (const std::string& file : dir.List()) {
+        const bool regular = std::filesystem::is_regular_file(dir.path() / file);
+        files.emplace_back(file, regular ? ReadFile(dir.path() / file) : "(directory)");
+      }
+      return files;
+    };
+    const auto before = contents();
+
+    const TRun run = RunTool({"--split", "--size", "5", "-o", name, SplitData(2, 181)});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "ecc200: cannot write '" + blocked + "': Is a directory\n");
+    EXPECT_TRUE(contents() == before)
+        << "the files changed after a failed split of " << c.earlierTo;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Overwriting: the replaced file's mode stays; a link that another user
+// planted in a sticky, world-writable directory is not followed.
+
+mode_t Mode(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(Overwrite, KeepsTheModeOfTheFileReplaced) {
+  const TTempDir dir;
+  for (const mode_t mode : {0600, 0640, 0755}) {
+    WriteFile(dir.path() / "one.png", "old");
+    WriteFile(dir.path() / "sp-2.png", "old");
+    ASSERT_EQ(chmod((dir / "one.png").c_str(), mode), 0);
+    ASSERT_EQ(chmod((dir / "sp-2.png").c_str(), mode), 0);
+    ASSERT_EQ(RunTool({"-o", dir / "one.png", "x"}).status, 0);
+    ASSERT_EQ(RunTool({"--split", "--size", "5", "-o", dir / "sp.png", SplitData(1, 100)}).status,
+              0);
+    EXPECT_EQ(ReadWithDmtx(dir.path() / "one.png"), "x");
+    EXPECT_EQ(Mode(dir / "one.png"), mode);
+    EXPECT_EQ(Mode(dir / "sp-2.png"), mode);
+  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(Mode(dir / "sp-1.png"), 0666 & ~mask);  // a new file: the usual mode
+}
+
+TEST(Overwrite, FollowsALinkInAStickyDirectoryOnlyAsTheKernelWould) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting another user's link takes root";
+  constexpr uid_t kOther = 65534;
+  struct TCase {
+    std::string name;
+    uid_t linkOwner, dirOwner;
+    bool followed;
+  };
+  for (const TCase& c :
+       {TCase{"another user's link", kOther, 0, false}, TCase{"the caller's link", 0, kOther, true},
+        TCase{"the directory owner's link", kOther, kOther, true}}) {
+    SCOPED_TRACE(c.name);
+    const TTempDir dir;
+    const std::string sticky = dir / "sticky", secret = dir / "secret";
+    std::filesystem::create_directory(sticky);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(chown(sticky.c_str(), c.dirOwner, c.dirOwner), 0);
+    WriteFile(secret, "secret bytes");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(secret.c_str(), (sticky + "/out.png").c_str()), 0);
+    ASSERT_EQ(lchown((sticky + "/out.png").c_str(), c.linkOwner, c.linkOwner), 0);
+
+    const TRun run = RunTool({"-o", sticky + "/out.png", "x"});
+    EXPECT_TRUE(std::filesystem::is_symlink(sticky + "/out.png"));
+    EXPECT_EQ(Mode(secret), 0600);
+    if (c.followed) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(ReadWithDmtx(secret), "x");
+    } else {
+      EXPECT_EQ(run.status, 3);
+      EXPECT_EQ(run.err, "ecc200: cannot write '" + sticky +
+                             "/out.png': will not follow the link '" + sticky +
+                             "/out.png', another user's in a sticky, world-writable directory\n");
+      EXPECT_EQ(ReadFile(secret), "secret bytes");
+    }
+    EXPECT_EQ(ListDirectory(sticky), std::vector<std::string>{"out.png"});
+  }
+}
+
+}  // namespace
+}  // namespace ecc200::test
+
+namespace ecc200::test {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Explain pictures: a PNG past 50 megapixels is refused before anything is
+// drawn (in the memory of a small run, where drawing it would take over a
+// gigabyte); a drawing library that fails is an error of its own.
+
+TEST(ExplainPicture, TooLargeIsRefusedBeforeDrawing) {
+  const TTempDir dir;
+  const TRun small = RunToolMeasured({"--explain", "-o", dir / "small.svg", "x"});
+  const TRun run = RunToolMeasured({"--explain", "--module", "50", "--quiet", "50", "--size",
+                                    "144x144", "-o", dir / "big.png", "x"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "ecc200: --explain: the PNG would be up to 25961 x 15556 pixels, above the limit of 50 "
+            "megapixels (32767 a side); --module 17 fits, or write SVG (-o NAME.svg)\n");
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"small.svg"});
+  ASSERT_EQ(small.status, 0) << small.err;
+  EXPECT_LT(run.peakKb - small.peakKb, 20 * 1024) << run.peakKb << " kB at the peak";
+}
+
+TEST(ExplainPicture, ADrawingLibraryThatFailsHasItsOwnStatus) {
+  const TTempDir dir;
+  WriteFile(dir.path() / "libcairo.so.2", "not a library");
+  const char* given = std::getenv("LD_LIBRARY_PATH");
+  const std::string saved = given ? given : "";
+  setenv("LD_LIBRARY_PATH", dir.path().c_str(), 1);
+  const TRun run = RunTool({"--explain", "-o", dir / "e.png", "x"});
+  if (given) {
+    setenv("LD_LIBRARY_PATH", saved.c_str(), 1);
+  } else {
+    unsetenv("LD_LIBRARY_PATH");
+  }
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err,
+            "ecc200: a PNG explanation needs libcairo.so.2; write SVG instead (-o NAME.svg)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "e.png"));
+}
 
 }  // namespace
 }  // namespace ecc200::test

@@ -102,7 +102,8 @@ typedef struct ecc200_options {
   int reader_init;  /* reader programming */
   int append_index; /* structured append: symbol append_index of append_count, */
   int append_count; /* 0 0 for a symbol of its own */
-  int append_file_id1; /* the sequence's file id, 1 to 254 each; 0 derives it from the data */
+  int append_file_id1; /* the sequence's file id, 1 to 254 each; 0 derives it from the data;
+                          only with append_count (ECC200_ERROR_INVALID_OPTION otherwise) */
   int append_file_id2;
   int pads;         /* ecc200_pads */
 } ecc200_options;

@@ -106,6 +106,12 @@ ecc200_status Run(const void* data, size_t length, const ecc200_options* options
   if (!InRange(o.pads, ECC200_PADS_ISO, ECC200_PADS_PLAIN)) {
     return Fail(error, ECC200_ERROR_INVALID_OPTION, "pads: not an ecc200_pads");
   }
+  // The tool refuses --file-id without --append too: a file id alone would
+  // be dropped without a word.
+  if (o.append_count == 0 && (o.append_file_id1 != 0 || o.append_file_id2 != 0)) {
+    return Fail(error, ECC200_ERROR_INVALID_OPTION,
+                "append_file_id1/2: a file id needs a structured-append sequence (append_count)");
+  }
 
   ecc200::EncodeOptions cpp;
   cpp.scheme = static_cast<ecc200::Scheme>(o.scheme);

@@ -1,0 +1,29 @@
+// A bound on the explain PNG, checked before anything is drawn: cairo holds
+// the whole picture in memory, four bytes a pixel.
+#pragma once
+
+#include <cstdint>
+
+#include "CommandLine.h"
+#include "ECC200.h"
+
+namespace ecc200::cli {
+
+inline constexpr std::int64_t kMaxExplainPixels = 50'000'000;  // 50 megapixels, 200 MB
+inline constexpr int kMaxExplainSide = 32767;                  // cairo's own limit
+
+struct TPictureSize {
+  std::int64_t width, height;  // pixels
+};
+
+// An upper bound of the size of the explain PNG of e drawn in style: the
+// symbol with its quiet zone (at least 1), and beside it the legend and the
+// plan, a line each, in letters that grow with the symbol; 12 pixels a
+// module at least.
+TPictureSize ExplainPictureSize(const ExplainedSymbol& e, const TStyle& style);
+
+// Throws ToolError(kExitUsage), naming the limit and a --module that fits,
+// when the picture would pass kMaxExplainPixels or kMaxExplainSide.
+void CheckExplainPictureSize(const ExplainedSymbol& e, const TStyle& style);
+
+}  // namespace ecc200::cli
