@@ -7,11 +7,13 @@ std::shared_ptr<const TModuleHints> TModuleHints::ForShown(std::span<const std::
                                                            std::span<const std::uint8_t> Matrix,
                                                            std::int32_t ColCount,
                                                            std::int32_t RowCount) {
-  // ASCII alone gives the codewords of EncodeECC200, whose symbol the grid
-  // shows; only an ISO/IEC 15434 05 or 06 message differs (the explanation
-  // writes it as a macro), and the comparison below catches that.
+  // ASCII alone with plain pads gives the codewords of EncodeECC200, whose
+  // symbol the grid shows; only an ISO/IEC 15434 05 or 06 message differs
+  // (the explanation writes it as a macro), and the comparison below
+  // catches that.
   ecc200::EncodeOptions options;
   options.scheme = ecc200::Scheme::Ascii;
+  options.pads = ecc200::Pads::Plain;
   ecc200::ExplainedSymbol explained;
   try {
     explained = ecc200::Explain(Data, options);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "Encoding.h"
@@ -24,6 +25,7 @@
 #include "Output.h"
 #include "Render.h"
 #include "Signals.h"
+#include "Text.h"
 #include "ToolError.h"
 
 namespace ecc200::cli {
@@ -95,6 +97,9 @@ struct TBatch {
   const TOptions& options;
   const TFormat format;
   const TWindow* window = nullptr;
+  // With --name data: the window's file names, and every name given so far.
+  std::vector<std::string> names;
+  std::unordered_set<std::string> usedNames;
   std::atomic<std::size_t> next{0};  // of the window's lines
   std::atomic<std::size_t> done{0};
   // Of each line of the window, 1 once written or refused; each element
@@ -145,14 +150,17 @@ void ProcessLine(TBatch& batch, std::size_t i, TGbkConverter* converter) {
   const TOptions& o = batch.options;
   const std::size_t lineNo = batch.window->LineNo(i);
   try {
-    const std::string bytes = EncoderBytes(batch.window->Line(i), converter);
+    const TData data = PrepareData(batch.window->Line(i), true, o, converter);
+    const std::string& bytes = data.bytes;
     std::string out;
     if (batch.format == TFormat::Codewords) {
-      out = CodewordListing(ExplainSymbol(bytes, o.encode), bytes);
+      out = CodewordListing(ExplainSymbol(bytes, data.options), bytes);
     } else {
-      out = Render(batch.format, EncodeSymbol(bytes, o.encode), o.style, false);
+      out = Render(batch.format, EncodeSymbol(bytes, data.options), o.style, false);
     }
-    WriteFileAtomically(FileName(o.outdir, lineNo, batch.format), out);
+    WriteFileAtomically(o.nameFromData ? o.outdir + "/" + batch.names[i]
+                                       : FileName(o.outdir, lineNo, batch.format),
+                        out);
     ++batch.written;
   } catch (const ToolError& e) {
     if (e.status() == kExitFile) return Stop(batch, i, e.what());
@@ -318,6 +326,21 @@ void CreateOutdir(const std::string& outdir) {
   if (ec) throw ToolError(kExitFile, "cannot create directory '" + outdir + "': " + ec.message());
 }
 
+// The file names of a window's lines for --name data, in line order: a
+// name already given gets -2, -3, ... before its extension.
+void NameLines(TBatch& batch, const TWindow& window) {
+  batch.names.clear();
+  const std::string extension = FormatExtension(batch.format);
+  for (std::size_t i = 0; i < window.Size(); ++i) {
+    const std::string stem = NameFromLine(window.Line(i));
+    std::string name = stem + extension;
+    for (std::size_t k = 2; !batch.usedNames.insert(name).second; ++k) {
+      name = stem + "-" + std::to_string(k) + extension;
+    }
+    batch.names.push_back(std::move(name));
+  }
+}
+
 }  // namespace
 
 int RunBatch(const TOptions& options) {
@@ -340,6 +363,7 @@ int RunBatch(const TOptions& options) {
     std::optional<TProgress> progress;
     if (terminal && batch.linesBefore + window.Size() >= kLongBatch)
       progress = TProgress{batch.linesBefore, bytesBefore, reader.BytesRead(), reader.Size()};
+    if (options.nameFromData) NameLines(batch, window);
     EncodeWindow(batch, window, progress);
     ReportRefusals(batch);
     RecordDone(batch);

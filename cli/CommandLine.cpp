@@ -37,6 +37,11 @@ const std::map<std::string, Order144> kOrderNames = {
     {"compat", Order144::Compat},
 };
 
+const std::map<std::string, Pads> kPadNames = {
+    {"iso", Pads::Iso},
+    {"plain", Pads::Plain},
+};
+
 const char* const kFooter = R"(Formats:
   png     1-bit palette image in the two colours
   svg     one path of dark runs per row, viewBox in modules, size --module px a module
@@ -49,9 +54,21 @@ const char* const kFooter = R"(Formats:
   Without --format the format comes from the extension of -o (.png .svg .pbm
   .txt); standard output gets text on a terminal and PNG otherwise.
 
+Text: the text argument, standard input and batch lines are UTF-8 text,
+  written in ISO/IEC 8859-1 without an ECI when every character is in it, else
+  as UTF-8 under ECI 26. --eci N converts the text to ECI N's character set
+  (3-18 ISO/IEC 8859, 20 Shift JIS, 21-24 Windows-125x, 25 UTF-16BE, 26 UTF-8,
+  27 US-ASCII, 28 Big5, 29 GB 2312, 30 EUC-KR, 31 GBK, 32 GB 18030, 33 UTF-16LE,
+  34-35 UTF-32, 899 bytes as they are). --seg N,TEXT adds a segment in ECI N.
+  --file and --binary give bytes as they are; --gbk converts to GBK, no ECI.
+  --esc reads \0 \E (EOT) \a \b \t \n \v \f \r \e (ESC) \G (GS) \R (RS) \\,
+  \xHH \dDDD \oOOO (character 0-255) and \uHHHH \UHHHHHH (a character).
+
 Encodation: auto mixes the schemes of ISO/IEC 16022 for the smallest symbol
   and the fewest codewords; any other writes in that scheme every byte it can
-  hold, with ASCII for the rest. ascii gives the window's symbols.
+  hold, with ASCII for the rest. The pads after the data are ISO/IEC 16022's:
+  129, then each later one randomised for its position. --encodation ascii
+  --pads plain gives the window's symbols.
 
 Application features:
   --gs1 takes an element string with its AIs in brackets, (01)09521234543213(17)251231
@@ -66,25 +83,31 @@ Application features:
   readers expect.
 
 Batch: each line of FILE (a trailing CR removed) becomes OUTDIR/000001.png,
-  000002.png ... by line number; refused lines are listed, then the counts.
-  A batch stopped by a file that cannot be written or by a signal then names
-  the lines done and the lines not written (to run again).
+  000002.png ... by line number, or with --name data OUTDIR/LINE.png (unsafe
+  characters as _, cut at 120 bytes, a repeated name as NAME-2.png ...);
+  refused lines are listed, then the counts. A batch stopped by a file that
+  cannot be written or by a signal then names the lines done and the lines
+  not written (to run again).
 
 Numbers are decimal digits only: 08 is 8; 0x10, +8 and 1e1 are refused.
 
-Exit status: 0 done; 1 the data do not fit the symbol or cannot be converted
-  to GBK (in a batch: some lines refused); 2 bad arguments; 3 a file cannot be
-  read or written; 4 the drawing library of explain PNGs (cairo) is missing
-  or failed; 128+N stopped by signal N (SIGINT, SIGTERM, SIGHUP), the
-  temporary files removed. An explain PNG above 50 megapixels is refused
-  (exit 2, with a --module that fits). An output file is written whole or not at all.
+Exit status: 0 done; 1 the data do not fit the symbol, are not UTF-8 or cannot
+  be converted to the character set (in a batch: some lines refused); 2 bad
+  arguments; 3 a file cannot be read or written; 4 the drawing library of
+  explain PNGs (cairo) is missing or failed; 128+N stopped by signal N
+  (SIGINT, SIGTERM, SIGHUP), the temporary files removed. An explain PNG
+  above 50 megapixels is refused (exit 2, with a --module that fits). An
+  output file is written whole or not at all.
 
 Examples:
   ecc200 "Hello, world"                        show the symbol on the terminal
   ecc200 -o hello.png "Hello, world"           PNG, 8 px a module
   ecc200 --gbk --module 4 -o label.svg 中文    GBK bytes, as the window encodes them
   ecc200 --size 16x48 --format matrix ABC      a forced rectangle as 0/1 rows
-  ecc200 --batch serials.txt --outdir labels   one PNG per line)";
+  ecc200 --batch serials.txt --outdir labels   one PNG per line
+  ecc200 --eci 20 日本                         Shift JIS under ECI 20
+  ecc200 Müller --seg 20,日本                  Latin-1, then Shift JIS
+  ecc200 --esc '[)>\R06\G17V123\R\E'           an ISO/IEC 15434 message)";
 
 // Help lines that show an option's value name and nothing of its checks,
 // defaults or exclusions (the descriptions say what matters).
@@ -259,11 +282,30 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   app.formatter(formatter);
 
   auto* textOpt = app.add_option("text", text,
-                                 "The text to encode, as bytes; - or none reads standard input "
+                                 "The text to encode, UTF-8; - or none reads standard input "
                                  "(put -- before a text that starts with -)");
   auto* fileOpt =
       app.add_option("--file", file, "Encode the bytes of this file")->type_name("PATH");
-  app.add_flag("--gbk", o.gbk, "Convert UTF-8 text to GBK first (as the window encodes Chinese)");
+  auto* gbkOpt = app.add_flag(
+      "--gbk", o.gbk, "Convert UTF-8 text to GBK first (as the window encodes Chinese)");
+  auto* binaryOpt = app.add_flag("--binary", o.binary,
+                                 "The text or standard input are bytes: encode them as they are");
+  app.add_flag("--esc", o.esc,
+               "Read escape sequences in the text: \\n \\r \\G \\R \\E \\xHH \\uHHHH ... "
+               "(see below)");
+  std::vector<std::string> segs;
+  auto* segOpt = app.add_option("--seg", segs,
+                                "A text segment in the character set of ECI N, after the main "
+                                "data (up to 10; repeat the option)")
+                     ->type_name("N,TEXT")
+                     ->expected(1)
+                     ->take_all();
+  std::string name = "number";
+  auto* nameOpt = app.add_option("--name", name,
+                                 "Batch file names: number (the line number, default) or data "
+                                 "(the line itself)")
+                      ->type_name("HOW")
+                      ->check(CLI::IsMember({"number", "data"}));
   auto* sizeOpt =
       app.add_option("--size", size,
                      "Symbol number 1 to 30, or ROWSxCOLS (10x10 ... 144x144, 8x18 ... 16x48)")
@@ -281,6 +323,11 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                  "Order of the check codewords of 144x144: iso (default) or compat")
       ->type_name("ORDER")
       ->transform(NamedValues(kOrderNames));
+  app.add_option("--pads", o.encode.pads,
+                 "Pads after the data: iso (default; 129, then randomised by position) or "
+                 "plain (129 every one)")
+      ->type_name("PADS")
+      ->transform(NamedValues(kPadNames));
   auto* gs1Opt = app.add_flag("--gs1", o.encode.gs1,
                               "The data are a GS1 element string: (AI)data(AI)data...");
   app.add_flag("--gs-separator", o.encode.gsSeparator,
@@ -331,13 +378,17 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                         ->type_name("DIR");
 
   textOpt->excludes(fileOpt);
+  binaryOpt->excludes(gbkOpt)->excludes(segOpt);
+  segOpt->excludes(gbkOpt)->excludes(fileOpt);
+  nameOpt->needs(batchOpt);
   initOpt->excludes(gs1Opt)->excludes(appendOpt)->excludes(splitOpt);
   appendOpt->excludes(splitOpt);
   splitOpt->excludes(gs1Opt);
   rectOpt->excludes(sizeOpt);
   infoOpt->excludes(outputOpt)->excludes(formatOpt)->excludes(batchOpt);
   explainOpt->excludes(infoOpt)->excludes(batchOpt);
-  batchOpt->excludes(textOpt)->excludes(fileOpt)->excludes(outputOpt)->needs(outdirOpt);
+  batchOpt->excludes(textOpt)->excludes(fileOpt)->excludes(outputOpt)->excludes(segOpt)->needs(
+      outdirOpt);
   outdirOpt->needs(batchOpt);
 
   try {
@@ -350,6 +401,23 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   }
 
   if (textOpt->count() > 0 && text != "-") o.text = text;
+  constexpr std::size_t kMaxSegments = 10;
+  if (segs.size() > kMaxSegments) {
+    throw ToolError(kExitUsage, "--seg: " + std::to_string(segs.size()) +
+                                    " segments, at most " + std::to_string(kMaxSegments));
+  }
+  for (const std::string& seg : segs) {
+    const auto comma = seg.find(',');
+    const std::string number = seg.substr(0, comma);
+    const bool ok = comma != std::string::npos && AllDigits(number) && number.size() <= 6;
+    if (!ok) {
+      throw ToolError(kExitUsage, "--seg " + seg + ": expected N,TEXT with an ECI N 0 to 999999");
+    }
+    o.segments.emplace_back(std::stoi(number), seg.substr(comma + 1));
+  }
+  // With segments, the main data are the text argument or an explicit "-".
+  o.mainData = o.segments.empty() || textOpt->count() > 0;
+  o.nameFromData = name == "data";
   if (fileOpt->count() > 0) o.file = file;
   if (batchOpt->count() > 0) o.batch = batch;
   o.encode.shape = rect ? Shape::Rectangle : Shape::Square;

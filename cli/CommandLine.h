@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ECC200.h"
 
@@ -31,6 +32,12 @@ struct TOptions {
   std::optional<std::string> text;  // the text argument; none or "-" reads standard input
   std::optional<std::string> file;  // --file
   bool gbk = false;
+  bool binary = false;  // the text argument or standard input are bytes, not UTF-8 text
+  bool esc = false;     // escape sequences in the text (and in batch lines)
+  // --seg ECI,TEXT: text segments after the main data, each in its ECI.
+  std::vector<std::pair<int, std::string>> segments;
+  bool mainData = true;  // false: the segments alone
+  bool nameFromData = false;  // --name data: batch files named after their lines
   // Scheme, shape, size and the application features, as Encode takes them.
   EncodeOptions encode;
   bool split = false;  // spread over a structured-append sequence

@@ -72,7 +72,8 @@ TSymbol ToolSymbol(const Symbol& encoded) {
   return symbol;
 }
 
-std::string DescribeFeatures(std::string_view bytes, const Symbol& symbol) {
+std::string DescribeFeatures(std::string_view bytes, const Symbol& symbol,
+                             const std::string& eciInfo) {
   const SymbolFeatures& f = symbol.features();
   std::string text;
   if (f.gs1) {
@@ -81,7 +82,11 @@ std::string DescribeFeatures(std::string_view bytes, const Symbol& symbol) {
       text += "  (" + field.ai + ") " + field.data + "  " + field.title + "\n";
     }
   }
-  if (f.eci >= 0) text += "ECI:             " + std::to_string(f.eci) + "\n";
+  if (!eciInfo.empty()) {
+    text += eciInfo;
+  } else if (f.eci >= 0) {
+    text += "ECI:             " + std::to_string(f.eci) + "\n";
+  }
   if (f.append.count != 0) {
     text += "append:          symbol " + std::to_string(f.append.index) + " of " +
             std::to_string(f.append.count) + ", file id " + std::to_string(f.append.fileId1) +
@@ -95,7 +100,7 @@ std::string DescribeFeatures(std::string_view bytes, const Symbol& symbol) {
   return text;
 }
 
-std::string Describe(std::string_view bytes, const Symbol& symbol) {
+std::string Describe(std::string_view bytes, const Symbol& symbol, const std::string& eciInfo) {
   const TSymbolInfo& s = symbol.info();
   std::string blocks = BlockGroup(s.blocks, s.dataPerBlock, s.eccPerBlock);
   if (s.blocks2 > 0) blocks += ", " + BlockGroup(s.blocks2, s.dataPerBlock2, s.eccPerBlock2);
@@ -109,7 +114,7 @@ std::string Describe(std::string_view bytes, const Symbol& symbol) {
                 "blocks:          %s\n",
                 s.id, kind, s.rows, s.cols, s.dataCW, symbol.dataUsed(), s.eccCW, blocks.c_str());
   return text + ("plan:            " + DescribePlan(symbol.plan()) + "\n") +
-         DescribeFeatures(bytes, symbol);
+         DescribeFeatures(bytes, symbol, eciInfo);
 }
 
 
@@ -128,16 +133,18 @@ std::vector<TSymbol> EncodeSymbols(std::string_view bytes, const EncodeOptions& 
   return symbols;
 }
 
-std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options) {
-  return Describe(bytes, EncodeOrThrow(bytes, options));
+std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options,
+                           const std::string& eciInfo) {
+  return Describe(bytes, EncodeOrThrow(bytes, options), eciInfo);
 }
 
-std::string DescribeSymbols(std::string_view bytes, const EncodeOptions& options) {
+std::string DescribeSymbols(std::string_view bytes, const EncodeOptions& options,
+                            const std::string& eciInfo) {
   std::string text;
   for (const Symbol& symbol : EncodeSequenceOrThrow(bytes, options)) {
     if (!text.empty()) text += "\n";
     const std::size_t begin = symbol.plan().front().begin, end = symbol.plan().back().end;
-    text += Describe(bytes.substr(begin, end - begin), symbol);
+    text += Describe(bytes.substr(begin, end - begin), symbol, eciInfo);
   }
   return text;
 }

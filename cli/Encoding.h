@@ -25,10 +25,13 @@ TSymbol EncodeSymbol(std::string_view bytes, const EncodeOptions& options);
 std::vector<TSymbol> EncodeSymbols(std::string_view bytes, const EncodeOptions& options);
 
 // What --info prints: the symbol that bytes get, its codewords and blocks,
-// how many of its data codewords the bytes use, and the plan.
-std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options);
+// how many of its data codewords the bytes use, and the plan. eciInfo, when
+// given, says which ECIs the text got and why, in place of the ECI line.
+std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options,
+                           const std::string& eciInfo = {});
 
 // The same for every symbol of the sequence that --split makes.
-std::string DescribeSymbols(std::string_view bytes, const EncodeOptions& options);
+std::string DescribeSymbols(std::string_view bytes, const EncodeOptions& options,
+                            const std::string& eciInfo = {});
 
 }  // namespace ecc200::cli

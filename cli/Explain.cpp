@@ -338,9 +338,13 @@ int AppendPng(void* closure, const unsigned char* data, unsigned int length) {
 
 }  // namespace
 
-ExplainedSymbol ExplainSymbol(std::string_view bytes, const EncodeOptions& options) {
+namespace {
+
+// Runs explain; encoder failures become ToolErrors as for any symbol.
+template <typename F>
+auto Explained(F explain) -> decltype(explain()) {
   try {
-    return Explain(bytes, options);
+    return explain();
   } catch (const EncoderError& e) {
     if (e.code() == ErrorCode::InvalidOption || e.code() == ErrorCode::SizeChoice) {
       throw ToolError(kExitUsage, e.what());
@@ -349,6 +353,19 @@ ExplainedSymbol ExplainSymbol(std::string_view bytes, const EncodeOptions& optio
     if (e.code() == ErrorCode::Capacity) message += " (the data do not fit the symbol)";
     throw ToolError(kExitData, message);
   }
+}
+
+}  // namespace
+
+ExplainedSymbol ExplainSymbol(std::string_view bytes, const EncodeOptions& options) {
+  return Explained([&] { return Explain(bytes, options); });
+}
+
+std::vector<ExplainedSymbol> ExplainSymbols(std::string_view bytes, const EncodeOptions& options) {
+  return Explained([&] {
+    return ExplainSequence(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), options);
+  });
 }
 
 std::string ExplainSVG(const ExplainedSymbol& e, std::string_view bytes, const TStyle& style) {

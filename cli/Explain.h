@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CommandLine.h"
 #include "ECC200.h"
@@ -14,6 +15,8 @@ namespace ecc200::cli {
 // The explained symbol of bytes with options; encoder failures become
 // ToolErrors as for any symbol.
 ExplainedSymbol ExplainSymbol(std::string_view bytes, const EncodeOptions& options);
+// The same for every symbol of the sequence that --split makes.
+std::vector<ExplainedSymbol> ExplainSymbols(std::string_view bytes, const EncodeOptions& options);
 
 // SVG, viewBox in modules: every codeword a <g data-codeword="k"
 // data-role="data|pad|check"> with a <title> ("data 3: 142, digits 12"),

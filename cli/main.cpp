@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "PictureLimit.h"
 #include "Render.h"
 #include "Signals.h"
+#include "Text.h"
 #include "ToolError.h"
 
 namespace ecc200::cli {
@@ -34,11 +36,13 @@ TFormat ChooseFormat(const TOptions& o, bool terminal) {
   return format;
 }
 
-std::string ReadInput(const TOptions& o) {
-  const std::string bytes = o.text ? *o.text : ReadBytes(o.file.value_or("-"), kInputLimit);
-  if (!o.gbk) return bytes;
-  TGbkConverter converter;
-  return EncoderBytes(bytes, &converter);
+TData ReadInput(const TOptions& o) {
+  const std::string input = o.text      ? *o.text
+                            : o.mainData ? ReadBytes(o.file.value_or("-"), kInputLimit)
+                                         : std::string();
+  std::optional<TGbkConverter> converter;
+  if (o.gbk) converter.emplace();
+  return PrepareData(input, o.mainData, o, converter ? &*converter : nullptr);
 }
 
 // NAME.png -> NAME-k.png: the k-th file of a sequence.
@@ -50,52 +54,73 @@ std::string NumberedPath(const std::string& path, std::size_t k) {
   return path.substr(0, at) + "-" + std::to_string(k) + path.substr(at);
 }
 
+// The usual extension of a file of format.
+std::string Extension(TFormat format) {
+  switch (format) {
+    case TFormat::PNG: return ".png";
+    case TFormat::SVG: return ".svg";
+    case TFormat::PBM: return ".pbm";
+    case TFormat::Text:
+    case TFormat::Matrix:
+    case TFormat::Codewords: break;
+  }
+  return ".txt";
+}
+
 int RunSingle(const TOptions& o) {
   if (o.info) {
-    const std::string bytes = ReadInput(o);
-    WriteStandardOutput(o.split ? DescribeSymbols(bytes, o.encode) : DescribeSymbol(bytes, o.encode));
+    const TData data = ReadInput(o);
+    WriteStandardOutput(o.split ? DescribeSymbols(data.bytes, data.options, data.eciInfo)
+                                : DescribeSymbol(data.bytes, data.options, data.eciInfo));
     return kExitOk;
   }
   const bool toStandardOutput = o.output == "-";
   const bool terminal = toStandardOutput && isatty(STDOUT_FILENO);
   const TFormat format = ChooseFormat(o, terminal);
-  const std::string bytes = ReadInput(o);
+  const TData data = ReadInput(o);
+  const std::string& bytes = data.bytes;
+  // One picture or listing a symbol: several only with --split.
+  std::vector<std::string> outputs;
   if (o.explain || format == TFormat::Codewords) {
-    const ExplainedSymbol explained = ExplainSymbol(bytes, o.encode);
-    if (o.explain && format == TFormat::PNG) CheckExplainPictureSize(explained, o.style);
-    const std::string out = format == TFormat::Codewords ? CodewordListing(explained, bytes)
-                            : format == TFormat::PNG     ? ExplainPNG(explained, bytes, o.style)
-                                                         : ExplainSVG(explained, bytes, o.style);
-    if (toStandardOutput) {
-      WriteStandardOutput(out);
-    } else {
-      WriteFileAtomically(o.output, out);
+    const std::vector<ExplainedSymbol> explained =
+        o.split ? ExplainSymbols(bytes, data.options)
+                : std::vector<ExplainedSymbol>{ExplainSymbol(bytes, data.options)};
+    for (const ExplainedSymbol& e : explained) {
+      if (o.explain && format == TFormat::PNG) CheckExplainPictureSize(e, o.style);
     }
-    return kExitOk;
-  }
-  std::vector<TSymbol> symbols;
-  if (o.split) {
-    symbols = EncodeSymbols(bytes, o.encode);
+    for (const ExplainedSymbol& e : explained) {
+      outputs.push_back(format == TFormat::Codewords ? CodewordListing(e, bytes)
+                        : format == TFormat::PNG     ? ExplainPNG(e, bytes, o.style)
+                                                     : ExplainSVG(e, bytes, o.style));
+    }
   } else {
-    symbols.push_back(EncodeSymbol(bytes, o.encode));
-  }
-  if (symbols.size() == 1) {
-    const std::string image = Render(format, symbols.front(), o.style, terminal);
-    if (toStandardOutput) {
-      WriteStandardOutput(image);
+    std::vector<TSymbol> symbols;
+    if (o.split) {
+      symbols = EncodeSymbols(bytes, data.options);
     } else {
-      WriteFileAtomically(o.output, image);
+      symbols.push_back(EncodeSymbol(bytes, data.options));
+    }
+    for (const TSymbol& symbol : symbols) {
+      outputs.push_back(Render(format, symbol, o.style, terminal && symbols.size() == 1));
+    }
+  }
+  if (outputs.size() == 1) {
+    if (toStandardOutput) {
+      WriteStandardOutput(outputs.front());
+    } else {
+      WriteFileAtomically(o.output, outputs.front());
     }
     return kExitOk;
   }
   if (toStandardOutput) {
-    throw ToolError(kExitUsage, "--split made " + std::to_string(symbols.size()) +
-                                    " symbols: give -o NAME.png to write NAME-1.png ... NAME-" +
-                                    std::to_string(symbols.size()) + ".png");
+    const std::string ext = Extension(format);
+    throw ToolError(kExitUsage, "--split made " + std::to_string(outputs.size()) +
+                                    " symbols: give -o NAME" + ext + " to write NAME-1" + ext +
+                                    " ... NAME-" + std::to_string(outputs.size()) + ext);
   }
   std::vector<std::pair<std::string, std::string>> files;
-  for (std::size_t k = 0; k < symbols.size(); ++k) {
-    files.emplace_back(NumberedPath(o.output, k + 1), Render(format, symbols[k], o.style, false));
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    files.emplace_back(NumberedPath(o.output, k + 1), std::move(outputs[k]));
   }
   WriteFilesAtomically(files);
   return kExitOk;

@@ -16,15 +16,16 @@
 // bits 5-6 structured append: 1 the next byte holds index - 1 and count - 1
 // (count 1 or index > count is no sequence) with derived file ids, 2 the
 // same then two bytes of file ids (0 derived, 255 out of range), 3
-// EncodeSequence with two bytes of file ids. Then the data.
+// EncodeSequence with two bytes of file ids; bit 7 plain pads. Then the data.
 //
 // Every outcome is checked against what is known independently of the
 // planner:
 //  - the data codewords decode back to the data (CodewordDecoder, written
 //    from ISO/IEC 16022), the data ending where dataUsed() says, and only
-//    plain 129 pads after it; an ISO/IEC 15434 05 or 06 message, and only
-//    such a message, is written with its macro codeword (unless reader
-//    programming takes the first codeword), and nothing else
+//    the pads after it that the options ask for (ISO/IEC 16022's randomised
+//    ones by default); an ISO/IEC 15434 05 or 06 message, and only such a
+//    message, is written with its macro codeword (unless reader programming
+//    or structured append takes the first codeword), and nothing else
 //    the options did not ask for is in the symbol;
 //  - the plan covers the data in order and its codeword runs follow each
 //    other from the end of the header (the macro codeword) up to dataUsed();
@@ -97,10 +98,14 @@ int MacroOf(std::span<const std::uint8_t> data) {
   return data[5] - '0';
 }
 
-// The macro the symbol takes: none with reader programming, which wants the
-// first codeword as the macro does.
+// The macro the symbol takes: none with reader programming or structured
+// append, which want the first codeword as the macro does.
 int MacroOf(const EncodeOptions& o, std::span<const std::uint8_t> data) {
-  return o.readerInit ? 0 : MacroOf(data);
+  return o.readerInit || o.append.count != 0 ? 0 : MacroOf(data);
+}
+
+test::PadRule PadRule(const EncodeOptions& o) {
+  return o.pads == Pads::Plain ? test::PadRule::Plain : test::PadRule::Iso;
 }
 
 // The bytes that ASCII writes after the macro codeword, or all of them.
@@ -194,6 +199,7 @@ std::string Describe(Scheme scheme, const EncodeOptions& o) {
   if (o.order144 == Order144::Compat) s += ", 144 compat";
   if (o.eci != -1) s += ", ECI " + std::to_string(o.eci);
   if (o.readerInit) s += ", reader programming";
+  if (o.pads == Pads::Plain) s += ", plain pads";
   const StructuredAppend& a = o.append;
   if (a.index != 0 || a.count != 0 || a.fileId1 != 0 || a.fileId2 != 0) {
     s += ", append " + std::to_string(a.index) + "/" + std::to_string(a.count) + " id " +
@@ -358,7 +364,8 @@ void CheckPlan(Scheme scheme, const EncodeOptions& o, std::span<const std::uint8
     const Segment& g = plan[i];
     std::vector<std::uint8_t> padded(cw.size(), kPad);
     std::copy(cw.begin(), cw.begin() + static_cast<std::ptrdiff_t>(g.endCodeword), padded.begin());
-    const test::DecodedCodewords prefix = test::DecodeDataCodewords(padded);
+    const test::DecodedCodewords prefix =
+        test::DecodeDataCodewords(padded, test::PadRule::Plain);
     if (!prefix.ok) fail(i, "the codewords up to its end do not decode: " + prefix.error);
     if (prefix.dataEnd != g.endCodeword) {
       fail(i, "the codewords up to its end, padded, end the data at " +
@@ -403,11 +410,8 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
     Finding(scheme, o, "dataUsed() " + std::to_string(symbol.dataUsed()) + " of " +
                            std::to_string(cw.size()) + " data codewords");
   }
-  for (std::size_t k = symbol.dataUsed(); k < cw.size(); ++k) {
-    if (cw[k] != kPad) Finding(scheme, o, "codeword " + std::to_string(k) + " after the data is " +
-                                              std::to_string(cw[k]) + ", not the pad 129");
-  }
-  const test::DecodedCodewords decoded = test::DecodeDataCodewords(cw);
+  // The decoder checks every pad against the rule the options ask for.
+  const test::DecodedCodewords decoded = test::DecodeDataCodewords(cw, PadRule(o));
   if (!decoded.ok) {
     Finding(scheme, o, "the data codewords do not decode: " + decoded.error + "; codewords " +
                            Hex(cw) + "; decoder schemes " + decoded.schemes);
@@ -725,7 +729,8 @@ void RunSequence(Scheme scheme, EncodeOptions o, std::span<const std::uint8_t> d
   if (one) Finding(scheme, o, std::to_string(sequence.size()) + " symbols where one holds the data");
   std::size_t at = 0;
   for (std::size_t k = 0; k < sequence.size(); ++k) {
-    const test::DecodedCodewords decoded = test::DecodeDataCodewords(sequence[k].dataCodewords());
+    const test::DecodedCodewords decoded =
+        test::DecodeDataCodewords(sequence[k].dataCodewords(), PadRule(o));
     const std::size_t n = decoded.bytes.size();
     if (!decoded.ok || n == 0 || n > data.size() - at ||
         !std::equal(decoded.bytes.begin(), decoded.bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(at))) {
@@ -785,6 +790,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     o.dmre = (options & 1) != 0;
     o.order144 = (options & 2) != 0 ? Order144::Compat : Order144::Iso;
     o.readerInit = (options & 4) != 0;
+    o.pads = (options & 128) != 0 ? Pads::Plain : Pads::Iso;
     // 0 to 255 (one and two codewords), to 65535 (three), or -8 to 1000007.
     const int eciBytes = (options >> 3) & 3;
     int eci = 0;

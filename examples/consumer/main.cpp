@@ -9,7 +9,8 @@
 #include <string_view>
 
 void PrintMatrix(std::string_view text) {
-  const ecc200::Symbol symbol = ecc200::Encode(text);  // the smallest square, every scheme
+  // UTF-8 text, as the tool takes it: Latin-1, or UTF-8 under ECI 26.
+  const ecc200::Symbol symbol = ecc200::EncodeText(text);  // the smallest square, every scheme
   for (int r = 0; r < symbol.rows(); ++r) {
     for (int c = 0; c < symbol.cols(); ++c) std::cout << (symbol.dark(r, c) ? '1' : '0');
     std::cout << '\n';

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: %s TEXT\n", argv[0]);
     return 2;
   }
-  if (ecc200_encode(argv[1], strlen(argv[1]), NULL, &symbol, &error) != ECC200_OK) {
+  if (ecc200_encode_text(argv[1], strlen(argv[1]), NULL, &symbol, &error) != ECC200_OK) {
     fprintf(stderr, "error: %s\n", error.message);
     return error.code == ECC200_ERROR_CAPACITY ? 1 : 2;
   }

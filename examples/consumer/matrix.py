@@ -5,7 +5,7 @@ import sys
 import ecc200
 
 try:
-    symbol = ecc200.encode(sys.argv[1])  # str: its UTF-8 bytes
+    symbol = ecc200.encode(sys.argv[1])  # str: text (Latin-1, or UTF-8 under ECI 26)
 except ecc200.EncodeError as e:
     sys.exit(f"error: {e.message} ({e.code.name})")
 sys.stdout.write(symbol.matrix())

@@ -2,11 +2,12 @@
 
     import ecc200
 
-    symbol = ecc200.encode("Hello, world")          # str is taken as UTF-8
+    symbol = ecc200.encode("Hello, world")          # str is text: Latin-1, or UTF-8 under ECI 26
     symbol.rows, symbol.cols                        # 16, 16
     symbol.modules                                  # rows * cols bytes, row by row, 1 dark
     symbol.save("hello.png")                        # PNG or SVG, by the extension
     ecc200.encode(b"\\x00\\x01", rectangular=True)    # bytes as they are
+    ecc200.encode("日本", eci=20).eci               # 20: the text in Shift JIS
 
 A failure raises EncodeError (a ValueError) with the library's code and
 message: ErrorCode.CAPACITY when the data fit no symbol allowed.
@@ -30,6 +31,7 @@ __all__ = ["encode", "Symbol", "EncodeError", "ErrorCode", "SCHEMES", "SHAPES", 
 SCHEMES = ("auto", "ascii", "c40", "text", "x12", "edifact", "base256")
 SHAPES = ("square", "rectangle", "any")
 _ORDERS144 = ("iso", "compat")
+_PADS = ("iso", "plain")
 
 
 class ErrorCode(enum.IntEnum):
@@ -43,6 +45,7 @@ class ErrorCode(enum.IntEnum):
     KERNEL_UNSUPPORTED = 6
     INVALID_OPTION = 7
     GS1 = 8
+    CHARSET = 9
     ARGUMENT = 100
     OUT_OF_MEMORY = 101
     INTERNAL = 102
@@ -102,7 +105,7 @@ class _Options(ctypes.Structure):
         for name in (
             "scheme", "shape", "rows", "cols", "dmre", "order144", "gs1", "gs_separator",
             "eci", "reader_init", "append_index", "append_count", "append_file_id1",
-            "append_file_id2",
+            "append_file_id2", "pads",
         )
     ]
 
@@ -124,6 +127,10 @@ _lib.ecc200_encode.argtypes = [
 for _name in ("ecc200_symbol_rows", "ecc200_symbol_cols"):
     getattr(_lib, _name).restype = ctypes.c_int
     getattr(_lib, _name).argtypes = [ctypes.c_void_p]
+_lib.ecc200_encode_text.restype = ctypes.c_int
+_lib.ecc200_encode_text.argtypes = _lib.ecc200_encode.argtypes
+_lib.ecc200_symbol_eci.restype = ctypes.c_int
+_lib.ecc200_symbol_eci.argtypes = [ctypes.c_void_p]
 _lib.ecc200_symbol_modules.restype = ctypes.POINTER(ctypes.c_ubyte)
 _lib.ecc200_symbol_modules.argtypes = [ctypes.c_void_p]
 _lib.ecc200_symbol_codewords.restype = ctypes.POINTER(ctypes.c_ubyte)
@@ -145,14 +152,15 @@ __version__ = version()
 class Symbol:
     """A finished symbol: its size, its modules and its codewords, all plain Python values."""
 
-    __slots__ = ("rows", "cols", "modules", "codewords", "data_codewords")
+    __slots__ = ("rows", "cols", "modules", "codewords", "data_codewords", "eci")
 
-    def __init__(self, rows, cols, modules, codewords, data_codewords):
+    def __init__(self, rows, cols, modules, codewords, data_codewords, eci=None):
         self.rows = rows
         self.cols = cols
         self.modules = modules  # bytes, rows * cols, row by row from the top, 1 dark
         self.codewords = codewords  # bytes: data codewords (pads included), then check codewords
         self.data_codewords = data_codewords  # how many of codewords are data codewords
+        self.eci = eci  # the ECI the data start with, None for none
 
     def __repr__(self):
         return f"<ecc200.Symbol {self.rows}x{self.cols}>"
@@ -277,8 +285,15 @@ def _size(size):
 
 def encode(data, scheme="auto", rectangular=False, size=None, gs1=False, eci=None, *,
            shape=None, dmre=False, gs_separator=False, reader_init=False, append=None,
-           order144="iso"):
-    """Encodes data (bytes-like, or str as UTF-8) into the smallest symbol the options allow.
+           order144="iso", pads="iso"):
+    """Encodes data into the smallest symbol the options allow.
+
+    data         str: text, written in ISO/IEC 8859-1 without an ECI when every character
+                 is in it, else as UTF-8 under ECI 26, or converted to the character set
+                 of eci (3-18 ISO/IEC 8859, 20 Shift JIS, 21-24 Windows-125x, 25-26 and
+                 33-35 UTF-16/8/32, 27 US-ASCII, 28 Big5, 29 GB 2312, 30 EUC-KR, 31 GBK,
+                 32 GB 18030); EncodeError with ErrorCode.CHARSET names a character the
+                 set lacks. bytes-like: the bytes as they are, eci only marks them.
 
     scheme       "auto" (every scheme mixed for the smallest symbol), "ascii", "c40",
                  "text", "x12", "edifact" or "base256"
@@ -286,14 +301,18 @@ def encode(data, scheme="auto", rectangular=False, size=None, gs1=False, eci=Non
     size         a forced size, (rows, cols) or "ROWSxCOLS": (16, 48), "144x144"
     gs1          data are a GS1 element string, "(01)09521234543213(17)251231";
                  gs_separator=True writes GS between fields instead of FNC1
-    eci          Extended Channel Interpretation 0 to 999999 (26: UTF-8), None for none
+    eci          Extended Channel Interpretation 0 to 999999 (26: UTF-8), None: chosen for
+                 text, none for bytes
     dmre         rectangles may be DMRE sizes (ISO/IEC 21471)
     reader_init  reader programming
     append       structured append: (index, count) or (index, count, file_id1, file_id2)
     order144     "iso" or "compat": the order of the check codewords of 144 x 144
+    pads         "iso": 129, then each later pad randomised for its position, as
+                 ISO/IEC 16022 writes them; "plain": 129 every one
     """
-    if isinstance(data, str):
-        data = data.encode("utf-8")
+    text = isinstance(data, str)
+    if text:
+        data = data.encode("utf-8", "surrogatepass")
     elif isinstance(data, (bytes, bytearray, memoryview)):
         data = bytes(data)
     else:
@@ -308,6 +327,7 @@ def encode(data, scheme="auto", rectangular=False, size=None, gs1=False, eci=Non
     options.scheme = _choice("scheme", scheme, SCHEMES)
     options.shape = _choice("shape", shape, SHAPES)
     options.order144 = _choice("order144", order144, _ORDERS144)
+    options.pads = _choice("pads", pads, _PADS)
     options.rows, options.cols = _size(size)
     options.dmre = bool(dmre)
     options.gs1 = bool(gs1)
@@ -324,8 +344,9 @@ def encode(data, scheme="auto", rectangular=False, size=None, gs1=False, eci=Non
 
     handle = ctypes.c_void_p()
     error = _Error()
-    status = _lib.ecc200_encode(data, len(data), ctypes.byref(options), ctypes.byref(handle),
-                                ctypes.byref(error))
+    function = _lib.ecc200_encode_text if text else _lib.ecc200_encode
+    status = function(data, len(data), ctypes.byref(options), ctypes.byref(handle),
+                      ctypes.byref(error))
     if status != 0:
         raise EncodeError(status, error.message.decode("utf-8", "replace"))
     try:
@@ -335,6 +356,7 @@ def encode(data, scheme="auto", rectangular=False, size=None, gs1=False, eci=Non
         count, data_count = ctypes.c_size_t(), ctypes.c_size_t()
         pointer = _lib.ecc200_symbol_codewords(handle, ctypes.byref(count), ctypes.byref(data_count))
         codewords = ctypes.string_at(pointer, count.value)
+        eci = _lib.ecc200_symbol_eci(handle)
     finally:
         _lib.ecc200_symbol_free(handle)
-    return Symbol(rows, cols, modules, codewords, data_count.value)
+    return Symbol(rows, cols, modules, codewords, data_count.value, None if eci < 0 else eci)

@@ -20,9 +20,13 @@ TOOL = os.environ.get("ECC200_TOOL") or shutil.which("ecc200")
 
 
 def tool_matrix(data, *args):
-    """The tool's --format matrix of data, given on standard input."""
+    """The tool's --format matrix of data on standard input: str as text, bytes with --binary."""
     if TOOL is None:
         pytest.skip("no ecc200 tool (ECC200_TOOL)")
+    if isinstance(data, str):
+        data = data.encode()
+    else:
+        args = ("--binary", *args)
     run = subprocess.run([TOOL, "--format", "matrix", *args, "-"], input=data,
                          capture_output=True, check=True)
     return run.stdout.decode()
@@ -32,7 +36,9 @@ def tool_matrix(data, *args):
 # through ctypes and the C interface into the encoder field by field.
 SAME_AS_TOOL = [
     ("text", b"Hello, world", {}, []),
-    ("str is UTF-8", "中文 and more", {}, []),
+    ("str beyond Latin-1 is UTF-8 under ECI 26", "中文 and more", {}, []),
+    ("str in Latin-1", "Müller", {}, []),
+    ("str in Shift JIS", "日本", {"eci": 20}, ["--eci", "20"]),
     ("NUL and high bytes", b"\x00\xff\x00\x80binary", {}, []),
     ("forced C40", b"PART 12345 lot 7", {"scheme": "c40"}, ["--encodation", "c40"]),
     ("forced Base256", b"abc", {"scheme": "base256"}, ["--encodation", "base256"]),
@@ -49,6 +55,7 @@ SAME_AS_TOOL = [
      ["--gs1", "--gs-separator"]),
     ("ECI", "été", {"eci": 26}, ["--eci", "26"]),
     ("reader programming", b"setup", {"reader_init": True}, ["--reader-init"]),
+    ("plain pads", b"A", {"size": (12, 12), "pads": "plain"}, ["--size", "12x12", "--pads", "plain"]),
     ("structured append", b"part two", {"append": (2, 3, 17, 42)},
      ["--append", "2/3", "--file-id", "17,42"]),
 ]
@@ -58,8 +65,7 @@ SAME_AS_TOOL = [
                          ids=[c[0] for c in SAME_AS_TOOL])
 def test_same_symbol_as_the_tool(data, kwargs, args):
     symbol = ecc200.encode(data, **kwargs)
-    raw = data.encode() if isinstance(data, str) else data
-    assert symbol.matrix() == tool_matrix(raw, *args)
+    assert symbol.matrix() == tool_matrix(data, *args)
     assert len(symbol.modules) == symbol.rows * symbol.cols
     assert set(symbol.modules) <= {0, 1}
 
@@ -76,6 +82,19 @@ def test_symbol_values():
         symbol.dark(16, 0)
     assert ecc200.encode(bytearray(b"Hello, world")).modules == symbol.modules
     assert ecc200.version() == ecc200.__version__
+    # ISO/IEC 16022's pads: 129, then randomised for positions 3, 4 and 5.
+    assert ecc200.encode(b"A", size=(12, 12)).codewords[:5] == bytes([66, 129, 70, 220, 115])
+
+
+def test_str_is_text_and_bytes_are_bytes():
+    # Latin-1 without an ECI: M, upper shift and 0xFC - 127, ...
+    assert ecc200.encode("Müller").codewords[:3] == bytes([78, 235, 0xFC - 127])
+    assert ecc200.encode("Müller").eci is None
+    # The UTF-8 bytes of the same text, as they are: C3 BC.
+    assert ecc200.encode("Müller".encode()).codewords[:5] == bytes([78, 235, 0xC3 - 127, 235, 0xBC - 127])
+    assert ecc200.encode("日本").eci == 26
+    assert ecc200.encode("日本", eci=20).eci == 20
+    assert ecc200.encode(b"x", eci=20).eci == 20
 
 
 ENCODER_FAILURES = [
@@ -86,6 +105,8 @@ ENCODER_FAILURES = [
     ("ECI too large", b"A", {"eci": 1000000}, ecc200.ErrorCode.INVALID_OPTION),
     ("append 3 of 2", b"A", {"append": (3, 2)}, ecc200.ErrorCode.INVALID_OPTION),
     ("GS1 field too short", b"(01)123", {"gs1": True}, ecc200.ErrorCode.GS1),
+    ("character outside the ECI's set", "日本", {"eci": 3}, ecc200.ErrorCode.CHARSET),
+    ("lone surrogate", "a\udc80", {}, ecc200.ErrorCode.CHARSET),
 ]
 
 
@@ -196,7 +217,8 @@ def test_saved_png_reads_back(tmp_path):
     path = tmp_path / "read.png"
     ecc200.encode(data).save(path)
     run = subprocess.run([reader, str(path)], capture_output=True, check=True, timeout=60)
-    assert run.stdout == data.encode()
+    # Text in ISO/IEC 8859-1, the default interpretation: its Latin-1 bytes.
+    assert run.stdout == data.encode("latin-1")
 
 
 def test_save_refuses_other_extensions(tmp_path):

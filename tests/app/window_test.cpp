@@ -645,7 +645,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The tooltips come from the encoder's explanation of the window's bytes in
-// ASCII: that must be the very symbol EncodeECC200 gives the grid, for every
+// ASCII with plain pads: that must be the very symbol EncodeECC200 gives the grid, for every
 // square size and kind of byte.
 TEST(ExplainedSymbol, IsTheSymbolEncodeECC200Draws) {
   std::mt19937 random(20240605);
@@ -653,6 +653,7 @@ TEST(ExplainedSymbol, IsTheSymbolEncodeECC200Draws) {
   std::uniform_int_distribution<int> highByte(128, 255);
   ecc200::EncodeOptions ascii;
   ascii.scheme = ecc200::Scheme::Ascii;
+  ascii.pads = ecc200::Pads::Plain;
   for (int id = 1; id <= ecc200::kLastSquare; ++id) {
     const std::size_t n = static_cast<std::size_t>(ecc200::SymbolTable[id].dataCW);
     Bytes letters(n, 'Q');

@@ -135,6 +135,21 @@ static void test_header_options(void) {
   cw = ecc200_symbol_codewords(s, &count, NULL);
   CHECK(cw != NULL && cw[0] == 232); /* FNC1 */
   ecc200_symbol_free(s);
+
+  /* Pads: ISO/IEC 16022's by default (129, then randomised), or plain. */
+  ecc200_options_init(&o);
+  o.rows = o.cols = 12;
+  CHECK(encode_text("A", &o, &s, NULL) == ECC200_OK);
+  cw = ecc200_symbol_codewords(s, &count, NULL);
+  CHECK(cw != NULL && cw[1] == 129 && cw[2] == 70 && cw[3] == 220 && cw[4] == 115);
+  ecc200_symbol_free(s);
+  o.pads = ECC200_PADS_PLAIN;
+  CHECK(encode_text("A", &o, &s, NULL) == ECC200_OK);
+  cw = ecc200_symbol_codewords(s, &count, NULL);
+  CHECK(cw != NULL && cw[2] == 129 && cw[4] == 129);
+  ecc200_symbol_free(s);
+  o.pads = 2;
+  CHECK(encode_text("A", &o, &s, NULL) == ECC200_ERROR_INVALID_OPTION && s == NULL);
 }
 
 static void test_bytes(void) {
@@ -154,6 +169,38 @@ static void test_bytes(void) {
   ecc200_symbol_free(s);
   ecc200_symbol_free(NULL);
   CHECK(ecc200_symbol_rows(NULL) == 0 && ecc200_symbol_modules(NULL) == NULL);
+}
+
+/* Text: Latin-1 without an ECI, UTF-8 under ECI 26, or converted for the
+ * ECI asked for; refusals name the character or the byte. */
+static void test_text(void) {
+  ecc200_options o;
+  ecc200_error error;
+  ecc200_symbol* s = NULL;
+  const unsigned char* cw;
+  ecc200_options_init(&o);
+  CHECK(ecc200_encode_text("M\xc3\xbcller", 7, &o, &s, &error) == ECC200_OK);
+  cw = ecc200_symbol_codewords(s, NULL, NULL);
+  CHECK(ecc200_symbol_eci(s) == -1 && cw[0] == 'M' + 1 && cw[1] == 235 && cw[2] == 0xfc - 127);
+  ecc200_symbol_free(s);
+  CHECK(ecc200_encode_text("\xe2\x82\xac", 3, &o, &s, NULL) == ECC200_OK);
+  CHECK(ecc200_symbol_eci(s) == 26);
+  ecc200_symbol_free(s);
+  o.eci = 20; /* Shift JIS */
+  CHECK(ecc200_encode_text("\xe6\x97\xa5", 3, &o, &s, NULL) == ECC200_OK);
+  cw = ecc200_symbol_codewords(s, NULL, NULL);
+  CHECK(ecc200_symbol_eci(s) == 20 && cw[0] == 241 && cw[1] == 21);
+  ecc200_symbol_free(s);
+  s = NULL;
+  o.eci = 3;
+  CHECK(ecc200_encode_text("a\xe6\x97\xa5", 4, &o, &s, &error) == ECC200_ERROR_CHARSET && s == NULL);
+  CHECK(strstr(error.message, "U+65E5") != NULL && strstr(error.message, "byte 2") != NULL);
+  o.eci = -1;
+  CHECK(ecc200_encode_text("ab\xff", 3, &o, &s, &error) == ECC200_ERROR_CHARSET &&
+        strstr(error.message, "byte 3") != NULL);
+  CHECK(ecc200_encode_text(NULL, 0, NULL, &s, NULL) == ECC200_OK && s != NULL);
+  ecc200_symbol_free(s);
+  CHECK(ecc200_symbol_eci(NULL) == -1);
 }
 
 static void test_failures(void) {
@@ -280,6 +327,7 @@ int main(void) {
   test_options();
   test_header_options();
   test_bytes();
+  test_text();
   test_failures();
   test_messages();
   test_threads();

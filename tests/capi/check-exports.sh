@@ -69,6 +69,14 @@ typeinfo for ecc200::RangeCheckError
 ecc200_version
 ecc200_options_init
 ecc200_encode
+ecc200_encode_text
+ecc200_symbol_eci
+ecc200::EncodeText(
+ecc200::EncodeSegments(
+ecc200::SegmentsToBytes(
+ecc200::TextToBytes(
+ecc200::EciCharset(
+ecc200::InvalidUtf8At(
 ecc200_symbol_rows
 ecc200_symbol_cols
 ecc200_symbol_modules

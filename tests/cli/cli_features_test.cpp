@@ -86,7 +86,7 @@ TEST(Eci, MarksTheTextAndKeepsTheBytes) {
   EXPECT_TRUE(Contains(report, "HasECI:     true")) << report;
   EXPECT_TRUE(Contains(report, "Text:       \"h\xc3\xa9llo 12345\"")) << report;
   const TRun info = RunTool({"--info", "--eci", "26", "x"});
-  EXPECT_TRUE(Contains(info.out, "ECI:             26\n")) << info.out;
+  EXPECT_TRUE(Contains(info.out, "ECI:             26, UTF-8, as given\n")) << info.out;
 }
 
 TEST(ReaderProgramming, IsReadAsSuch) {
@@ -108,6 +108,24 @@ TEST(Macro, HeaderAndTrailerBecomeOneCodewordAndComeBack) {
     EXPECT_EQ(ReadWithDmtx(dir.path() / "out.png"), message);
     EXPECT_EQ(ReadWithZXing(dir.path() / "out.png"), message);
   }
+}
+
+// Structured append wants the first codeword as a macro does: inside a
+// sequence the message keeps its header and trailer as data, and readers
+// give it back whole.
+TEST(Macro, InsideAStructuredAppendSymbolIsData) {
+  const TTempDir dir;
+  const std::string message = "[)>\x1e" "05\x1dPART 12345\x1e\x04";
+  WriteFile(dir.path() / "message", message);
+  const TRun listing =
+      RunTool({"--append", "1/2", "--format", "codewords", "--file", dir / "message"});
+  ASSERT_EQ(listing.status, 0) << listing.err;
+  EXPECT_EQ(listing.out.substr(0, 10), "   1 233 d") << listing.out;
+  EXPECT_FALSE(Contains(listing.out, "macro")) << listing.out;
+  const TRun run = RunTool({"--append", "1/2", "--file", dir / "message", "-o", dir / "out.png"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(ZXingReport(dir.path() / "out.png"), "Structured Append: symbol 1 of 2"));
+  EXPECT_EQ(ReadWithZXing(dir.path() / "out.png"), message);
 }
 
 // ---------------------------------------------------------------------------
@@ -145,6 +163,38 @@ TEST(StructuredAppend, SplitWritesEveryPartWithOneFileId) {
     joined += ReadWithZXing(path).value_or("<unread>");
   }
   EXPECT_EQ(joined, text);
+}
+
+// Listings and explain pictures of a split: one a symbol, named as the
+// PNGs are, each of its own symbol of the sequence.
+TEST(StructuredAppend, SplitListsAndExplainsEverySymbol) {
+  const TTempDir dir;
+  const std::string text(150, 'x');
+  WriteFile(dir.path() / "long.txt", text);
+  const std::vector<std::string> split = {"--split", "--size", "20x20", "--file", dir / "long.txt"};
+  const auto run = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = split;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunTool(args);
+  };
+  ASSERT_EQ(run({"-o", dir / "part.png"}).status, 0);
+  const TRun listing = run({"--format", "codewords", "-o", dir / "part.txt"});
+  ASSERT_EQ(listing.status, 0) << listing.err;
+  const TRun explain = run({"--explain", "-o", dir / "part.svg"});
+  ASSERT_EQ(explain.status, 0) << explain.err;
+  const std::size_t count = dir.List().size() / 3;  // long.txt and three files a symbol
+  ASSERT_GE(count, 3u);
+  for (std::size_t k = 1; k <= count; ++k) {
+    const std::string name = dir / ("part-" + std::to_string(k));
+    const std::string place = "symbol " + std::to_string(k) + " of " + std::to_string(count);
+    EXPECT_TRUE(Contains(ReadFile(name + ".txt"), "structured append, " + place)) << name;
+    EXPECT_TRUE(Contains(ReadFile(name + ".svg"), "structured append, " + place)) << name;
+    EXPECT_TRUE(Contains(ZXingReport(name + ".png"), "Structured Append: " + place)) << name;
+  }
+  const TRun toStandardOutput = run({"--format", "codewords"});
+  EXPECT_EQ(toStandardOutput.status, 2);
+  EXPECT_TRUE(Contains(toStandardOutput.err, "give -o NAME.txt to write NAME-1.txt"))
+      << toStandardOutput.err;
 }
 
 TEST(StructuredAppend, SplitOfDataThatFitsWritesOneSymbol) {

@@ -45,7 +45,7 @@ std::vector<TImageCase> ImageCases() {
   return {
       {"png 2px quiet 1", ".png", 2, 1, "Hello, world"},
       {"png 8px quiet 2", ".png", 8, 2, "Hello, world"},
-      {"png 3px quiet 4 all bytes", ".png", 3, 4, bytes},
+      {"png 3px quiet 4 all bytes", ".png", 3, 4, bytes, {"--binary"}},
       {"png 5px rectangle", ".png", 5, 2, "A1", {"--rect"}, 0, true},
       {"png 2px 144x144", ".png", 2, 1, Letters(1500), {"--size", "144x144"}, 24},
       {"pbm 2px quiet 1", ".pbm", 2, 1, "0123456789012345"},
@@ -141,8 +141,9 @@ std::vector<TMatrixCase> MatrixCases() {
   const std::string binary("line\0with NUL\xff\n", 15);
   return {
       {"argument", {"Hello, world"}, "", "Hello, world"},
-      {"standard input, no argument", {}, binary, binary},
-      {"standard input, dash", {"-"}, binary, binary},
+      {"standard input, no argument", {"--binary"}, binary, binary},
+      {"standard input, dash", {"--binary", "-"}, binary, binary},
+      {"Latin-1 text, no ECI", {"M\xC3\xBCller"}, "", "M\xFCller"},
       {"empty standard input", {}, "", ""},
       {"empty argument", {""}, "", ""},
       {"empty file", {"--file", "@FILE"}, "", ""},
@@ -153,9 +154,10 @@ std::vector<TMatrixCase> MatrixCases() {
       {"rectangle search", {"--rect", "Hello, world"}, "", "Hello, world", 0, true},
       {"GBK", {"--gbk", "中文二维码"}, "", "\xd6\xd0\xce\xc4\xb6\xfe\xce\xac\xc2\xeb"},
       {"GBK from standard input", {"--gbk"}, "汉字 ABC\n", "\xba\xba\xd7\xd6 ABC\n"},
-      // ascii is the window's symbol, EncodeECC200's; the others Encode's.
-      {"ascii, the window's", {"--encodation", "ascii", "--gbk", "中文 A1"}, "", "\xd6\xd0\xce\xc4 A1", 0, false, Scheme::Ascii},
-      {"ascii, forced size", {"--encodation", "ascii", "--size", "6", "A1"}, "", "A1", 6, false, Scheme::Ascii},
+      // ascii with plain pads is the window's symbol, EncodeECC200's; the
+      // others Encode's.
+      {"ascii, the window's", {"--encodation", "ascii", "--pads", "plain", "--gbk", "中文 A1"}, "", "\xd6\xd0\xce\xc4 A1", 0, false, Scheme::Ascii},
+      {"ascii, forced size", {"--encodation", "ascii", "--pads", "plain", "--size", "6", "A1"}, "", "A1", 6, false, Scheme::Ascii},
       {"c40, rectangle", {"--encodation", "c40", "--rect", "ABC-123"}, "", "ABC-123", 0, true, Scheme::C40},
       {"text", {"--encodation", "text", "lower case"}, "", "lower case", 0, false, Scheme::Text},
       {"x12", {"--encodation", "X12", "ISA*00*ABC>DEF*\r"}, "", "ISA*00*ABC>DEF*\r", 0, false, Scheme::X12},

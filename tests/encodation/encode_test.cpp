@@ -30,6 +30,11 @@ EncodeOptions Options(Scheme scheme, int rows = 0, int cols = 0, Shape shape = S
   return o;
 }
 
+EncodeOptions PlainPads(EncodeOptions o) {
+  o.pads = Pads::Plain;
+  return o;
+}
+
 // The data codewords must decode to the input, with the padding where the
 // symbol says the data end.
 void ExpectDecodes(const Symbol& symbol, const Bytes& input) {
@@ -61,6 +66,9 @@ void PrintTo(const Corner& c, std::ostream* os) { *os << c.name; }
 
 std::vector<Corner> Corners() {
   return {
+      // ISO/IEC 16022's worked example of padding (5.2.3): the first pad is
+      // 129, the ones after it randomised for their positions 3, 4 and 5.
+      {"Pads after the first, randomised", Scheme::Ascii, "A", 12, 12, {66, 129, 70, 220, 115}},
       // "AIM" is 14, 22, 26: 1600 * 14 + 40 * 22 + 26 + 1 = 23307 = 91, 11.
       {"C40 fills the symbol: no unlatch", Scheme::C40, "AIM", 10, 10, {230, 91, 11}},
       {"Text, the same values in lower case", Scheme::Text, "aim", 10, 10, {239, 91, 11}},
@@ -87,7 +95,7 @@ std::vector<Corner> Corners() {
       {"EDIFACT unlatch inside a group, zero bits after it", Scheme::Edifact, "ABa", 12, 12,
        {240, 4, 39, 192, 98}},
       {"EDIFACT, unlatch at a group's start with three codewords left or more", Scheme::Edifact,
-       "ABCD", 14, 14, {240, 4, 32, 196, 124, 129, 129, 129}},
+       "ABCD", 14, 14, {240, 4, 32, 196, 124, 129, 161, 56}},
       // Length 3 at position 2: 3 + 44; the bytes at 3, 4, 5: + 193, 87, 236.
       {"Base256 to the end of the symbol, short: its length", Scheme::Base256, "\x01\x02\x03",
        12, 12, {231, 47, 194, 89, 239}},
@@ -131,7 +139,7 @@ TEST(Base256, LengthFieldOfTwoCodewordsOrZeroToTheEnd) {
 // ---------------------------------------------------------------------------
 // Options, the plan and failures.
 
-TEST(Encode, AsciiIsTheMandatedStageAndTheWindowsSymbol) {
+TEST(Encode, AsciiWithPlainPadsIsEncodeAsciisSymbolAndTheWindows) {
   for (const std::string& input :
        {std::string(), std::string("Hello, world"), std::string("1a2"), std::string("\xc2\xeb", 2),
         std::string(90, '7'), Binary(20, 3)}) {
@@ -144,7 +152,8 @@ TEST(Encode, AsciiIsTheMandatedStageAndTheWindowsSymbol) {
       EncodeECC200(data, 0, rect, matrix, cols, rows);
 
       const Symbol symbol =
-          Encode(Of(input), Options(Scheme::Ascii, 0, 0, rect ? Shape::Rectangle : Shape::Square));
+          Encode(Of(input), PlainPads(Options(Scheme::Ascii, 0, 0,
+                                              rect ? Shape::Rectangle : Shape::Square)));
       EXPECT_EQ(symbol.info().id, symbolNo);
       EXPECT_TRUE(std::equal(symbol.dataCodewords().begin(), symbol.dataCodewords().end(),
                              codewords.begin(), codewords.end()));

@@ -2,6 +2,7 @@
 // plan, and a role for every module, for every size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,7 +32,6 @@ void ExpectConsistent(const ExplainedSymbol& e, std::size_t inputSize) {
       EXPECT_EQ(n.role, Role::Data) << k;
     } else if (k < static_cast<std::size_t>(info.dataCW)) {
       EXPECT_EQ(n.kind, Kind::Pad) << k;
-      EXPECT_EQ(s.codewords()[k], 129) << k;
     } else {
       EXPECT_EQ(n.kind, Kind::Check) << k;
       ++perBlock[n.block];
@@ -42,6 +42,9 @@ void ExpectConsistent(const ExplainedSymbol& e, std::size_t inputSize) {
     }
   }
   for (std::size_t b = 0; b < inputSize; ++b) EXPECT_TRUE(covered[b]) << "byte " << b;
+  // The pads are those of ISO/IEC 16022, as the decoder reads them.
+  const test::DecodedCodewords decoded = test::DecodeDataCodewords(s.dataCodewords());
+  EXPECT_TRUE(decoded.ok && decoded.dataEnd == s.dataUsed()) << decoded.error;
   ASSERT_EQ(perBlock.size(), static_cast<std::size_t>(info.blocks + info.blocks2));
   for (const auto& [block, count] : perBlock) {
     EXPECT_EQ(count, block <= info.blocks ? info.eccPerBlock : info.eccPerBlock2) << block;
@@ -67,11 +70,11 @@ TEST(Explain, NotesSayWhatEachCodewordIs) {
   const ExplainedSymbol e = Explain(text);
   const std::vector<CodewordNote>& n = e.notes;
   ASSERT_GE(n.size(), 8u);
-  EXPECT_EQ(n[0], (CodewordNote{Role::Data, Kind::Value, Scheme::Ascii, 0, 1, 0}));
-  EXPECT_EQ(n[2], (CodewordNote{Role::Data, Kind::Value, Scheme::Ascii, 2, 4, 0}));  // "12"
+  EXPECT_EQ(n[0], (CodewordNote{Role::Data, Kind::Value, Scheme::Ascii, 0, 1, 0, 0, 1}));
+  EXPECT_EQ(n[2], (CodewordNote{Role::Data, Kind::Value, Scheme::Ascii, 2, 4, 0, 2, 4}));  // "12"
   EXPECT_EQ(n[3].kind, Kind::Latch);
   EXPECT_EQ(n[3].scheme, Scheme::C40);
-  EXPECT_EQ(n[4], (CodewordNote{Role::Data, Kind::Value, Scheme::C40, 4, 7, 0}));  // "ABC"
+  EXPECT_EQ(n[4], (CodewordNote{Role::Data, Kind::Value, Scheme::C40, 4, 7, 0, 4, 7}));  // "ABC"
   EXPECT_EQ(n[5], n[4]);
 }
 
@@ -98,6 +101,56 @@ TEST(Explain, MeaningsInWords) {
   EXPECT_EQ(Meaning(u, 0, bytes), "ECI 26");
   EXPECT_EQ(Meaning(u, 2, bytes), "upper shift for '\\xE9'");
   EXPECT_EQ(Meaning(u, 4, bytes), "ASCII '\\r'");
+}
+
+// Pads are named as what they are: the first 129, the later ones
+// randomised, with the value written.
+TEST(Explain, PadsSayWhetherTheyAreRandomised) {
+  EncodeOptions o;
+  o.rows = o.cols = 12;
+  const std::string text = "A";
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                           text.size());
+  const ExplainedSymbol iso = Explain(text, o);
+  EXPECT_EQ(Meaning(iso, 1, data), "pad");
+  EXPECT_EQ(Meaning(iso, 2, data), "pad, randomised 70");
+  EXPECT_EQ(Meaning(iso, 4, data), "pad, randomised 115");
+  o.pads = Pads::Plain;
+  const ExplainedSymbol plain = Explain(text, o);
+  EXPECT_EQ(Meaning(plain, 2, data), "pad");
+}
+
+// In GS1 data a codeword says what it carries, FNC1s by name, and never the
+// brackets of the element string, which are not encoded.
+TEST(Explain, Gs1MeaningsNameFnc1NotBrackets) {
+  struct Case {
+    Scheme scheme;
+    std::string elementString;
+    std::vector<std::string> expected;  // meanings that must be among the codewords'
+  };
+  const Case cases[] = {
+      {Scheme::Auto, "(01)09521234543213(10)AB", {"FNC1, GS1 data", "digits 01", "digits 09"}},
+      // FNC1 takes two C40 values (Shift 2, 27), the third is the '2' of (240).
+      {Scheme::C40, "(01)09521234543213(21)ABC(240)DEF", {"C40 '010'", "C40 FNC1 '2'", "C40 '40D'"}},
+      {Scheme::Ascii, "[01]09521234543213[10]A1[21]7", {"digits 10", "FNC1, field separator", "digits 21"}},
+  };
+  for (const Case& c : cases) {
+    EncodeOptions o;
+    o.gs1 = true;
+    o.scheme = c.scheme;
+    const ExplainedSymbol e = Explain(c.elementString, o);
+    const std::span<const std::uint8_t> data(
+        reinterpret_cast<const std::uint8_t*>(c.elementString.data()), c.elementString.size());
+    std::vector<std::string> meanings;
+    for (std::size_t k = 0; k < e.symbol.dataUsed(); ++k) {
+      meanings.push_back(Meaning(e, k, data));
+      EXPECT_EQ(meanings.back().find_first_of("()[]"), std::string::npos)
+          << c.elementString << " codeword " << k << ": " << meanings.back();
+    }
+    for (const std::string& m : c.expected) {
+      EXPECT_NE(std::ranges::find(meanings, m), meanings.end()) << c.elementString << ": " << m;
+    }
+  }
 }
 
 TEST(Explain, HeaderCodewordsAndUpperShiftsAreNamed) {
@@ -127,8 +180,8 @@ TEST(Explain, Base256LatchLengthAndBytes) {
   const ExplainedSymbol e = Explain(std::string("\x80\x81\x82", 3), o);
   EXPECT_EQ(e.notes[0].kind, Kind::Latch);
   EXPECT_EQ(e.notes[1].kind, Kind::Length);
-  EXPECT_EQ(e.notes[2], (CodewordNote{Role::Data, Kind::Value, Scheme::Base256, 0, 1, 0}));
-  EXPECT_EQ(e.notes[4], (CodewordNote{Role::Data, Kind::Value, Scheme::Base256, 2, 3, 0}));
+  EXPECT_EQ(e.notes[2], (CodewordNote{Role::Data, Kind::Value, Scheme::Base256, 0, 1, 0, 0, 1}));
+  EXPECT_EQ(e.notes[4], (CodewordNote{Role::Data, Kind::Value, Scheme::Base256, 2, 3, 0, 2, 3}));
 }
 
 TEST(Explain, CheckBlocksOf144InEitherOrder) {

@@ -12,6 +12,9 @@
 // read back by the codeword decoder of the tests, so a step the standard does
 // not allow shows up as a stream that does not decode.
 //
+// An ECI between segments is a token of the data that only ASCII writes
+// (241 and its number); the search may cross it in no other scheme.
+//
 // Auto: the symbol must be the smallest the search finds a stream for, and
 // no stream in that symbol may have fewer data codewords. A forced scheme
 // mixes with ASCII only: first the fewest bytes in ASCII that the scheme
@@ -135,22 +138,30 @@ struct Found {
 // is kept with its first step, and the stream is read off from the start.
 class StreamSearch {
  public:
+  // eciAt: the positions in data that are ECI tokens (their byte is not
+  // data), each written as ECI `eci`.
   StreamSearch(std::span<const std::uint8_t> data, int capacity, unsigned modes,
-               Scheme penalised = Scheme::Auto)
+               Scheme penalised = Scheme::Auto, std::vector<bool> eciAt = {}, int eci = 0)
       : data_(data),
         n_(static_cast<int>(data.size())),
         capacity_(capacity),
         limit_(std::min(capacity, LongestStream(n_))),
         modes_(modes),
-        penalised_(penalised) {
+        penalised_(penalised),
+        eciAt_(std::move(eciAt)),
+        eci_(eci) {
+    eciAt_.resize(data.size(), false);
     for (Mode mode : {kC40, kText, kX12, kEdifact}) {
       std::vector<int>& seq = values_[mode];
       std::vector<int>& end = valuesEnd_[mode];
       end.push_back(0);
-      for (std::uint8_t b : data) {
+      for (std::size_t i = 0; i < data.size(); ++i) {
+        const std::uint8_t b = data[i];
         int v[4];
         int count = 1;
-        if (mode == kX12) {
+        if (eciAt_[i]) {
+          count = 0;
+        } else if (mode == kX12) {
           v[0] = X12Value(b);
         } else if (mode == kEdifact) {
           v[0] = EdifactValue(b);
@@ -267,6 +278,20 @@ class StreamSearch {
       return;
     }
     const std::uint8_t b = data_[i];
+    if (eciAt_[i]) {
+      // 241, then the number in one to three codewords (5.4.1).
+      Step step({241});
+      if (eci_ <= 126) {
+        step.Put(static_cast<std::uint8_t>(eci_ + 1));
+      } else {
+        step.Put(static_cast<std::uint8_t>((eci_ - 127) / 254 + 128));
+        step.Put(static_cast<std::uint8_t>((eci_ - 127) % 254 + 1));
+      }
+      if (Fits(k + step.length)) {
+        Consider(best, step, Solve(i + 1, kAscii, 0, k + step.length, false));
+      }
+      return;
+    }
     if (i + 1 < n_ && IsDigit(b) && IsDigit(data_[i + 1]) && Fits(k + 1)) {
       const int pair = 10 * (b - '0') + (data_[i + 1] - '0');
       Consider(best,
@@ -294,7 +319,7 @@ class StreamSearch {
   // latch randomised by its position. A field of the single length 0 runs
   // to the end of the symbol.
   void SolveBase256(Node& best, int i, int k) {
-    for (int j = i + 1; j <= n_; ++j) {
+    for (int j = i + 1; j <= n_ && !eciAt_[j - 1]; ++j) {
       const int count = j - i;
       const bool toTheEnd = j == n_ && k + 2 + count == capacity_;
       for (const bool zero : {false, true}) {
@@ -329,6 +354,7 @@ class StreamSearch {
       if (Fits(k + 1)) Consider(best, Step({254}), Solve(i, kAscii, 0, k + 1, false));
       if (capacity_ - k <= 1) Consider(best, Step(), Solve(i, kAscii, 0, k, false));
     }
+    if (i < n_ && eciAt_[i]) return;
     if (i < n_) {
       const int first = valuesEnd_[mode][i] - waiting;
       const int total = valuesEnd_[mode][i + 1] - first;
@@ -382,7 +408,7 @@ class StreamSearch {
       const Step out = PackEdifact(i, waiting, {31});
       if (Fits(k + out.length)) Consider(best, out, Solve(i, kAscii, 0, k + out.length, false));
     }
-    if (i == n_) return;
+    if (i == n_ || eciAt_[i]) return;
     const int v = EdifactValue(data_[i]);
     if (v < 0) return;
     if (waiting < 3) {
@@ -398,6 +424,8 @@ class StreamSearch {
   int limit_;
   unsigned modes_;
   Scheme penalised_;
+  std::vector<bool> eciAt_;
+  int eci_;
   // Per scheme, the values of all bytes in a row, and where each byte's end.
   std::vector<int> values_[6];
   std::vector<int> valuesEnd_[6];
@@ -447,7 +475,7 @@ Found Search(std::span<const std::uint8_t> data, int capacity, unsigned modes,
   if (!found.ok) return found;
   Bytes padded = found.codewords;
   padded.resize(static_cast<std::size_t>(capacity), kPad);
-  const test::DecodedCodewords decoded = test::DecodeDataCodewords(padded);
+  const test::DecodedCodewords decoded = test::DecodeDataCodewords(padded, test::PadRule::Plain);
   EXPECT_TRUE(decoded.ok && decoded.bytes == Bytes(data.begin(), data.end()) &&
               decoded.dataEnd == static_cast<std::size_t>(found.used))
       << "the search wrote a stream the standard does not allow for " << Show(data) << " in "
@@ -692,6 +720,68 @@ INSTANTIATE_TEST_SUITE_P(
         ForcedCase{Scheme::Edifact, kForcedEdifact}, ForcedCase{Scheme::Edifact, kForcedCapitals},
         ForcedCase{Scheme::Base256, kForcedHigh}, ForcedCase{Scheme::Base256, kForcedCapitals}),
     ForcedName);
+
+// ---------------------------------------------------------------------------
+// Segments: an ECI between the bytes, at every position of every string.
+// The symbol must be the smallest the search finds a stream for, with as
+// few codewords, and decode to the bytes with the ECI where it was put.
+
+struct EciCase {
+  Alphabet alphabet;
+  int eci;  // 2 or 3 codewords
+};
+
+void PrintTo(const EciCase& c, std::ostream* os) { *os << c.alphabet.name << " ECI " << c.eci; }
+
+class EciBorder : public testing::TestWithParam<EciCase> {};
+
+TEST_P(EciBorder, SmallestSymbolThenFewestCodewordsAcrossTheBorder) {
+  const EciCase& c = GetParam();
+  const std::vector<TSymbolInfo> sizes = Sizes(Shape::Square);
+  ForEachString(c.alphabet.bytes, c.alphabet.maxLength, [&](std::span<const std::uint8_t> data) {
+    for (std::size_t at = 1; at <= data.size(); ++at) {
+      EncodeOptions options;
+      options.eciChanges = {{at, c.eci}};
+      const Symbol symbol = Encode(data, options);
+      const std::string where = Show(data) + " with ECI " + std::to_string(c.eci) + " at " +
+                                std::to_string(at);
+      const test::DecodedCodewords decoded = test::DecodeDataCodewords(symbol.dataCodewords());
+      const std::vector<std::pair<std::size_t, int>> ecis = {{at, c.eci}};
+      EXPECT_TRUE(decoded.ok && decoded.bytes == Bytes(data.begin(), data.end()) &&
+                  decoded.dataEnd == symbol.dataUsed() && decoded.ecis == ecis)
+          << where << ": " << List(symbol.dataCodewords()) << " reads back as "
+          << Show(decoded.bytes) << (decoded.ok ? "" : " (" + decoded.error + ")");
+      // The search's tokens: the bytes with the ECI between them.
+      Bytes tokens(data.begin(), data.end());
+      tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(at), 0);
+      std::vector<bool> eciAt(tokens.size(), false);
+      eciAt[at] = true;
+      for (const TSymbolInfo& size : sizes) {
+        const Found best =
+            StreamSearch(tokens, size.dataCW, kAllModes, Scheme::Auto, eciAt, c.eci).Best();
+        if (size.id == symbol.info().id) {
+          ASSERT_TRUE(best.ok) << where << ": no stream fits the encoder's symbol";
+          EXPECT_EQ(symbol.dataUsed(), static_cast<std::size_t>(best.used))
+              << where << ": encoder " << List(symbol.dataCodewords()) << ", search "
+              << List(best.codewords);
+          break;
+        }
+        EXPECT_FALSE(best.ok) << where << " fits " << size.rows << " x " << size.cols << " as "
+                              << List(best.codewords) << ", smaller than the encoder's";
+      }
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Segments, EciBorder,
+    testing::Values(EciCase{{"CapitalRuns", "A1", 9}, 9}, EciCase{{"LowerSpace", "az A", 6}, 9},
+                    EciCase{{"X12Runs", "\r*A", 7}, 9}, EciCase{{"EdifactRuns", "+:A", 7}, 9},
+                    EciCase{{"HighBytes", "a1\x80\xE1", 5}, 9},
+                    EciCase{{"Digits", "059", 7}, 1000}),
+    [](const auto& p) {
+      return std::string(p.param.alphabet.name) + "_Eci" + std::to_string(p.param.eci);
+    });
 
 }  // namespace
 }  // namespace ecc200

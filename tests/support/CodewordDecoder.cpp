@@ -21,8 +21,10 @@ struct Cursor {
   std::size_t padStart;  // where padding begins, cw.size() until a pad is seen
   std::size_t fnc1First = 0;  // where FNC1 marks GS1 data (after structured append: 4)
 
-  Cursor(std::span<const std::uint8_t> codewords, DecodedCodewords& decoded)
-      : cw(codewords), out(decoded), padStart(codewords.size()) {}
+  PadRule pads;
+
+  Cursor(std::span<const std::uint8_t> codewords, DecodedCodewords& decoded, PadRule padRule)
+      : cw(codewords), out(decoded), padStart(codewords.size()), pads(padRule) {}
 
   std::size_t Remaining() const { return cw.size() - pos; }
   std::uint8_t Peek() const { return cw[pos]; }
@@ -58,14 +60,15 @@ int Unrandomise255(std::uint8_t codeword, std::size_t position) {
   return byte < 0 ? byte + 256 : byte;
 }
 
-// The first pad ends the data; each codeword after it must be a pad too,
-// plain or randomised for its position.
+// The first pad ends the data; each codeword after it must be a pad too:
+// randomised for its position, or 129 where plain pads are allowed.
 Next Padding(Cursor& c) {
   c.padStart = c.pos;
   for (std::size_t k = c.pos + 1; k < c.cw.size(); ++k) {
-    if (c.cw[k] != kPad && c.cw[k] != RandomisedPad(k + 1)) {
+    const int expected = c.pads == PadRule::Iso ? RandomisedPad(k + 1) : kPad;
+    if (c.cw[k] != expected) {
       return c.Fail(Codeword(c.cw[k], k) + " follows the pad at " + std::to_string(c.padStart) +
-                    " but is not a pad");
+                    " but is not the pad " + std::to_string(expected));
     }
   }
   c.pos = c.cw.size();
@@ -381,9 +384,9 @@ Next DecodeBase256(Cursor& c) {
 
 }  // namespace
 
-DecodedCodewords DecodeDataCodewords(std::span<const std::uint8_t> dataCodewords) {
+DecodedCodewords DecodeDataCodewords(std::span<const std::uint8_t> dataCodewords, PadRule pads) {
   DecodedCodewords out;
-  Cursor c(dataCodewords, out);
+  Cursor c(dataCodewords, out, pads);
   Next next = Next::ASCII;
   while (true) {
     switch (next) {

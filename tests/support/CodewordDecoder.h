@@ -51,8 +51,13 @@ struct DecodedCodewords {
   } append;
 };
 
+// Which pads may follow the first (which is 129 either way): ISO/IEC
+// 16022's, each randomised for its position (5.2.3), or plain 129s.
+enum class PadRule { Iso, Plain };
+
 // Decodes exactly a symbol's data codewords (pads included, no check
-// codewords).
-DecodedCodewords DecodeDataCodewords(std::span<const std::uint8_t> dataCodewords);
+// codewords); every pad after the first must follow `pads`.
+DecodedCodewords DecodeDataCodewords(std::span<const std::uint8_t> dataCodewords,
+                                     PadRule pads = PadRule::Iso);
 
 }  // namespace ecc200::test

@@ -53,7 +53,6 @@ const ValidStream kAscii[] = {
     {"UpperShift", {235, 1, 235, 128, 66}, "\x80\xff" "A"s, 5, "AAAAA"},
     // Pads after the first: 253-state randomised for positions 3 and 4.
     {"RandomisedPads", {66, 129, 70, 220}, "A", 1, "A"},
-    {"PlainPadsAfterTheFirst", {66, 129, 129, 129}, "A", 1, "A"},
     {"OnlyPads", {129, 175}, "", 0, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Ascii, ValidStreams, ::testing::ValuesIn(kAscii), CaseName);
@@ -285,11 +284,24 @@ const InvalidStream kInvalidAscii[] = {
     {"UpperShiftOnLatch", {235, 230, 91, 11}, "upper shift at 0 is followed by codeword 230 at 1"},
     {"UpperShiftLast", {66, 235}, "upper shift at 1 ends the data"},
     {"DataAfterPad", {66, 129, 66}, "codeword 66 at 2 follows the pad at 1"},
-    // The pad at position 3 is 70; 71 is neither it nor 129.
-    {"WrongRandomisedPad", {66, 129, 71}, "codeword 71 at 2 follows the pad at 1"},
+    // The pad at position 3 is 70: neither 71 nor a second plain 129.
+    {"WrongRandomisedPad", {66, 129, 71}, "codeword 71 at 2 follows the pad at 1 but is not the pad 70"},
+    {"PlainPadWhereRandomisedIsDue", {66, 129, 129}, "codeword 129 at 2 follows the pad at 1"},
     {"ImplicitAsciiZero", {230, 91, 11, 0}, "invalid codeword 0 at 3"},
 };
 INSTANTIATE_TEST_SUITE_P(Ascii, InvalidStreams, ::testing::ValuesIn(kInvalidAscii), InvalidName);
+
+// Plain pads, as the ASCII stage of the window writes them: 129 every one,
+// and then a randomised pad is out of place.
+TEST(CodewordDecoder, PlainPadsWhenAskedFor) {
+  const DecodedCodewords plain = DecodeDataCodewords(Codewords{66, 129, 129, 129}, PadRule::Plain);
+  ASSERT_TRUE(plain.ok) << plain.error;
+  EXPECT_EQ(AsString(plain.bytes), "A");
+  EXPECT_EQ(plain.dataEnd, 1u);
+  const DecodedCodewords mixed = DecodeDataCodewords(Codewords{66, 129, 70, 220}, PadRule::Plain);
+  EXPECT_FALSE(mixed.ok);
+  EXPECT_NE(mixed.error.find("codeword 70 at 2"), std::string::npos) << mixed.error;
+}
 
 const InvalidStream kInvalidPairs[] = {
     {"C40PairOver63999", {230, 250, 1}, "pair 250, 1 at 1"},

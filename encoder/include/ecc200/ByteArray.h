@@ -36,6 +36,7 @@ enum class ErrorCode : std::uint8_t {
   KernelUnsupported,  // a SIMD kernel this processor cannot run
   InvalidOption,      // options out of range or that contradict each other
   Gs1,                // a GS1 element string that breaks GS1's rules
+  Charset,            // text that is not UTF-8, or that an ECI's character set lacks
 };
 
 // Base of every failure the encoder raises.

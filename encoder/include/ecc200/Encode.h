@@ -44,6 +44,11 @@ enum class Shape : std::uint8_t { Square, Rectangle, Any };
 // readers expect.
 enum class Order144 : std::uint8_t { Iso, Compat };
 
+// The pads that fill the data capacity the data leave free: ISO/IEC 16022's
+// (129, then each later pad randomised for its position, 5.2.3), or 129
+// every one, as EncodeECC200 writes them.
+enum class Pads : std::uint8_t { Iso, Plain };
+
 // One symbol of a structured-append sequence (ISO/IEC 16022, 5.6): symbol
 // `index` of `count` (1 <= index <= count, 2 <= count <= 16), and the file
 // id, two numbers 1 to 254 that all symbols of the sequence share.
@@ -65,6 +70,7 @@ struct EncodeOptions {
   // (ISO/IEC 21471) too.
   bool dmre = false;
   Order144 order144 = Order144::Iso;
+  Pads pads = Pads::Iso;
 
   // The data are a GS1 element string, "(01)09521234543213(17)251231" or
   // with brackets: checked against GS1's table of AIs and written with FNC1
@@ -78,6 +84,15 @@ struct EncodeOptions {
   // append).
   bool readerInit = false;
   StructuredAppend append;
+  // ECIs that change inside the data: from byte `at` on (0 < at <= the
+  // data's size, increasing), the data are in ECI `eci`; its codewords sit
+  // between the bytes before and after. Not with gs1, and no 05/06 macro is
+  // looked for.
+  struct EciChange {
+    std::size_t at = 0;
+    int eci = 0;
+  };
+  std::vector<EciChange> eciChanges;
 };
 
 // One run of the plan: input bytes [begin, end) written in one scheme, as the
@@ -99,6 +114,8 @@ struct SymbolFeatures {
   StructuredAppend append;  // with the file id written (derived ids resolved)
   bool readerInit = false;
   int macro = 0;         // 5 or 6: the data were an ISO/IEC 15434 05 or 06 message
+  // EncodeText chose ECI 26 (UTF-8) itself: the text is not all ISO/IEC 8859-1.
+  bool eciChosen = false;
 };
 
 // One field of a GS1 element string: its AI, its data and GS1's title for it.
@@ -163,6 +180,70 @@ ECC200_API std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data
                                               const EncodeOptions& options = {});
 // The bytes of text, as they are.
 ECC200_API Symbol Encode(std::string_view text, const EncodeOptions& options = {});
+
+// ---------------------------------------------------------------------------
+// Text: UTF-8, written in the character set of an ECI.
+//
+//   ecc200::Symbol s = ecc200::EncodeText("Müller");   // ISO/IEC 8859-1, no ECI
+//   options.eci = 20;  ecc200::EncodeText("日本", options);  // Shift JIS, ECI 20
+
+// The bytes of some text in a character set, and the ECI that says which.
+struct TextBytes {
+  enum class Reason : std::uint8_t {
+    Latin1,     // every character is in ISO/IEC 8859-1, the default: no ECI
+    NotLatin1,  // some character is not: UTF-8 under ECI 26
+    Given,      // the ECI asked for
+  };
+  std::string bytes;
+  int eci = -1;  // -1: none
+  Reason reason = Reason::Latin1;
+};
+
+// The character set of an ECI as people name it ("ISO/IEC 8859-7",
+// "Shift JIS", "UTF-8"), or nullptr when EncodeText knows none for it:
+// ECI 0 to 35 (14 and 19 are not assigned) and 899 (bytes, as they are).
+ECC200_API const char* EciCharset(int eci);
+
+// Where UTF-8 text stops being well-formed UTF-8 (its byte offset), or
+// std::string_view::npos when it is valid throughout.
+ECC200_API std::size_t InvalidUtf8At(std::string_view text);
+
+// UTF-8 text converted for an ECI (-1: ISO/IEC 8859-1 without an ECI when
+// every character is in it, else UTF-8 under ECI 26). Throws
+// EncoderError(ErrorCode::Charset) for bytes that are not UTF-8 (naming the
+// byte), for a character the ECI's set lacks (naming it and its position),
+// and for an ECI of no known character set.
+ECC200_API TextBytes TextToBytes(std::string_view utf8, int eci = -1);
+
+// Encodes UTF-8 text: converted as TextToBytes does for options.eci, the
+// ECI written before the data. features().eci says which ECI was written,
+// features().eciChosen whether the encoder chose ECI 26 itself.
+ECC200_API Symbol EncodeText(std::string_view utf8, const EncodeOptions& options = {});
+
+// A part of a text with a character set of its own: text in UTF-8, the ECI
+// to write it in (-1: as EncodeText chooses; in a segment after the first,
+// ECI 3 when ISO/IEC 8859-1 holds it, else 26).
+struct TextSegment {
+  int eci = -1;
+  std::string_view text;
+};
+
+// What EncodeSegments encodes: the segments' bytes one after the other, and
+// options with the first segment's ECI and the ECI changes at the borders.
+struct SegmentedBytes {
+  std::string bytes;
+  EncodeOptions options;
+  std::vector<TextBytes::Reason> reasons;  // one a segment
+};
+// Converts the segments (1 to 255, none empty; EncoderError with
+// ErrorCode::InvalidOption or ErrorCode::Charset naming the segment).
+ECC200_API SegmentedBytes SegmentsToBytes(std::span<const TextSegment> segments,
+                                          const EncodeOptions& options = {});
+// Encodes text of several character sets in one symbol, each segment opened
+// by its ECI; the planner may cross the borders in whatever scheme is
+// shortest.
+ECC200_API Symbol EncodeSegments(std::span<const TextSegment> segments,
+                                 const EncodeOptions& options = {});
 
 // The table entry of the symbol rows x cols, or nullptr.
 ECC200_API const TSymbolInfo* FindSymbol(int rows, int cols);

@@ -39,7 +39,12 @@ struct CodewordNote {
   // The input bytes the codeword carries (part of): [begin, end).
   std::size_t begin = 0;
   std::size_t end = 0;
-  int block = 0;  // check codewords: their Reed-Solomon block, from 1
+  int block = 0;  // check codewords: their Reed-Solomon block, from 1; ECI: its number
+  // The characters it carries (part of), as ExplainedSymbol::characters
+  // [charBegin, charEnd): the bytes and FNC1s encoded, without the GS1
+  // brackets or a macro's header and trailer.
+  std::size_t charBegin = 0;
+  std::size_t charEnd = 0;
 
   friend bool operator==(const CodewordNote&, const CodewordNote&) = default;
 };
@@ -50,14 +55,21 @@ struct ExplainedSymbol {
   std::vector<CodewordNote> notes;
   // One role a module, row by row (symbol.modules()).
   std::vector<ModuleRole> modules;
+  // The characters the data codewords encode: bytes 0 to 255,
+  // kFnc1Character for FNC1 (between GS1 fields), and above it the ECI
+  // changes inside the data, in order.
+  std::vector<std::uint16_t> characters;
 };
+
+inline constexpr std::uint16_t kFnc1Character = 256;
 
 // "data", "pad" or "check".
 ECC200_API const char* RoleName(CodewordNote::Role role);
 
 // What codeword k (from 0) of an explained symbol stands for, in words:
-// "digits 12", "ASCII 'H'", "latch to C40", "C40 'ABC'", "pad",
-// "check, block 2". `data` are the bytes that were explained.
+// "digits 12", "ASCII 'H'", "latch to C40", "C40 'ABC'", "C40 FNC1 '21'",
+// "pad", "pad, randomised 70", "check, block 2". `data` are the bytes that
+// were explained.
 ECC200_API std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
                                std::span<const std::uint8_t> data);
 
@@ -65,5 +77,10 @@ ECC200_API std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
 ECC200_API ExplainedSymbol Explain(std::span<const std::uint8_t> data,
                                    const EncodeOptions& options = {});
 ECC200_API ExplainedSymbol Explain(std::string_view text, const EncodeOptions& options = {});
+
+// The symbols of EncodeSequence(data, options), explained; each note's bytes
+// [begin, end) are positions in the whole of data.
+ECC200_API std::vector<ExplainedSymbol> ExplainSequence(std::span<const std::uint8_t> data,
+                                                        const EncodeOptions& options = {});
 
 }  // namespace ecc200

@@ -39,7 +39,7 @@
 extern "C" {
 #endif
 
-/* What a call returns. 1 to 8 are ecc200::ErrorCode plus one, in its
+/* What a call returns. 1 to 9 are ecc200::ErrorCode plus one, in its
  * order; the rest are failures of the C interface itself. */
 typedef enum ecc200_status {
   ECC200_OK = 0,
@@ -51,6 +51,7 @@ typedef enum ecc200_status {
   ECC200_ERROR_KERNEL_UNSUPPORTED = 6,
   ECC200_ERROR_INVALID_OPTION = 7,     /* options out of range or that contradict each other */
   ECC200_ERROR_GS1 = 8,                /* a GS1 element string that breaks GS1's rules */
+  ECC200_ERROR_CHARSET = 9,            /* text not UTF-8, or a character the ECI's set lacks */
   ECC200_ERROR_ARGUMENT = 100,         /* a null pointer where one is needed */
   ECC200_ERROR_OUT_OF_MEMORY = 101,
   ECC200_ERROR_INTERNAL = 102          /* anything else the encoder raised */
@@ -80,6 +81,12 @@ typedef enum ecc200_order144 {
   ECC200_ORDER144_COMPAT = 1 /* as most encoders write it and ZXing-based readers expect */
 } ecc200_order144;
 
+/* The pads after the data. */
+typedef enum ecc200_pads {
+  ECC200_PADS_ISO = 0,  /* 129, then randomised for their position (ISO/IEC 16022, 5.2.3) */
+  ECC200_PADS_PLAIN = 1 /* 129 every one */
+} ecc200_pads;
+
 /* Options of ecc200_encode, as ecc200::EncodeOptions. Start from
  * ecc200_options_init; flags are 0 or not 0. */
 typedef struct ecc200_options {
@@ -98,6 +105,7 @@ typedef struct ecc200_options {
   int append_file_id1; /* the sequence's file id, 1 to 254 each; 0 derives it from the data;
                           only with append_count (ECC200_ERROR_INVALID_OPTION otherwise) */
   int append_file_id2;
+  int pads;         /* ecc200_pads */
 } ecc200_options;
 
 /* What a failure was: the code (ecc200_status) and a message in UTF-8,
@@ -123,6 +131,22 @@ ECC200_API void ecc200_options_init(ecc200_options* options);
 ECC200_API ecc200_status ecc200_encode(const void* data, size_t length,
                                        const ecc200_options* options, ecc200_symbol** symbol,
                                        ecc200_error* error);
+
+/* Encodes length bytes of UTF-8 text (utf8 may be NULL when length is 0):
+ * with options->eci -1, in ISO/IEC 8859-1 without an ECI when every
+ * character is in it, else as UTF-8 under ECI 26; with an ECI, converted to
+ * its character set (ECI 3-18 ISO/IEC 8859, 20 Shift JIS, 21-24
+ * Windows-125x, 25-26 and 33-35 UTF-16/8/32, 27 US-ASCII, 28 Big5, 29
+ * GB 2312, 30 EUC-KR, 31 GBK, 32 GB 18030, 899 as it is).
+ * ECC200_ERROR_CHARSET when the text is not UTF-8 or the set lacks a
+ * character (the message names it and where it is). Otherwise as
+ * ecc200_encode. */
+ECC200_API ecc200_status ecc200_encode_text(const char* utf8, size_t length,
+                                            const ecc200_options* options,
+                                            ecc200_symbol** symbol, ecc200_error* error);
+
+/* The ECI the symbol's data start with, -1 for none. */
+ECC200_API int ecc200_symbol_eci(const ecc200_symbol* symbol);
 
 /* The symbol's size in modules. */
 ECC200_API int ecc200_symbol_rows(const ecc200_symbol* symbol);

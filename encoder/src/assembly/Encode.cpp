@@ -2,6 +2,7 @@
 // codewords, placement and assembly as EncodeECC200.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -127,7 +128,7 @@ int CheckBlock(const TSymbolInfo& s, Order144 order, int k) {
 
 // Encode, and with notes the note of every codeword.
 Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& options,
-                   std::vector<CodewordNote>* notes) {
+                   std::vector<CodewordNote>* notes, std::vector<std::uint16_t>* characters = nullptr) {
   CheckOptions(options);  // bad options are refused whatever the data
   const TSymbolInfo* forced = nullptr;
   const std::span<const TSymbolInfo* const> candidates = Candidates(options, forced);
@@ -138,6 +139,8 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
   for (const TSymbolInfo* s : candidates) largest = std::max<std::size_t>(largest, s->dataCW);
   if (data.size() > 4 * largest + 16) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
   const PreparedInput input = PrepareInput(data, options);
+  static_assert(kFnc1 == kFnc1Character);
+  if (characters != nullptr) characters->assign(input.chars.begin(), input.chars.end());
   const TSymbolInfo* chosen = nullptr;
   std::vector<std::uint8_t> codewords;
   std::vector<Segment> plan;
@@ -147,19 +150,37 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
     if (input.chars.size() <= 2 * largest) {
       codewords = input.header;
       if (notes != nullptr) *notes = input.headerNotes;
-      EncodeAsciiRun(input.chars.data(), input.chars.size(),
-                     [&](unsigned c, std::size_t begin, std::size_t end) {
-                       if (notes != nullptr) {
-                         // The upper shift's byte is never 235 (it is 1 to 128).
-                         const Char first = input.chars[begin];
-                         const auto kind = first == kFnc1 ? CodewordNote::Kind::Fnc1
-                                           : c == kUpperShift ? CodewordNote::Kind::UpperShift
-                                                              : CodewordNote::Kind::Value;
-                         notes->push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, begin,
-                                           end, 0});
-                       }
-                       codewords.push_back(static_cast<std::uint8_t>(c));
-                     });
+      // Runs of bytes and FNC1 between the ECIs inside the data.
+      for (std::size_t from = 0; from < input.chars.size();) {
+        if (input.chars[from] >= kEciChar) {
+          const int eci = input.ecis[input.chars[from] - kEciChar];
+          AppendEci(codewords, eci);
+          if (notes != nullptr) {
+            notes->resize(codewords.size(), {CodewordNote::Role::Data, CodewordNote::Kind::Eci,
+                                             Scheme::Ascii, from, from, eci});
+          }
+          ++from;
+          continue;
+        }
+        std::size_t to = from;
+        while (to < input.chars.size() && input.chars[to] < kEciChar) ++to;
+        EncodeAsciiRun(input.chars.data() + from, to - from,
+                       [&](unsigned c, std::size_t begin, std::size_t end) {
+                         begin += from;
+                         end += from;
+                         if (notes != nullptr) {
+                           // The upper shift's byte is never 235 (it is 1 to 128).
+                           const Char first = input.chars[begin];
+                           const auto kind = first == kFnc1 ? CodewordNote::Kind::Fnc1
+                                             : c == kUpperShift ? CodewordNote::Kind::UpperShift
+                                                                : CodewordNote::Kind::Value;
+                           notes->push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, begin,
+                                             end, 0});
+                         }
+                         codewords.push_back(static_cast<std::uint8_t>(c));
+                       });
+        from = to;
+      }
       for (const TSymbolInfo* s : candidates) {
         if (static_cast<std::size_t>(s->dataCW) >= codewords.size()) {
           chosen = s;
@@ -171,7 +192,8 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
     plan.push_back({Scheme::Ascii, 0, input.chars.size(), input.header.size(), codewords.size()});
   } else {
     PlannedCodewords planned = PlanCodewords(input.chars, input.header, options.scheme, candidates,
-                                             notes != nullptr ? &input.headerNotes : nullptr);
+                                             notes != nullptr ? &input.headerNotes : nullptr,
+                                             input.ecis);
     chosen = planned.symbol;
     codewords = std::move(planned.codewords);
     plan = std::move(planned.plan);
@@ -187,12 +209,19 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
   ByteArray dataCodewords;
   dataCodewords.assign(static_cast<std::size_t>(chosen->dataCW), kPad);
   std::copy(codewords.begin(), codewords.end(), dataCodewords.data());
+  if (options.pads == Pads::Iso) {
+    for (std::size_t k = codewords.size() + 1; k < dataCodewords.size(); ++k) {
+      dataCodewords.data()[k] = RandomisedPad(k + 1);
+    }
+  }
   Symbol symbol =
       BuildValueSymbol(*chosen, dataCodewords, codewords.size(), std::move(plan), options.order144);
   SymbolAccess::Features(symbol) = input.features;
 
   if (notes != nullptr) {
     for (CodewordNote& n : *notes) {
+      n.charBegin = n.begin;
+      n.charEnd = n.end;
       n.begin = input.origin[n.begin];
       n.end = input.origin[n.end];
     }
@@ -215,7 +244,7 @@ Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options) 
 
 ExplainedSymbol Explain(std::span<const std::uint8_t> data, const EncodeOptions& options) {
   ExplainedSymbol explained;
-  explained.symbol = EncodeNoted(data, options, &explained.notes);
+  explained.symbol = EncodeNoted(data, options, &explained.notes, &explained.characters);
   explained.modules = MapModules(explained.symbol.info());
   return explained;
 }
@@ -225,7 +254,18 @@ ExplainedSymbol Explain(std::string_view text, const EncodeOptions& options) {
                  options);
 }
 
-std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+namespace {
+
+// The parts of data that a structured-append sequence puts in its symbols,
+// and the options of each part but its position: one part, with no
+// sequence header, when the data fit one symbol.
+struct SequenceParts {
+  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  EncodeOptions part;
+  std::optional<Symbol> whole;  // the one symbol, when the data fit one
+};
+
+SequenceParts SplitSequence(std::span<const std::uint8_t> data, const EncodeOptions& options) {
   if (options.append.count != 0) {
     throw EncoderError(ErrorCode::InvalidOption,
                        "a sequence numbers its symbols itself: give no structured-append position");
@@ -233,21 +273,26 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
   if (options.gs1) {
     throw EncoderError(ErrorCode::InvalidOption, "GS1 data are not split over several symbols");
   }
+  if (!options.eciChanges.empty()) {
+    throw EncoderError(ErrorCode::InvalidOption,
+                       "data that change their ECI are not split over several symbols");
+  }
   CheckOptions(options);
   // Sixteen symbols hold at most sixteen times what one does.
   if (data.size() > 16 * (2 * static_cast<std::size_t>(SymbolTable[kLastSquare].dataCW) + 16)) {
     throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
   }
+  SequenceParts sequence{{}, options, {}};
   try {
-    std::vector<Symbol> one;
-    one.push_back(Encode(data, options));
-    return one;
+    sequence.whole = Encode(data, options);
+    sequence.parts.emplace_back(0, data.size());
+    return sequence;
   } catch (const EncoderError& e) {
     if (e.code() != ErrorCode::Capacity) throw;
   }
   // Each symbol takes the longest part that it holds, after its four
   // codewords of structured append; the file id is the whole data's.
-  EncodeOptions part = options;
+  EncodeOptions& part = sequence.part;
   const std::pair<int, int> id = DerivedFileId(data);
   part.append = {1, 16, options.append.fileId1 != 0 ? options.append.fileId1 : id.first,
                  options.append.fileId2 != 0 ? options.append.fileId2 : id.second};
@@ -263,7 +308,7 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
   // Data that fit no symbol on their own, and cannot be cut (empty data
   // whose header codewords alone overflow the symbol), fit no sequence.
   if (data.empty()) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
-  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  std::vector<std::pair<std::size_t, std::size_t>>& parts = sequence.parts;
   for (std::size_t from = 0; from < data.size();) {
     if (parts.size() == 16) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
     std::size_t low = from, high = data.size();
@@ -279,12 +324,29 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
     parts.emplace_back(from, low);
     from = low;
   }
+  part.append.count = static_cast<int>(parts.size());
+  return sequence;
+}
+
+// The options of part k (from 0) of a sequence.
+EncodeOptions PartOptions(const SequenceParts& sequence, std::size_t k) {
+  EncodeOptions o = sequence.part;
+  if (sequence.parts.size() > 1) o.append.index = static_cast<int>(k + 1);
+  return o;
+}
+
+}  // namespace
+
+std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+  SequenceParts sequence = SplitSequence(data, options);
   std::vector<Symbol> symbols;
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    part.append.index = static_cast<int>(k + 1);
-    part.append.count = static_cast<int>(parts.size());
-    const auto [from, to] = parts[k];
-    Symbol symbol = Encode(data.subspan(from, to - from), part);
+  if (sequence.whole) {
+    symbols.push_back(std::move(*sequence.whole));
+    return symbols;
+  }
+  for (std::size_t k = 0; k < sequence.parts.size(); ++k) {
+    const auto [from, to] = sequence.parts[k];
+    Symbol symbol = Encode(data.subspan(from, to - from), PartOptions(sequence, k));
     for (Segment& segment : SymbolAccess::Plan(symbol)) {
       segment.begin += from;
       segment.end += from;
@@ -294,8 +356,90 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
   return symbols;
 }
 
+std::vector<ExplainedSymbol> ExplainSequence(std::span<const std::uint8_t> data,
+                                             const EncodeOptions& options) {
+  const SequenceParts sequence = SplitSequence(data, options);
+  std::vector<ExplainedSymbol> explained;
+  for (std::size_t k = 0; k < sequence.parts.size(); ++k) {
+    const auto [from, to] = sequence.parts[k];
+    ExplainedSymbol e = Explain(data.subspan(from, to - from), PartOptions(sequence, k));
+    for (Segment& segment : SymbolAccess::Plan(e.symbol)) {
+      segment.begin += from;
+      segment.end += from;
+    }
+    for (CodewordNote& n : e.notes) {
+      if (n.role != CodewordNote::Role::Data) continue;
+      n.begin += from;
+      n.end += from;
+    }
+    explained.push_back(std::move(e));
+  }
+  return explained;
+}
+
 Symbol Encode(std::string_view text, const EncodeOptions& options) {
   return Encode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
+}
+
+}  // namespace ecc200
+
+namespace ecc200 {
+
+Symbol EncodeText(std::string_view utf8, const EncodeOptions& options) {
+  CheckOptions(options);
+  if (!options.eciChanges.empty()) {
+    throw EncoderError(ErrorCode::InvalidOption,
+                       "text changes its ECI by segments: use EncodeSegments");
+  }
+  const TextBytes text = TextToBytes(utf8, options.eci);
+  EncodeOptions o = options;
+  o.eci = text.eci;
+  Symbol symbol = Encode(text.bytes, o);
+  SymbolAccess::Features(symbol).eciChosen = text.reason == TextBytes::Reason::NotLatin1;
+  return symbol;
+}
+
+SegmentedBytes SegmentsToBytes(std::span<const TextSegment> segments,
+                               const EncodeOptions& options) {
+  CheckOptions(options);
+  if (segments.empty() || segments.size() > 255) {
+    throw EncoderError(ErrorCode::InvalidOption, "text segments: 1 to 255, not " +
+                                                     std::to_string(segments.size()));
+  }
+  if (!options.eciChanges.empty()) {
+    throw EncoderError(ErrorCode::InvalidOption,
+                       "text segments set the ECI changes themselves: give none in the options");
+  }
+  SegmentedBytes out;
+  out.options = options;
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    const TextSegment& segment = segments[k];
+    const std::string which = "segment " + std::to_string(k + 1) + ": ";
+    if (segment.text.empty()) throw EncoderError(ErrorCode::InvalidOption, which + "no text");
+    TextBytes text;
+    try {
+      text = TextToBytes(segment.text, segment.eci);
+      if (k > 0 && text.eci < 0) text.eci = 3;  // Latin-1, said again after another set
+    } catch (const EncoderError& e) {
+      throw EncoderError(e.code(), which + e.what());
+    }
+    if (k == 0) {
+      out.options.eci = text.eci;
+    } else {
+      out.options.eciChanges.push_back({out.bytes.size(), text.eci});
+    }
+    out.bytes += text.bytes;
+    out.reasons.push_back(text.reason);
+  }
+  return out;
+}
+
+Symbol EncodeSegments(std::span<const TextSegment> segments, const EncodeOptions& options) {
+  const SegmentedBytes input = SegmentsToBytes(segments, options);
+  Symbol symbol = Encode(input.bytes, input.options);
+  SymbolAccess::Features(symbol).eciChosen =
+      input.reasons.front() == TextBytes::Reason::NotLatin1;
+  return symbol;
 }
 
 }  // namespace ecc200

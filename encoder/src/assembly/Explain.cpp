@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace ecc200 {
 
@@ -38,6 +39,30 @@ std::string Quoted(std::span<const std::uint8_t> bytes) {
   return text + "'";
 }
 
+// The characters a codeword carries: quoted runs of bytes, FNC1 by name
+// ("FNC1 '21'").
+std::string Carried(std::span<const std::uint16_t> chars) {
+  std::string text;
+  std::vector<std::uint8_t> run;
+  const auto flush = [&] {
+    if (run.empty()) return;
+    if (!text.empty()) text += ' ';
+    text += Quoted(run);
+    run.clear();
+  };
+  for (const std::uint16_t c : chars) {
+    if (c == kFnc1Character) {
+      flush();
+      if (!text.empty()) text += ' ';
+      text += "FNC1";
+    } else {
+      run.push_back(static_cast<std::uint8_t>(c));
+    }
+  }
+  flush();
+  return text.empty() ? "''" : text;
+}
+
 }  // namespace
 
 const char* RoleName(CodewordNote::Role role) {
@@ -54,29 +79,42 @@ std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
   using Kind = CodewordNote::Kind;
   const CodewordNote& n = explained.notes.at(k);
   const SymbolFeatures& f = explained.symbol.features();
-  const std::size_t end = std::min(n.end, data.size());
-  const std::span<const std::uint8_t> bytes =
-      n.begin < end ? data.subspan(n.begin, end - n.begin) : std::span<const std::uint8_t>();
+  // The characters the codeword carries; the caller's bytes where the
+  // explanation does not have them.
+  std::span<const std::uint16_t> chars;
+  std::vector<std::uint16_t> fromData;
+  const std::vector<std::uint16_t>& all = explained.characters;
+  if (n.charBegin < n.charEnd && n.charEnd <= all.size()) {
+    chars = std::span(all).subspan(n.charBegin, n.charEnd - n.charBegin);
+  } else if (all.empty()) {
+    const std::size_t end = std::min(n.end, data.size());
+    if (n.begin < end) fromData.assign(data.begin() + n.begin, data.begin() + end);
+    chars = fromData;
+  }
   switch (n.kind) {
     case Kind::Value: {
-      if (n.scheme == Scheme::Ascii && bytes.size() == 2) {
-        return "digits " + std::string(bytes.begin(), bytes.end());
+      if (n.scheme == Scheme::Ascii && chars.size() == 2) {
+        return std::string("digits ") + static_cast<char>(chars[0]) + static_cast<char>(chars[1]);
       }
-      return std::string(SchemeTitle(n.scheme)) + " " + Quoted(bytes);
+      return std::string(SchemeTitle(n.scheme)) + " " + Carried(chars);
     }
     case Kind::Latch: return std::string("latch to ") + SchemeTitle(n.scheme);
     case Kind::Unlatch: return std::string("unlatch from ") + SchemeTitle(n.scheme) + " to ASCII";
-    case Kind::UpperShift: return "upper shift for " + Quoted(bytes);
+    case Kind::UpperShift: return "upper shift for " + Carried(chars);
     case Kind::Fnc1: return k == 0 || (f.append.count != 0 && k == 4) ? "FNC1, GS1 data" : "FNC1, field separator";
     case Kind::Length: return "Base256 length";
-    case Kind::Eci: return "ECI " + std::to_string(f.eci);
+    case Kind::Eci: return "ECI " + std::to_string(n.block);
     case Kind::StructuredAppend:
       return "structured append, symbol " + std::to_string(f.append.index) + " of " +
              std::to_string(f.append.count) + ", file id " + std::to_string(f.append.fileId1) +
              "," + std::to_string(f.append.fileId2);
     case Kind::ReaderProgramming: return "reader programming";
     case Kind::Macro: return "macro 0" + std::to_string(f.macro);
-    case Kind::Pad: return "pad";
+    case Kind::Pad: {
+      // The first pad is 129; a randomised one never is.
+      const std::uint8_t value = explained.symbol.codewords()[k];
+      return value == 129 ? "pad" : "pad, randomised " + std::to_string(value);
+    }
     case Kind::Check: return "check, block " + std::to_string(n.block);
   }
   return "";

@@ -35,10 +35,12 @@ constexpr ecc200_status StatusOf(ecc200::ErrorCode code) {
     case ecc200::ErrorCode::KernelUnsupported: return ECC200_ERROR_KERNEL_UNSUPPORTED;
     case ecc200::ErrorCode::InvalidOption: return ECC200_ERROR_INVALID_OPTION;
     case ecc200::ErrorCode::Gs1: return ECC200_ERROR_GS1;
+    case ecc200::ErrorCode::Charset: return ECC200_ERROR_CHARSET;
   }
   return ECC200_ERROR_INTERNAL;
 }
-static_assert(StatusOf(ecc200::ErrorCode::Gs1) == static_cast<int>(ecc200::ErrorCode::Gs1) + 1);
+static_assert(StatusOf(ecc200::ErrorCode::Charset) ==
+              static_cast<int>(ecc200::ErrorCode::Charset) + 1);
 
 // Fills in the caller's error, the message cut to fit without splitting a
 // UTF-8 character.
@@ -74,8 +76,15 @@ void ecc200_options_init(ecc200_options* options) {
   options->eci = -1;
 }
 
-ecc200_status ecc200_encode(const void* data, size_t length, const ecc200_options* options,
-                            ecc200_symbol** symbol, ecc200_error* error) {
+}  // extern "C"
+
+namespace {
+
+// Checks the caller's options and arguments, converts the options, and runs
+// encode(options) into *symbol, every failure as a status.
+template <class Encode>
+ecc200_status Run(const void* data, size_t length, const ecc200_options* options,
+                  ecc200_symbol** symbol, ecc200_error* error, Encode encode) {
   if (symbol == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "symbol is a null pointer");
   *symbol = nullptr;
   if (data == nullptr && length != 0) {
@@ -94,6 +103,9 @@ ecc200_status ecc200_encode(const void* data, size_t length, const ecc200_option
   if (!InRange(o.order144, ECC200_ORDER144_ISO, ECC200_ORDER144_COMPAT)) {
     return Fail(error, ECC200_ERROR_INVALID_OPTION, "order144: not an ecc200_order144");
   }
+  if (!InRange(o.pads, ECC200_PADS_ISO, ECC200_PADS_PLAIN)) {
+    return Fail(error, ECC200_ERROR_INVALID_OPTION, "pads: not an ecc200_pads");
+  }
   // The tool refuses --file-id without --append too: a file id alone would
   // be dropped without a word.
   if (o.append_count == 0 && (o.append_file_id1 != 0 || o.append_file_id2 != 0)) {
@@ -108,6 +120,7 @@ ecc200_status ecc200_encode(const void* data, size_t length, const ecc200_option
   cpp.cols = o.cols;
   cpp.dmre = o.dmre != 0;
   cpp.order144 = static_cast<ecc200::Order144>(o.order144);
+  cpp.pads = static_cast<ecc200::Pads>(o.pads);
   cpp.gs1 = o.gs1 != 0;
   cpp.gsSeparator = o.gs_separator != 0;
   cpp.eci = o.eci;
@@ -115,8 +128,7 @@ ecc200_status ecc200_encode(const void* data, size_t length, const ecc200_option
   cpp.append = {o.append_index, o.append_count, o.append_file_id1, o.append_file_id2};
 
   try {
-    const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), length);
-    *symbol = new ecc200_symbol{ecc200::Encode(bytes, cpp)};
+    *symbol = new ecc200_symbol{encode(cpp)};
   } catch (const ecc200::EncoderError& e) {
     return Fail(error, StatusOf(e.code()), e.what());
   } catch (const std::bad_alloc&) {
@@ -127,6 +139,30 @@ ecc200_status ecc200_encode(const void* data, size_t length, const ecc200_option
     return Fail(error, ECC200_ERROR_INTERNAL, "unknown failure");
   }
   return Fail(error, ECC200_OK, "");
+}
+
+}  // namespace
+
+extern "C" {
+
+ecc200_status ecc200_encode(const void* data, size_t length, const ecc200_options* options,
+                            ecc200_symbol** symbol, ecc200_error* error) {
+  return Run(data, length, options, symbol, error, [&](const ecc200::EncodeOptions& o) {
+    return ecc200::Encode(std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(data),
+                                                        length),
+                          o);
+  });
+}
+
+ecc200_status ecc200_encode_text(const char* utf8, size_t length, const ecc200_options* options,
+                                 ecc200_symbol** symbol, ecc200_error* error) {
+  return Run(utf8, length, options, symbol, error, [&](const ecc200::EncodeOptions& o) {
+    return ecc200::EncodeText(std::string_view(utf8 != nullptr ? utf8 : "", length), o);
+  });
+}
+
+int ecc200_symbol_eci(const ecc200_symbol* symbol) {
+  return symbol != nullptr ? symbol->symbol.features().eci : -1;
 }
 
 int ecc200_symbol_rows(const ecc200_symbol* symbol) {

@@ -10,10 +10,16 @@
 
 namespace ecc200::internal {
 
-// One character of the input: a byte, or FNC1 (kFnc1), which GS1 data carry
-// between their fields.
+// One character of the input: a byte, FNC1 (kFnc1), which GS1 data carry
+// between their fields, or an ECI that changes inside the data (kEciChar
+// + k for the k-th such ECI), which only ASCII writes.
 using Char = std::uint16_t;
 inline constexpr Char kFnc1 = 256;
+inline constexpr Char kEciChar = 257;
+inline constexpr std::size_t kMaxEciChanges = 65535 - kEciChar;
+
+// The number of codewords of an ECI: 241 and one to three for its number.
+constexpr int EciLength(int eci) { return eci <= 126 ? 2 : eci <= 16382 ? 3 : 4; }
 
 // Codewords that only the ASCII scheme reads (5.2.3 and Table 2).
 inline constexpr std::uint8_t kPad = 129;
@@ -32,6 +38,15 @@ inline constexpr std::uint8_t kLatchText = 239;
 inline constexpr std::uint8_t kLatchEdifact = 240;
 // Ends C40, Text and X12 at the start of a codeword pair.
 inline constexpr std::uint8_t kUnlatch = 254;
+
+// The pad at data codeword position `position` (from 1) that follows the
+// first pad: 129 randomised by the 253-state algorithm (5.2.3, Annex B.1),
+// 129 + ((149 * position) mod 253) + 1, less 254 above 254. Never 129, so a
+// reader tells the first pad from the randomised ones.
+constexpr std::uint8_t RandomisedPad(std::size_t position) {
+  const unsigned pad = kPad + static_cast<unsigned>((149 * position) % 253) + 1;
+  return static_cast<std::uint8_t>(pad > 254 ? pad - 254 : pad);
+}
 
 constexpr bool IsDigit(Char b) { return b >= '0' && b <= '9'; }
 

@@ -37,6 +37,16 @@ void CheckOptions(const EncodeOptions& o) {
     Refuse("reader programming cannot be combined with structured append");
   }
   if (o.gsSeparator && !o.gs1) Refuse("the GS separator applies to GS1 data only");
+  if (!o.eciChanges.empty() && o.gs1) Refuse("GS1 data cannot change their ECI");
+  if (o.eciChanges.size() > kMaxEciChanges) Refuse("too many ECI changes");
+  std::size_t last = 0;
+  for (const EncodeOptions::EciChange& change : o.eciChanges) {
+    if (change.eci < 0 || change.eci > 999999) {
+      Refuse("ECI " + std::to_string(change.eci) + ": ECI numbers run from 0 to 999999");
+    }
+    if (change.at <= last) Refuse("ECI changes must come at increasing positions after the start");
+    last = change.at;
+  }
 }
 
 namespace {
@@ -63,7 +73,9 @@ std::vector<std::uint8_t> Header(const EncodeOptions& o, std::span<const std::ui
   std::vector<std::uint8_t> header;
   const auto note = [&](CodewordNote::Kind kind) {
     while (notes.size() < header.size()) {
-      notes.push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, 0, 0, 0});
+      // An ECI's note carries its number where a check codeword's has its block.
+      notes.push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, 0, 0,
+                       kind == CodewordNote::Kind::Eci ? o.eci : 0});
     }
   };
   const StructuredAppend& a = o.append;
@@ -139,15 +151,45 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
     return in;
   }
 
-  // Reader programming and a macro both want the first codeword: with
-  // reader programming a message keeps its header and trailer as data.
-  const int macro = options.readerInit ? 0 : MacroOf(data);
+  // Reader programming, structured append and a macro all want the first
+  // codeword (5.2.4, 5.6): in a symbol with either of the others a message
+  // keeps its header and trailer as data. Data that change their ECI are
+  // taken as they are.
+  const int macro =
+      options.readerInit || options.append.count != 0 || !options.eciChanges.empty()
+          ? 0
+          : MacroOf(data);
   const std::size_t first = macro != 0 ? 7 : 0;
   const std::size_t last = macro != 0 ? data.size() - kMacroTrailer.size() : data.size();
   in.chars.assign(data.begin() + first, data.begin() + last);
   in.origin.resize(in.chars.size());
   for (std::size_t i = 0; i < in.origin.size(); ++i) in.origin[i] = first + i;
   in.origin.push_back(data.size());
+  if (!options.eciChanges.empty()) {
+    if (options.eciChanges.back().at > data.size()) {
+      Refuse("an ECI change at byte " + std::to_string(options.eciChanges.back().at) +
+             " lies past the end of the data");
+    }
+    // The ECIs as characters before the byte where each starts.
+    std::vector<Char> chars;
+    std::vector<std::size_t> origin;
+    chars.reserve(in.chars.size() + options.eciChanges.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= in.chars.size(); ++i) {
+      while (next < options.eciChanges.size() && options.eciChanges[next].at == i) {
+        chars.push_back(static_cast<Char>(kEciChar + in.ecis.size()));
+        origin.push_back(i);
+        in.ecis.push_back(options.eciChanges[next++].eci);
+      }
+      if (i < in.chars.size()) {
+        chars.push_back(in.chars[i]);
+        origin.push_back(in.origin[i]);
+      }
+    }
+    origin.push_back(data.size());
+    in.chars = std::move(chars);
+    in.origin = std::move(origin);
+  }
   in.header = Header(options, data, macro, in.features, in.headerNotes);
   return in;
 }

@@ -25,6 +25,8 @@ struct PreparedInput {
   SymbolFeatures features;
   // What each header codeword stands for.
   std::vector<CodewordNote> headerNotes;
+  // The numbers of the ECIs inside the data: chars kEciChar + k.
+  std::vector<int> ecis;
 };
 
 // Refuses options out of range or in contradiction, with

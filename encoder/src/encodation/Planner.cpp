@@ -18,6 +18,10 @@
 // A state's cost only ever gains from being lower under those rules, which
 // keeps the search exact.
 //
+// An ECI inside the data (between segments of different character sets) is
+// a character that only ASCII writes, as 241 and its number: every other
+// scheme returns to ASCII before it, and no Base256 run crosses it.
+//
 // Forced schemes run the same search with only that scheme and ASCII, and
 // with a penalty (weighing more than any codeword count) for every byte that
 // ASCII writes although the scheme could hold it: the fewest such bytes
@@ -120,8 +124,8 @@ struct Workspace {
 class Search {
  public:
   Search(std::span<const Char> data, Scheme scheme, std::span<const std::uint8_t> header,
-         std::span<const CodewordNote> headerNotes)
-      : data_(data), scheme_(scheme), header_(header), headerNotes_(headerNotes),
+         std::span<const CodewordNote> headerNotes, std::span<const int> ecis)
+      : data_(data), scheme_(scheme), header_(header), headerNotes_(headerNotes), ecis_(ecis),
         w_(TheWorkspace()) {
     const bool any = scheme == Scheme::Auto;
     allowC40_ = any || scheme == Scheme::C40;
@@ -167,6 +171,12 @@ class Search {
   }
 
   CharInfo Describe(Char b) const {
+    if (b >= kEciChar) {
+      // ASCII only, and no scheme holds it: no penalty.
+      CharInfo eci;
+      eci.ascii = static_cast<std::uint8_t>(EciLength(ecis_[b - kEciChar]));
+      return eci;
+    }
     CharInfo c = Lookup(b);
     // Writing b in ASCII costs a penalty when the forced scheme holds it.
     switch (scheme_) {
@@ -185,6 +195,7 @@ class Search {
   Scheme scheme_;
   std::span<const std::uint8_t> header_;  // codewords before the data (ECI, structured append, ...)
   std::span<const CodewordNote> headerNotes_;
+  std::span<const int> ecis_;
   Workspace& w_;
   bool allowC40_, allowText_, allowX12_, allowEdifact_, allowBase256_;
 };
@@ -205,10 +216,11 @@ Result Search::Run(int cap, bool resume) {
   const auto Cost = [costs](std::size_t i, int state) -> std::int32_t& {
     return costs[i * kStates + state];
   };
+  // A path replaces one of the same cost only where `tie` says so.
   const auto Relax = [costs, backs](std::size_t to, int state, std::int32_t cost, std::size_t from,
-                                    int fromState, Edge edge) {
+                                    int fromState, Edge edge, bool tie = false) {
     std::int32_t& slot = costs[to * kStates + state];
-    if (cost < slot) {
+    if (cost < slot || (tie && cost == slot)) {
       slot = cost;
       backs[to * kStates + state] = {static_cast<std::int32_t>(from),
                                      static_cast<std::uint8_t>(fromState), edge};
@@ -268,7 +280,7 @@ Result Search::Run(int cap, bool resume) {
 
     const std::int32_t ascii = Cost(i, kAscii);
     if (allowBase256_ && i < n) {
-      if (data_[i] == kFnc1) {
+      if (data_[i] >= kFnc1) {
         head = tail;
         longKey = kInfinity;
         barrier = i + 1;
@@ -298,12 +310,15 @@ Result Search::Run(int cap, bool resume) {
         Relax(i + 2, kAscii, ascii + 1 + b.penalty + info[i + 1].penalty, i, kAscii,
               kAsciiPairEdge);
       }
-      Relax(i + 1, kAscii, ascii + b.ascii + b.penalty, i, kAscii, kAsciiByteEdge);
+      // On a tie the byte after a pair wins over the pair after a byte, so
+      // that digits pair from the left of a run as ASCII alone writes them
+      // (and as other encoders do): "307" is 30 7, not 3 07.
+      Relax(i + 1, kAscii, ascii + b.ascii + b.penalty, i, kAscii, kAsciiByteEdge, true);
     }
     for (int base : tripletBases) {
       if (base < 0) continue;
       const int values = base == kC40 ? b.c40 : base == kText ? b.text : 1;
-      if (base == kX12 && !b.x12) continue;
+      if (values == 0 || (base == kX12 && !b.x12)) continue;
       for (int p = 0; p < 3; ++p) {
         const std::int32_t c = Cost(i, base + p);
         if (c >= kInfinity) continue;
@@ -348,7 +363,7 @@ Result Search::Run(int cap, bool resume) {
   } else {
     // The Base256 window as it stood at `start`, from the kept positions.
     for (std::size_t s = 0; s < start; ++s) {
-      if (data_[s] == kFnc1) barrier = s + 1;
+      if (data_[s] >= kFnc1) barrier = s + 1;
     }
     for (std::size_t s = barrier; s < start; ++s) {
       if (startKey[s] >= kInfinity) continue;
@@ -503,6 +518,17 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
       case kAsciiByteEdge:
       case kAsciiPairEdge: {
         const std::size_t before = out.size();
+        if (*chars >= kEciChar) {
+          const int eci = ecis_[*chars - kEciChar];
+          AppendEci(out, eci);
+          if (notes != nullptr) {
+            for (std::size_t k = before; k < out.size(); ++k) {
+              notes->push_back(
+                  {CodewordNote::Role::Data, CodewordNote::Kind::Eci, current, s.from, s.from, eci});
+            }
+          }
+          break;
+        }
         EncodeAsciiRun(chars, s.to - s.from,
                        [&](unsigned c) { out.push_back(static_cast<std::uint8_t>(c)); });
         note(before, *chars == kFnc1 ? CodewordNote::Kind::Fnc1 : CodewordNote::Kind::Value,
@@ -596,7 +622,8 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
 
 PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::uint8_t> header,
                                Scheme scheme, std::span<const TSymbolInfo* const> candidates,
-                               const std::vector<CodewordNote>* headerNotes) {
+                               const std::vector<CodewordNote>* headerNotes,
+                               std::span<const int> ecis) {
   const auto capacityFailure = [] { return EncoderError(ErrorCode::Capacity, kCapacityMessage); };
   int largest = 0;
   for (const TSymbolInfo* s : candidates) largest = std::max(largest, s->dataCW);
@@ -607,7 +634,8 @@ PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::
 
   Search search(data, scheme, header,
                 headerNotes != nullptr ? std::span<const CodewordNote>(*headerNotes)
-                                       : std::span<const CodewordNote>());
+                                       : std::span<const CodewordNote>(),
+                ecis);
   const Result widest = search.Run(largest);
   if (widest.key >= kInfinity) throw capacityFailure();
   // The capacity rules save at most one codeword, at the very end (an

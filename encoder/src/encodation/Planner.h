@@ -29,8 +29,10 @@ struct PlannedCodewords {
 // for the rest (and where the scheme's end-of-data rules need it).
 // Throws EncoderError(ErrorCode::Capacity) when no candidate holds the data.
 // With headerNotes (the header codewords' notes), the result has notes.
+// ecis: the numbers of the ECI characters in data (kEciChar + k).
 PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::uint8_t> header,
                                Scheme scheme, std::span<const TSymbolInfo* const> candidates,
-                               const std::vector<CodewordNote>* headerNotes = nullptr);
+                               const std::vector<CodewordNote>* headerNotes = nullptr,
+                               std::span<const int> ecis = {});
 
 }  // namespace ecc200::internal

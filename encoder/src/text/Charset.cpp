@@ -1,0 +1,215 @@
+// Text as UTF-8 turned into the bytes of an ECI's character set (AIM's ECI
+// assignments), by glibc's iconv: the one part of the library that needs
+// more than the C++ standard library, and only the C library at that.
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "Encode.h"
+
+namespace ecc200 {
+
+namespace {
+
+struct CharsetEntry {
+  int eci;
+  const char* iconvName;  // as glibc's iconv names it
+  const char* title;      // as people know it
+};
+
+// AIM's assignments 0 to 35 (14 and 19 reserved), and 899 for bytes.
+constexpr CharsetEntry kCharsets[] = {
+    {0, "CP437", "Code page 437"},
+    {1, "ISO-8859-1", "ISO/IEC 8859-1"},
+    {2, "CP437", "Code page 437"},
+    {3, "ISO-8859-1", "ISO/IEC 8859-1"},
+    {4, "ISO-8859-2", "ISO/IEC 8859-2"},
+    {5, "ISO-8859-3", "ISO/IEC 8859-3"},
+    {6, "ISO-8859-4", "ISO/IEC 8859-4"},
+    {7, "ISO-8859-5", "ISO/IEC 8859-5"},
+    {8, "ISO-8859-6", "ISO/IEC 8859-6"},
+    {9, "ISO-8859-7", "ISO/IEC 8859-7"},
+    {10, "ISO-8859-8", "ISO/IEC 8859-8"},
+    {11, "ISO-8859-9", "ISO/IEC 8859-9"},
+    {12, "ISO-8859-10", "ISO/IEC 8859-10"},
+    {13, "ISO-8859-11", "ISO/IEC 8859-11"},
+    {15, "ISO-8859-13", "ISO/IEC 8859-13"},
+    {16, "ISO-8859-14", "ISO/IEC 8859-14"},
+    {17, "ISO-8859-15", "ISO/IEC 8859-15"},
+    {18, "ISO-8859-16", "ISO/IEC 8859-16"},
+    {20, "SHIFT_JIS", "Shift JIS"},
+    {21, "CP1250", "Windows-1250"},
+    {22, "CP1251", "Windows-1251"},
+    {23, "CP1252", "Windows-1252"},
+    {24, "CP1256", "Windows-1256"},
+    {25, "UTF-16BE", "UTF-16BE"},
+    {26, "UTF-8", "UTF-8"},
+    {27, "ASCII", "US-ASCII"},
+    {28, "BIG5", "Big5"},
+    {29, "GB2312", "GB 2312"},
+    {30, "EUC-KR", "EUC-KR"},
+    {31, "GBK", "GBK"},
+    {32, "GB18030", "GB 18030"},
+    {33, "UTF-16LE", "UTF-16LE"},
+    {34, "UTF-32BE", "UTF-32BE"},
+    {35, "UTF-32LE", "UTF-32LE"},
+    {899, nullptr, "8-bit binary"},
+};
+
+const CharsetEntry* Find(int eci) {
+  for (const CharsetEntry& e : kCharsets) {
+    if (e.eci == eci) return &e;
+  }
+  return nullptr;
+}
+
+[[noreturn]] void Refuse(const std::string& message) {
+  throw EncoderError(ErrorCode::Charset, message);
+}
+
+// The length of the well-formed UTF-8 character at text[at] (no overlong
+// forms, no surrogates, nothing above U+10FFFF), or 0; its code point.
+std::size_t CharacterAt(std::string_view text, std::size_t at, char32_t& code) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+  const unsigned char b = byte(0);
+  std::size_t n = 0;
+  if (b < 0x80) {
+    code = b;
+    return 1;
+  }
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+    code = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    code = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    code = b & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + n > text.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(k) & 0x3F);
+  }
+  if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+      (code >= 0xD800 && code <= 0xDFFF)) {
+    return 0;
+  }
+  return n;
+}
+
+std::string CodePointName(char32_t code) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+  return name;
+}
+
+// Whether every character of the (valid) UTF-8 text is below U+0100.
+bool AllLatin1(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(utf8[i]);
+    if (b >= 0xC4) return false;  // lead bytes of U+0100 and above
+  }
+  return true;
+}
+
+std::string Convert(std::string_view utf8, const CharsetEntry& charset) {
+  iconv_t cd = iconv_open(charset.iconvName, "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    Refuse("ECI " + std::to_string(charset.eci) + ": this system cannot convert text to " +
+           charset.title);
+  }
+  // No character set here takes more than four bytes a UTF-8 byte.
+  std::string out(4 * utf8.size() + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* to = out.data();
+  std::size_t toLeft = out.size();
+  const std::size_t result = iconv(cd, &in, &inLeft, &to, &toLeft);
+  const int error = errno;
+  if (result != static_cast<std::size_t>(-1)) iconv(cd, nullptr, nullptr, &to, &toLeft);
+  iconv_close(cd);
+  if (result == static_cast<std::size_t>(-1)) {
+    const std::size_t at = utf8.size() - inLeft;
+    if (error != EILSEQ && error != EINVAL) {
+      Refuse("ECI " + std::to_string(charset.eci) + ": converting to " + charset.title +
+             " failed");
+    }
+    std::size_t index = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+      if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++index;
+    }
+    char32_t code = 0;
+    const std::size_t n = CharacterAt(utf8, at, code);
+    Refuse("character " + std::to_string(index) + " (" + CodePointName(code) + " '" +
+           std::string(utf8.substr(at, n)) + "', byte " + std::to_string(at + 1) +
+           " of the text) is not in " + charset.title + " (ECI " + std::to_string(charset.eci) +
+           ")");
+  }
+  out.resize(out.size() - toLeft);
+  return out;
+}
+
+}  // namespace
+
+const char* EciCharset(int eci) {
+  const CharsetEntry* entry = Find(eci);
+  return entry != nullptr ? entry->title : nullptr;
+}
+
+std::size_t InvalidUtf8At(std::string_view text) {
+  char32_t code = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = CharacterAt(text, i, code);
+    if (n == 0) return i;
+    i += n;
+  }
+  return std::string_view::npos;
+}
+
+TextBytes TextToBytes(std::string_view utf8, int eci) {
+  if (const std::size_t bad = InvalidUtf8At(utf8); bad != std::string_view::npos) {
+    Refuse("byte " + std::to_string(bad + 1) + " of the text is not valid UTF-8");
+  }
+  TextBytes result;
+  if (eci < 0) {
+    // The default interpretation, ISO/IEC 8859-1, when it holds the text;
+    // else UTF-8, marked as such.
+    if (AllLatin1(utf8)) {
+      // U+0000 to U+00FF are Latin-1's bytes: the two-byte characters
+      // (lead byte C2 or C3) folded into one, no converter needed.
+      result.bytes.reserve(utf8.size());
+      for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+          result.bytes += static_cast<char>(b);
+        } else {
+          result.bytes += static_cast<char>(((b & 0x1F) << 6) | (utf8[++i] & 0x3F));
+        }
+      }
+      result.reason = TextBytes::Reason::Latin1;
+    } else {
+      result.bytes = std::string(utf8);
+      result.eci = 26;
+      result.reason = TextBytes::Reason::NotLatin1;
+    }
+    return result;
+  }
+  const CharsetEntry* charset = Find(eci);
+  if (charset == nullptr) {
+    Refuse("ECI " + std::to_string(eci) +
+           " names no character set that text can be converted to: encode its bytes instead");
+  }
+  result.eci = eci;
+  result.reason = TextBytes::Reason::Given;
+  result.bytes = charset->iconvName == nullptr ? std::string(utf8) : Convert(utf8, *charset);
+  return result;
+}
+
+}  // namespace ecc200
