@@ -17,8 +17,8 @@
 #include "Output.h"
 #include "PictureLimit.h"
 #include "Render.h"
-#include "Text.h"
 #include "Signals.h"
+#include "Text.h"
 #include "ToolError.h"
 
 namespace ecc200::cli {
