@@ -24,13 +24,8 @@
 #include "Message.h"
 #include "Output.h"
 #include "Render.h"
-<<<<<<< HEAD
-#include "Text.h"
-#include "Signals.h"
-=======
 #include "Signals.h"
 #include "Text.h"
->>>>>>> robust
 #include "ToolError.h"
 
 namespace ecc200::cli {

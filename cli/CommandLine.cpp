@@ -95,15 +95,9 @@ Exit status: 0 done; 1 the data do not fit the symbol, are not UTF-8 or cannot
   be converted to the character set (in a batch: some lines refused); 2 bad
   arguments; 3 a file cannot be read or written; 4 the drawing library of
   explain PNGs (cairo) is missing or failed; 128+N stopped by signal N
-<<<<<<< HEAD
-  (SIGINT, SIGTERM, SIGHUP), the temporary files removed. An explain PNG above
-  50 megapixels is refused (exit 2, with a --module that fits). An output file
-  is written whole or not at all.
-=======
   (SIGINT, SIGTERM, SIGHUP), the temporary files removed. An explain PNG
   above 50 megapixels is refused (exit 2, with a --module that fits). An
   output file is written whole or not at all.
->>>>>>> robust
 
 Examples:
   ecc200 "Hello, world"                        show the symbol on the terminal
