@@ -22,7 +22,6 @@
 #include "Input.h"
 #include "LineReader.h"
 #include "Output.h"
-#include "Render.h"
 #include "Text.h"
 #include "ToolError.h"
 
