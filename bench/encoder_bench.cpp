@@ -11,13 +11,17 @@
 // shortest encodation) to Encode's with the scheme chosen automatically, and
 // EncodeECC200 beside its limits: the check codewords alone, the matrix alone
 // (placement and symbol of the finished stream) and a copy of the symbol's
-// bytes.
+// bytes. Last, a symbol drawn: Encode and Render to a PNG in memory against
+// zint encoding and writing the same PNG (8 pixels a module, a quiet zone of
+// 2 modules) to a file on tmpfs, zint 2.11 having no way to write PNG to
+// memory.
 //
 //   build/bin/encoder_bench                     # everything
 //   build/bin/encoder_bench --benchmark_filter=Url100
 #include <benchmark/benchmark.h>
 #include <dmtx.h>
 #include <malloc.h>
+#include <unistd.h>
 #include <zint.h>
 
 #include <ZXing/BarcodeFormat.h>
@@ -40,6 +44,7 @@
 
 #include "ECC200.h"
 #include "Encode.h"
+#include "Render.h"
 
 // ---------------------------------------------------------------------------
 // Heap accounting: malloc and friends are interposed and forwarded to glibc.
@@ -316,6 +321,67 @@ void ZXingCpp(benchmark::State& state, const std::string& text) {
 }
 
 // ---------------------------------------------------------------------------
+// A symbol drawn as PNG: 8 pixels a module, a quiet zone of 2 modules.
+
+constexpr int kPngModule = 8;
+constexpr int kPngQuiet = 2;
+
+// The width and height in an IHDR, as "160x160px".
+std::string PngSize(const std::string& png) {
+  const auto be = [&](std::size_t at) {
+    return (static_cast<unsigned>(static_cast<std::uint8_t>(png.at(at))) << 24) |
+           (static_cast<unsigned>(static_cast<std::uint8_t>(png.at(at + 1))) << 16) |
+           (static_cast<unsigned>(static_cast<std::uint8_t>(png.at(at + 2))) << 8) |
+           static_cast<std::uint8_t>(png.at(at + 3));
+  };
+  return std::to_string(be(16)) + "x" + std::to_string(be(20)) + "px";
+}
+
+// Encode (scheme auto) and Render to PNG, in memory.
+void OursPng(benchmark::State& state, const std::string& text) {
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                           text.size());
+  const ecc200::RenderOptions options{.module = kPngModule, .quiet = kPngQuiet};
+  std::string png;
+  for (auto _ : state) {
+    png = ecc200::Render(ecc200::Encode(data), options);
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.SetLabel(PngSize(png));
+  ReportHeap(state, [&] { std::string p = ecc200::Render(ecc200::Encode(data), options); });
+}
+
+// zint's default mode (its shortest encodation), square, its PNG writer: a
+// module of 2 * scale pixels, a quiet zone of 1 module and 1 of whitespace.
+void ZintPng(benchmark::State& state, const std::string& text) {
+  const std::string path = "/dev/shm/ecc200-bench-zint-" + std::to_string(getpid()) + ".png";
+  auto write = [&] {
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = BARCODE_DATAMATRIX;
+    symbol->option_3 = DM_SQUARE;
+    symbol->input_mode = DATA_MODE;
+    symbol->scale = kPngModule / 2.0f;
+    symbol->output_options |= BARCODE_QUIET_ZONES;
+    symbol->whitespace_width = kPngQuiet - 1;
+    symbol->whitespace_height = kPngQuiet - 1;
+    std::snprintf(symbol->outfile, sizeof symbol->outfile, "%s", path.c_str());
+    const int error = ZBarcode_Encode_and_Print(
+        symbol, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()), 0);
+    if (error >= ZINT_ERROR) throw std::runtime_error(symbol->errtxt);
+    ZBarcode_Delete(symbol);
+  };
+  for (auto _ : state) write();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  std::string head(24, '\0');
+  if (f != nullptr) {
+    head.resize(std::fread(head.data(), 1, head.size(), f));
+    std::fclose(f);
+  }
+  std::remove(path.c_str());
+  if (head.size() == 24) state.SetLabel(PngSize(head));
+}
+
+// ---------------------------------------------------------------------------
 // Summary: per payload, EncodeECC200 against the fastest peer, then Encode
 // (automatic encodation) against zint's default mode.
 
@@ -347,6 +413,16 @@ void RegisterAll() {
                                      [&text](benchmark::State& s) { Auto(s, text); }),
     };
     for (auto* run : runs) run->ComputeStatistics("min", Fastest);
+  }
+  // A PNG, ours in memory and zint's on tmpfs, for the fourth table.
+  for (const Payload& p : Payloads()) {
+    const std::string& text = p.text;
+    benchmark::RegisterBenchmark((std::string("OursPng/") + p.name).c_str(),
+                                 [&text](benchmark::State& s) { OursPng(s, text); })
+        ->ComputeStatistics("min", Fastest);
+    benchmark::RegisterBenchmark((std::string("ZintPng/") + p.name).c_str(),
+                                 [&text](benchmark::State& s) { ZintPng(s, text); })
+        ->ComputeStatistics("min", Fastest);
   }
   // The limits, for the third table.
   for (const Payload& p : Payloads()) {
@@ -478,6 +554,21 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                   ours->second.ns / 1000, checks->second.ns / 1000, matrix->second.ns / 1000,
                   limit / 1000, ours->second.ns / limit, copy->second.ns / 1000,
                   ours->second.ns / copy->second.ns);
+    }
+
+    std::printf("\nA PNG of 8 pixels a module with a quiet zone of 2: Encode (scheme auto)\n"
+                "and Render in memory against zint (default mode) writing it to a file on\n"
+                "tmpfs, time in microseconds (image size); ratio = zint's time / ours\n");
+    std::printf("| payload | ours: Encode + Render | zint: ZBarcode_Encode_and_Print | ratio | "
+                "ours: heap blocks, peak bytes |\n|---|---|---|---|---|\n");
+    for (const Payload& p : Payloads()) {
+      const auto ours = results_.find(std::string("OursPng/") + p.name);
+      const auto zint = results_.find(std::string("ZintPng/") + p.name);
+      if (ours == results_.end() || zint == results_.end()) continue;
+      std::printf("| %s | %.2f (%s) | %.2f (%s) | %.1f | %.0f, %.0f |\n", p.name,
+                  ours->second.ns / 1000, ours->second.symbol.c_str(), zint->second.ns / 1000,
+                  zint->second.symbol.c_str(), zint->second.ns / ours->second.ns,
+                  ours->second.allocs, ours->second.peakBytes);
     }
 
     std::printf("\nOurs by kernel (the fastest is the one EncodeECC200 takes here): time in\n"

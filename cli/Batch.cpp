@@ -23,7 +23,6 @@
 #include "LineReader.h"
 #include "Message.h"
 #include "Output.h"
-#include "Render.h"
 #include "Signals.h"
 #include "Text.h"
 #include "ToolError.h"

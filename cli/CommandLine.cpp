@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "ECC200.h"
 #include "ToolError.h"
@@ -20,10 +23,13 @@ namespace {
 
 constexpr int kMaxModule = 50;  // pixels per module
 constexpr int kMaxQuiet = 50;   // modules of quiet zone
+constexpr int kMaxDpi = 100000;
+constexpr double kMaxXdim = 100;  // mm
 
 const std::map<std::string, TFormat> kFormatNames = {
     {"png", TFormat::PNG},   {"svg", TFormat::SVG},       {"pbm", TFormat::PBM},
     {"text", TFormat::Text}, {"matrix", TFormat::Matrix}, {"codewords", TFormat::Codewords},
+    {"pdf", TFormat::PDF},   {"eps", TFormat::EPS},
 };
 
 const std::map<std::string, Scheme> kSchemeNames = {
@@ -43,16 +49,30 @@ const std::map<std::string, Pads> kPadNames = {
 };
 
 const char* const kFooter = R"(Formats:
-  png     1-bit palette image in the two colours
-  svg     one path of dark runs per row, viewBox in modules, size --module px a module
-  pbm     black on white bitmap (--fg and --bg do not apply)
+  png     1-bit palette image in the two colours, its resolution (pHYs) with --dpi
+  svg     one path of dark runs per row (a circle a module with --dots), viewBox
+          in modules, size --module px a module, or in mm with --xdim or --dpi
+  pdf     one page the size of the symbol and its quiet zone, the runs (or dots)
+          in a compressed stream
+  eps     Encapsulated PostScript, the bounding box the symbol and its quiet zone
+  pbm     black on white bitmap (--fg and --bg do not apply; --reverse does)
   text    Unicode half blocks, two module rows a line; coloured when the
           output is a terminal, where it is also the default
-  matrix  one line of 0 and 1 a row, top row first, no quiet zone
+  matrix  one line of 0 and 1 a row, top row first, no quiet zone (turned by
+          --rotate; 1 the light modules with --reverse)
   codewords  one line a codeword: number, value, role (data, pad, check) and
           what it stands for ("latch to C40", "C40 'ABC'", "check, block 2")
-  Without --format the format comes from the extension of -o (.png .svg .pbm
-  .txt); standard output gets text on a terminal and PNG otherwise.
+  Without --format the format comes from the extension of -o (.png .svg .pdf
+  .eps .pbm .txt); standard output gets text on a terminal and PNG otherwise.
+
+Printing:
+  --xdim 0.4mm (or 0.02in, 15mil) sets the X-dimension, a module's side. PNG and
+  PBM make a module a whole number of printer dots at --dpi (300 by default)
+  and say so in pHYs; SVG, PDF and EPS draw it exactly, or to whole dots when
+  --dpi is given. --info states the X-dimension reached. --dots 0.8 draws every
+  module as a round dot of 0.8 modules (direct part marking); --reverse draws
+  light modules dark; --rotate turns the symbol clockwise; --bg transparent
+  leaves the light modules undrawn; colours take an alpha, #rrggbbaa.
 
 Text: the text argument, standard input and batch lines are UTF-8 text,
   written in ISO/IEC 8859-1 without an ECI when every character is in it, else
@@ -103,6 +123,8 @@ Examples:
   ecc200 "Hello, world"                        show the symbol on the terminal
   ecc200 -o hello.png "Hello, world"           PNG, 8 px a module
   ecc200 --gbk --module 4 -o label.svg 中文    GBK bytes, as the window encodes them
+  ecc200 --xdim 0.4mm --dpi 300 -o l.png A1    a label for a 300 dpi printer
+  ecc200 --xdim 0.5mm -o art.pdf "LOT 42"      a PDF for artwork, 0.5 mm a module
   ecc200 --size 16x48 --format matrix ABC      a forced rectangle as 0/1 rows
   ecc200 --batch serials.txt --outdir labels   one PNG per line
   ecc200 --eci 20 日本                         Shift JIS under ECI 20
@@ -225,19 +247,47 @@ std::pair<int, int> ParseFileId(const std::string& text) {
   return *pair;
 }
 
-TColour ParseColour(const std::string& option, const std::string& text) {
-  const bool wellFormed =
-      text.size() == 7 && text[0] == '#' &&
-      std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isxdigit(c); });
-  if (!wellFormed) {
-    throw ToolError(kExitUsage, option + " " + text + ": expected a colour as #rrggbb");
+Colour ParseColour(const std::string& option, const std::string& text) {
+  try {
+    return ecc200::ParseColour(text, option);
+  } catch (const EncoderError& e) {
+    throw ToolError(kExitUsage, e.what());
   }
-  const auto channel = [&](int at) {
-    unsigned value = 0;
-    std::from_chars(text.data() + at, text.data() + at + 2, value, 16);
-    return static_cast<std::uint8_t>(value);
-  };
-  return {channel(1), channel(3), channel(5)};
+}
+
+double ParseLength(const std::string& option, const std::string& text) {
+  static const std::pair<const char*, double> kUnits[] = {
+      {"mm", 1.0}, {"in", 25.4}, {"mil", 0.0254}, {"", 1.0}};
+  for (const auto& [unit, mm] : kUnits) {
+    const std::size_t n = std::char_traits<char>::length(unit);
+    if (text.size() <= n || text.compare(text.size() - n, n, unit) != 0) continue;
+    const std::string number = text.substr(0, text.size() - n);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) break;
+    const double length = value * mm;
+    if (!(length > 0) || length > kMaxXdim) {
+      throw ToolError(kExitUsage, option + " " + text + ": the X-dimension runs above 0 up to " +
+                                      std::to_string(static_cast<int>(kMaxXdim)) + " mm");
+    }
+    return length;
+  }
+  throw ToolError(kExitUsage,
+                  option + " " + text + ": expected a length such as 0.5mm, 0.02in or 20mil");
+}
+
+Format LibraryFormat(TFormat format) {
+  switch (format) {
+    case TFormat::PNG: return Format::PNG;
+    case TFormat::SVG: return Format::SVG;
+    case TFormat::PDF: return Format::PDF;
+    case TFormat::EPS: return Format::EPS;
+    case TFormat::PBM: return Format::PBM;
+    case TFormat::Text: return Format::Text;
+    case TFormat::Matrix:
+    case TFormat::Codewords: break;
+  }
+  return Format::Matrix;
 }
 
 std::optional<TFormat> FormatOfPath(const std::string& path) {
@@ -249,6 +299,8 @@ std::optional<TFormat> FormatOfPath(const std::string& path) {
   if (ext == "png") return TFormat::PNG;
   if (ext == "svg") return TFormat::SVG;
   if (ext == "pbm") return TFormat::PBM;
+  if (ext == "pdf") return TFormat::PDF;
+  if (ext == "eps") return TFormat::EPS;
   if (ext == "txt") return TFormat::Text;
   return std::nullopt;
 }
@@ -261,6 +313,10 @@ const char* FormatExtension(TFormat format) {
       return ".svg";
     case TFormat::PBM:
       return ".pbm";
+    case TFormat::PDF:
+      return ".pdf";
+    case TFormat::EPS:
+      return ".eps";
     case TFormat::Text:
     case TFormat::Matrix:
     case TFormat::Codewords:
@@ -269,9 +325,52 @@ const char* FormatExtension(TFormat format) {
   return "";
 }
 
+namespace {
+
+// The drawing options, checked by the library once for all symbols: a
+// size below one dot a module, a colour EPS cannot draw. The options the
+// library names become the tool's (--xdim, --dpi, ...).
+void CheckStyle(const TOptions& o) {
+  if (o.explain || o.format == TFormat::Codewords) return;
+  TStyle style = o.style;
+  style.format = LibraryFormat(o.format.value_or(TFormat::PNG));
+  try {
+    Measure(10, 10, style);
+  } catch (const EncoderError& e) {
+    std::string message = e.what();
+    for (const char* name :
+         {"xdim ", "dpi ", "module ", "quiet ", "rotate ", "dots ", "fg ", "bg "}) {
+      if (message.rfind(name, 0) == 0) message = "--" + message;
+    }
+    throw ToolError(kExitUsage, message);
+  }
+}
+
+// --dots takes a fraction or nothing: "--dots" before anything that is not
+// a number becomes "--dots=0.8", so that the text after it stays the text.
+std::vector<const char*> WithDotsDefault(int argc, const char* const* argv) {
+  std::vector<const char*> args(argv, argv + argc);
+  static const std::string kDefault = "--dots=0.8";  // zint's --dotty draws 0.8 too
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string arg = args[i];
+    if (arg == "--") break;
+    if (arg != "--dots") continue;
+    const char* next = i + 1 < args.size() ? args[i + 1] : nullptr;
+    char* end = nullptr;
+    if (next != nullptr && *next != '\0') std::strtod(next, &end);
+    if (next == nullptr || end == nullptr || *end != '\0') {
+      args[i] = kDefault.c_str();
+    }
+  }
+  return args;
+}
+
+}  // namespace
+
 std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   TOptions o;
-  std::string text, file, size, output, format, fg, bg, batch;
+  std::string text, file, size, output, format, fg, bg, batch, xdim, dots;
+  const std::vector<const char*> args = WithDotsDefault(argc, argv);
 
   CLI::App app{"Writes a Data Matrix (ECC200) symbol of TEXT, of standard input or of a file.",
                "ecc200"};
@@ -351,7 +450,8 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   auto* outputOpt =
       app.add_option("-o,--output", output, "Output file; - for standard output (default)")
           ->type_name("FILE");
-  auto* formatOpt = app.add_option("--format", format, "png, svg, pbm, text, matrix or codewords")
+  auto* formatOpt =
+      app.add_option("--format", format, "png, svg, pdf, eps, pbm, text, matrix or codewords")
                         ->type_name("FORMAT")
                         ->check(CLI::IsMember(kFormatNames));
   app.add_option("--module", o.style.module, "Pixels per module, 1 to 50 (default 8)")
@@ -362,8 +462,32 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
          "Light modules around the symbol, 0 to 50 (default 2; the standard asks for 1 or more)")
       ->type_name("N")
       ->transform(DecimalIn(0, kMaxQuiet));
-  app.add_option("--fg", fg, "Colour of dark modules (default #000000)")->type_name("#rrggbb");
-  app.add_option("--bg", bg, "Colour of light modules (default #ffffff)")->type_name("#rrggbb");
+  app.add_option("--fg", fg, "Colour of dark modules, #rrggbb or #rrggbbaa (default #000000)")
+      ->type_name("COLOUR");
+  app.add_option("--bg", bg,
+                 "Colour of light modules and the quiet zone, #rrggbb, #rrggbbaa or transparent "
+                 "(default #ffffff)")
+      ->type_name("COLOUR");
+  auto* xdimOpt =
+      app.add_option("--xdim", xdim,
+                     "X-dimension (a module's side), e.g. 0.4mm, 0.02in or 15mil; PNG and PBM "
+                     "round it to whole dots at --dpi")
+          ->type_name("LENGTH");
+  app.add_option("--dpi", o.style.dpi,
+                 "Printer resolution, dots per inch (with --xdim 300 unless given); PNG records it")
+      ->type_name("N")
+      ->transform(DecimalIn(1, kMaxDpi));
+  app.add_option("--rotate", o.style.rotate, "Turn the symbol 0, 90, 180 or 270 degrees clockwise")
+      ->type_name("DEG")
+      ->transform(DecimalIn(0, 270))
+      ->check(CLI::IsMember({0, 90, 180, 270}));
+  app.add_flag(
+      "--reverse", o.style.reverse,
+      "Light on dark: dark modules in the --bg colour, light ones and the quiet zone in --fg");
+  auto* dotsOpt = app.add_option("--dots", dots,
+                                 "Draw every module as a round dot, FRACTION of a module across "
+                                 "(default 0.8)")
+                      ->type_name("[FRACTION]");
   auto* infoOpt =
       app.add_flag("--info", o.info, "Describe the chosen symbol instead of drawing it");
   auto* explainOpt = app.add_flag(
@@ -385,14 +509,14 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   appendOpt->excludes(splitOpt);
   splitOpt->excludes(gs1Opt);
   rectOpt->excludes(sizeOpt);
-  infoOpt->excludes(outputOpt)->excludes(formatOpt)->excludes(batchOpt);
+  infoOpt->excludes(outputOpt)->excludes(batchOpt);
   explainOpt->excludes(infoOpt)->excludes(batchOpt);
   batchOpt->excludes(textOpt)->excludes(fileOpt)->excludes(outputOpt)->excludes(segOpt)->needs(
       outdirOpt);
   outdirOpt->needs(batchOpt);
 
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(args.size()), args.data());
   } catch (const CLI::Success& e) {
     app.exit(e);
     return std::nullopt;
@@ -444,7 +568,17 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   }
   if (!fg.empty()) o.style.fg = ParseColour("--fg", fg);
   if (!bg.empty()) o.style.bg = ParseColour("--bg", bg);
-  if (o.style.fg == o.style.bg) {
+  if (xdimOpt->count() > 0) o.style.xdim = ParseLength("--xdim", xdim);
+  if (dotsOpt->count() > 0) {
+    char* end = nullptr;
+    o.style.dots = std::strtod(dots.c_str(), &end);
+    if (dots.empty() || *end != '\0' || !(o.style.dots > 0 && o.style.dots <= 1)) {
+      throw ToolError(kExitUsage, "--dots " + dots +
+                                      ": expected the diameter of a dot as a fraction of the "
+                                      "module, above 0 and at most 1 (such as 0.8)");
+    }
+  }
+  if (o.style.fg == o.style.bg || (o.style.fg.a == 0 && o.style.bg.a == 0)) {
     throw ToolError(kExitUsage, "--fg and --bg are the same colour: the symbol would be invisible");
   }
   if (outputOpt->count() > 0) o.output = output;
@@ -457,12 +591,14 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
     if (!o.format) {
       throw ToolError(kExitUsage,
                       "-o " + o.output +
-                          ": unknown extension (use .png, .svg, .pbm or .txt, or give --format)");
+                          ": unknown extension (use .png, .svg, .pdf, .eps, .pbm or .txt, or give "
+                          "--format)");
     }
   }
   if (o.explain && o.format != TFormat::SVG && o.format != TFormat::PNG) {
     throw ToolError(kExitUsage, "--explain draws SVG or PNG (see ecc200 --help)");
   }
+  CheckStyle(o);
   return o;
 }
 

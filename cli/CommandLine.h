@@ -8,25 +8,18 @@
 #include <vector>
 
 #include "ECC200.h"
+#include "Render.h"
 
 namespace ecc200::cli {
 
-enum class TFormat { PNG, SVG, PBM, Text, Matrix, Codewords };
+enum class TFormat { PNG, SVG, PBM, Text, Matrix, Codewords, PDF, EPS };
 
-struct TColour {
-  std::uint8_t r = 0;
-  std::uint8_t g = 0;
-  std::uint8_t b = 0;
-  friend bool operator==(const TColour&, const TColour&) = default;
-};
+// How a symbol is drawn: the library's options (Render.h), whose format
+// the tool sets from TFormat when it draws.
+using TStyle = RenderOptions;
 
-// How a symbol is drawn.
-struct TStyle {
-  int module = 8;  // pixels per module (PNG, PBM, and the size of an SVG)
-  int quiet = 2;   // light modules around the symbol on every side
-  TColour fg{0, 0, 0};
-  TColour bg{255, 255, 255};
-};
+// The library's format of a tool format that draws (all but Codewords).
+Format LibraryFormat(TFormat format);
 
 struct TOptions {
   std::optional<std::string> text;  // the text argument; none or "-" reads standard input
@@ -64,8 +57,12 @@ std::pair<int, int> ParseAppend(const std::string& text);
 // --file-id A,B: two numbers 1 to 254.
 std::pair<int, int> ParseFileId(const std::string& text);
 
-// A colour written #rrggbb.
-TColour ParseColour(const std::string& option, const std::string& text);
+// A colour written #rrggbb or #rrggbbaa, or "transparent".
+Colour ParseColour(const std::string& option, const std::string& text);
+
+// An X-dimension in millimetres from "0.5mm", "0.02in", "20mil" or "0.5"
+// (millimetres).
+double ParseLength(const std::string& option, const std::string& text);
 
 // The format of an output file from its extension, or nothing.
 std::optional<TFormat> FormatOfPath(const std::string& path);

@@ -100,6 +100,38 @@ std::string DescribeFeatures(std::string_view bytes, const Symbol& symbol,
   return text;
 }
 
+// The X-dimension reached, and the size of the drawing with its quiet zone.
+std::string DescribeDrawing(const Symbol& symbol, const TStyle& style) {
+  if (style.xdim == 0 && style.dpi == 0) return "";
+  RenderSize size;
+  try {
+    size = Measure(symbol.rows(), symbol.cols(), style);
+  } catch (const EncoderError& e) {
+    throw ToolError(kExitUsage, e.what());
+  }
+  if (size.xdim == 0) return "";
+  char text[320];
+  const char* format = FormatName(style.format);
+  std::string how;
+  if (size.dots > 0) {
+    how = std::to_string(size.dots) + (size.dots == 1 ? " dot" : " dots") + " a module at " +
+          std::to_string(size.dpi) + " dpi";
+    if (style.xdim > 0) {
+      char asked[64];
+      std::snprintf(asked, sizeof asked, " (asked %.4g mm)", style.xdim);
+      how += asked;
+    }
+  } else {
+    how = std::string("exact in ") + format;
+  }
+  std::snprintf(text, sizeof text,
+                "x-dimension:     %.4f mm, %s\n"
+                "drawn:           %.2f x %.2f mm (%s, %d x %d modules with the quiet zone)\n",
+                size.xdim, how.c_str(), size.widthMm, size.heightMm, format, size.width,
+                size.height);
+  return text;
+}
+
 std::string Describe(std::string_view bytes, const Symbol& symbol, const std::string& eciInfo) {
   const TSymbolInfo& s = symbol.info();
   std::string blocks = BlockGroup(s.blocks, s.dataPerBlock, s.eccPerBlock);
@@ -134,19 +166,33 @@ std::vector<TSymbol> EncodeSymbols(std::string_view bytes, const EncodeOptions& 
 }
 
 std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options,
-                           const std::string& eciInfo) {
-  return Describe(bytes, EncodeOrThrow(bytes, options), eciInfo);
+                           const std::string& eciInfo, const TStyle& style) {
+  const Symbol symbol = EncodeOrThrow(bytes, options);
+  return Describe(bytes, symbol, eciInfo) + DescribeDrawing(symbol, style);
 }
 
 std::string DescribeSymbols(std::string_view bytes, const EncodeOptions& options,
-                            const std::string& eciInfo) {
+                            const std::string& eciInfo, const TStyle& style) {
   std::string text;
   for (const Symbol& symbol : EncodeSequenceOrThrow(bytes, options)) {
     if (!text.empty()) text += "\n";
     const std::size_t begin = symbol.plan().front().begin, end = symbol.plan().back().end;
-    text += Describe(bytes.substr(begin, end - begin), symbol, eciInfo);
+    text += Describe(bytes.substr(begin, end - begin), symbol, eciInfo) +
+            DescribeDrawing(symbol, style);
   }
   return text;
+}
+
+std::string Render(TFormat format, const TSymbol& symbol, const TStyle& style, bool terminal) {
+  TStyle drawing = style;
+  drawing.format = LibraryFormat(format);
+  drawing.ansi = terminal;
+  try {
+    return ecc200::Render(std::span(symbol.matrix.data(), symbol.matrix.size()), symbol.rows,
+                          symbol.cols, drawing);
+  } catch (const EncoderError& e) {
+    throw ToolError(e.code() == ErrorCode::RenderFailed ? kExitFile : kExitUsage, e.what());
+  }
 }
 
 }  // namespace ecc200::cli

@@ -1,4 +1,5 @@
-// The symbol of some bytes, through the encoder's one entry point.
+// The symbol of some bytes, through the encoder's one entry point, and
+// drawn through the library's renderer.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CommandLine.h"
 #include "ECC200.h"
 
 namespace ecc200::cli {
@@ -27,11 +29,18 @@ std::vector<TSymbol> EncodeSymbols(std::string_view bytes, const EncodeOptions& 
 // What --info prints: the symbol that bytes get, its codewords and blocks,
 // how many of its data codewords the bytes use, and the plan. eciInfo, when
 // given, says which ECIs the text got and why, in place of the ECI line.
+// With an X-dimension or a resolution in style, the X-dimension reached and
+// the size drawn in style.format.
 std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options,
-                           const std::string& eciInfo = {});
+                           const std::string& eciInfo = {}, const TStyle& style = {});
 
 // The same for every symbol of the sequence that --split makes.
 std::string DescribeSymbols(std::string_view bytes, const EncodeOptions& options,
-                            const std::string& eciInfo = {});
+                            const std::string& eciInfo = {}, const TStyle& style = {});
+
+// The symbol drawn in a format (not Codewords) by the library: bad drawing
+// options become ToolError(kExitUsage), a failing drawing library
+// ToolError(kExitFile). Text gets the style's colours on a terminal.
+std::string Render(TFormat format, const TSymbol& symbol, const TStyle& style, bool terminal);
 
 }  // namespace ecc200::cli

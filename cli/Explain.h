@@ -18,12 +18,10 @@ ExplainedSymbol ExplainSymbol(std::string_view bytes, const EncodeOptions& optio
 // The same for every symbol of the sequence that --split makes.
 std::vector<ExplainedSymbol> ExplainSymbols(std::string_view bytes, const EncodeOptions& options);
 
-// SVG, viewBox in modules: every codeword a <g data-codeword="k"
-// data-role="data|pad|check"> with a <title> ("data 3: 142, digits 12"),
-// its eight modules as 1 x 1 <rect>s coloured by role (a hue for each
-// scheme, grey for pads, a hue for each block of check codewords), its
-// outline and its number; the finder patterns, clock tracks and corner fill
-// as groups of their own; a legend and the plan beside the symbol.
+// The library's picture (RenderExplained, Render.h) as SVG: every codeword
+// a <g data-codeword="k" data-role="data|pad|check"> with a <title> ("data
+// 3: 142, digits 12"), its eight modules as 1 x 1 <rect>s coloured by role,
+// its outline and its number; a legend and the plan beside the symbol.
 std::string ExplainSVG(const ExplainedSymbol& e, std::string_view bytes, const TStyle& style);
 
 // The same picture as PNG (drawn with cairo, loaded when first needed).

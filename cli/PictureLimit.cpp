@@ -46,12 +46,10 @@ void CheckExplainPictureSize(const ExplainedSymbol& e, const TStyle& style) {
                         std::to_string(size.height) + " pixels, above the limit of " +
                         std::to_string(kMaxExplainPixels / 1'000'000) + " megapixels (" +
                         std::to_string(kMaxExplainSide) + " a side); ";
-  int module = style.module;
-  while (module > 1 && !Fits(ExplainPictureSize(e, {module, style.quiet, style.fg, style.bg}))) {
-    --module;
-  }
-  if (Fits(ExplainPictureSize(e, {module, style.quiet, style.fg, style.bg}))) {
-    message += "--module " + std::to_string(module) + " fits, or write SVG (-o NAME.svg)";
+  TStyle smaller = style;
+  while (smaller.module > 1 && !Fits(ExplainPictureSize(e, smaller))) --smaller.module;
+  if (Fits(ExplainPictureSize(e, smaller))) {
+    message += "--module " + std::to_string(smaller.module) + " fits, or write SVG (-o NAME.svg)";
   } else {
     message += "no --module fits: write SVG (-o NAME.svg)";
   }

@@ -1,4 +1,4 @@
-// ecc200: writes Data Matrix (ECC200) symbols as PNG, SVG, PBM or text.
+// ecc200: writes Data Matrix (ECC200) symbols as PNG, SVG, PDF, EPS, PBM or text.
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,7 +16,6 @@
 #include "Message.h"
 #include "Output.h"
 #include "PictureLimit.h"
-#include "Render.h"
 #include "Signals.h"
 #include "Text.h"
 #include "ToolError.h"
@@ -28,7 +27,7 @@ namespace {
 // PNG for anything else. Refuses to send a binary image to a terminal.
 TFormat ChooseFormat(const TOptions& o, bool terminal) {
   const TFormat format = o.format.value_or(terminal ? TFormat::Text : TFormat::PNG);
-  if (terminal && (format == TFormat::PNG || format == TFormat::PBM)) {
+  if (terminal && (format == TFormat::PNG || format == TFormat::PBM || format == TFormat::PDF)) {
     throw ToolError(
         kExitUsage,
         "will not write a binary image to a terminal: give -o FILE or redirect the output");
@@ -60,6 +59,8 @@ std::string Extension(TFormat format) {
     case TFormat::PNG: return ".png";
     case TFormat::SVG: return ".svg";
     case TFormat::PBM: return ".pbm";
+    case TFormat::PDF: return ".pdf";
+    case TFormat::EPS: return ".eps";
     case TFormat::Text:
     case TFormat::Matrix:
     case TFormat::Codewords: break;
@@ -70,8 +71,10 @@ std::string Extension(TFormat format) {
 int RunSingle(const TOptions& o) {
   if (o.info) {
     const TData data = ReadInput(o);
-    WriteStandardOutput(o.split ? DescribeSymbols(data.bytes, data.options, data.eciInfo)
-                                : DescribeSymbol(data.bytes, data.options, data.eciInfo));
+    TStyle drawing = o.style;  // the X-dimension reached in the format asked (PNG by default)
+    drawing.format = LibraryFormat(o.format.value_or(TFormat::PNG));
+    WriteStandardOutput(o.split ? DescribeSymbols(data.bytes, data.options, data.eciInfo, drawing)
+                                : DescribeSymbol(data.bytes, data.options, data.eciInfo, drawing));
     return kExitOk;
   }
   const bool toStandardOutput = o.output == "-";

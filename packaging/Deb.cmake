@@ -10,10 +10,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Data Matrix (ECC200) encoder: library, to
 set(CPACK_PACKAGE_DESCRIPTION "Turns bytes into Data Matrix symbols of the ECC200 kind (ISO/IEC 16022),
 with all six encodation schemes mixed for the smallest symbol.
 
-This package holds the shared and static library libecc200 with its C++20
-and C headers, CMake and pkg-config files and a Python module; the
-command-line tool ecc200, which writes PNG, SVG, PBM or text; and the
-window ecc200-demo.")
+This package holds the shared and static libraries libecc200 (the encoder)
+and libecc200_render (PNG, SVG, PDF, EPS, PBM and text, in memory) with
+their C++20 and C headers, CMake and pkg-config files and a Python module;
+the command-line tool ecc200, which writes those formats, sized in
+millimetres for a printer's resolution; and the window ecc200-demo.")
 set(ECC200_PACKAGE_CONTACT "ecc200 maintainers <ecc200@localhost>" CACHE STRING
     "Maintainer field of the .deb")
 set(CPACK_PACKAGE_CONTACT "${ECC200_PACKAGE_CONTACT}")
@@ -26,8 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The window's labels are Chinese: a CJK font. The tool's explain pictures
-# as PNG want cairo, which it loads only for them. The Python module needs
+# The window's labels are Chinese: a CJK font. The explain pictures as PNG
+# (the renderer's, and so the tool's) want cairo, loaded only for them. The Python module needs
 # python3, the rest does not.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk, libcairo2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS python3)

@@ -5,7 +5,9 @@
 #  2. examples/consumer built outside the project, by find_package (shared
 #     and static) and by pkg-config, in C++, C and Python:
 #     each prints the same matrix as `ecc200 --format matrix TEXT`, and
-#     fails as the tool does when the text does not fit.
+#     fails as the tool does when the text does not fit; the label programs
+#     draw PNG, SVG, PDF and EPS in memory through the renderer, byte for
+#     byte the tool's files, which the decoders read.
 #  3. tests/capi/capi_test.c (C99) and pytest (python/tests) against the
 #     installed tree.
 #  4. The man page names every option of --help; the desktop entry
@@ -41,7 +43,9 @@ step "cmake --install $BUILD --prefix (scratch)"
 P=$WORK/prefix
 cmake --install "$BUILD" --prefix "$P" >/dev/null
 for f in include/ecc200/ECC200.h include/ecc200/ecc200_c.h include/ecc200/Export.h \
+    include/ecc200/Render.h include/ecc200/ecc200_render.h \
     "$LIBDIR/libecc200.a" "$LIBDIR/libecc200.so" "$LIBDIR/libecc200.so.1" \
+    "$LIBDIR/libecc200_render.a" "$LIBDIR/libecc200_render.so.1" "$LIBDIR/pkgconfig/ecc200_render.pc" \
     "$LIBDIR/cmake/ecc200/ecc200-config.cmake" "$LIBDIR/cmake/ecc200/ecc200-config-version.cmake" \
     "$LIBDIR/pkgconfig/ecc200.pc" lib/python3/dist-packages/ecc200/__init__.py \
     bin/ecc200 bin/ecc200-demo share/man/man1/ecc200.1.gz share/applications/ecc200-demo.desktop \
@@ -56,8 +60,10 @@ for h in "$P"/include/ecc200/*.h; do
   echo "#include <ecc200/$(basename "$h")>" | c++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$P/include" -x c++ - \
     || fail "ecc200/$(basename "$h") does not compile on its own"
 done
-echo '#include <ecc200/ecc200_c.h>' | cc -std=c99 -pedantic-errors -fsyntax-only -Wall -Wextra -Werror -I"$P/include" -x c - \
-  || fail "ecc200/ecc200_c.h is not C99"
+for h in ecc200_c.h ecc200_render.h; do
+  echo "#include <ecc200/$h>" | cc -std=c99 -pedantic-errors -fsyntax-only -Wall -Wextra -Werror -I"$P/include" -x c - \
+    || fail "ecc200/$h is not C99"
+done
 
 # --- 2. The consumer, three ways ---------------------------------------------
 step "examples/consumer: find_package (shared, static) and pkg-config"
@@ -65,21 +71,32 @@ cmake -S examples/consumer -B "$WORK/consumer-cmake" -DCMAKE_PREFIX_PATH="$P" -D
 cmake --build "$WORK/consumer-cmake" >/dev/null
 found=$(sed -n 's/^ecc200_DIR:PATH=//p' "$WORK/consumer-cmake/CMakeCache.txt")
 [[ $found == "$P/$LIBDIR/cmake/ecc200" ]] || fail "find_package took $found"
-for program in matrix matrix_c; do
+for program in matrix matrix_c label label_c; do
   readelf -d "$WORK/consumer-cmake/$program" | grep -q 'NEEDED.*\[libecc200.so.1\]' \
     || fail "$program does not load libecc200.so.1"
   if readelf -d "$WORK/consumer-cmake/${program}_static" | grep -q libecc200; then
     fail "${program}_static loads libecc200.so"
   fi
 done
+for program in label label_c; do
+  readelf -d "$WORK/consumer-cmake/$program" | grep -q 'NEEDED.*\[libecc200_render.so.1\]' \
+    || fail "$program does not load libecc200_render.so.1"
+done
+# The encoder alone needs no libpng: neither the library nor its matrix programs load it.
+for elf in "$P/$LIBDIR/libecc200.so.1" "$WORK/consumer-cmake/matrix" "$WORK/consumer-cmake/matrix_c"; do
+  if readelf -d "$elf" | grep -qE 'NEEDED.*(libpng|libz)'; then fail "$elf loads libpng or zlib"; fi
+done
 # By pkg-config, the commands of the README.
 export PKG_CONFIG_PATH=$P/$LIBDIR/pkgconfig
 mkdir "$WORK/consumer-pc"
-cp examples/consumer/main.cpp examples/consumer/matrix.c "$WORK/consumer-pc"
+cp examples/consumer/main.cpp examples/consumer/matrix.c examples/consumer/label.cpp \
+  examples/consumer/label.c "$WORK/consumer-pc"
 (
 cd "$WORK/consumer-pc"
 c++ -std=c++20 main.cpp $(pkg-config --cflags --libs ecc200) -o matrix
 cc -std=c99 matrix.c $(pkg-config --cflags --libs ecc200) -o matrix_c
+c++ -std=c++20 label.cpp $(pkg-config --cflags --libs ecc200_render) -o label
+cc -std=c99 label.c $(pkg-config --cflags --libs ecc200_render) -o label_c
 )
 
 consumers=(
@@ -114,10 +131,35 @@ for consumer in "${consumers[@]}"; do
 done
 echo "   ${#consumers[@]} consumers x ${#texts[@]} texts: the tool's matrix; failures alike"
 
+# Drawn in memory by C++ and C through the renderer: 0.5 mm a module at
+# 300 dpi, the same bytes as the tool's files (PNG, SVG, PDF, EPS), and
+# read back by libdmtx (the PDF rasterised by pdftoppm first).
+labels=(
+  "$WORK/consumer-cmake/label" "$WORK/consumer-cmake/label_c"
+  "$WORK/consumer-cmake/label_static" "$WORK/consumer-cmake/label_c_static"
+  "env LD_LIBRARY_PATH=$P/$LIBDIR $WORK/consumer-pc/label"
+  "env LD_LIBRARY_PATH=$P/$LIBDIR $WORK/consumer-pc/label_c"
+)
+for format in png svg pdf eps; do
+  "$P/bin/ecc200" --xdim 0.5mm --dpi 300 -o "$WORK/want.$format" "Label 2027"
+  for label in "${labels[@]}"; do
+    $label "Label 2027" "$WORK/got.$format" >/dev/null || fail "$label: $format failed"
+    cmp -s "$WORK/want.$format" "$WORK/got.$format" || fail "$label: not the tool's $format"
+  done
+done
+"$WORK/consumer-cmake/label" "Label 2027" "$WORK/got.png" >"$WORK/label.out"
+grep -qx '0.5080 mm a module, 9.14 x 9.14 mm' "$WORK/label.out" || fail "label says $(cat "$WORK/label.out")"
+[[ $(dmtxread -N1 "$WORK/got.png") == "Label 2027" ]] || fail "the label's PNG does not read back"
+pdftoppm -r 300 -gray "$WORK/got.pdf" "$WORK/page"
+[[ $(dmtxread -N1 "$WORK/page-1.pgm") == "Label 2027" ]] || fail "the label's PDF does not read back"
+status=0; "$WORK/consumer-cmake/label_c" "$long" "$WORK/long.png" >/dev/null 2>"$WORK/err" || status=$?
+[[ $status -eq 1 ]] && grep -q 'the data do not fit' "$WORK/err" || fail "label_c: status $status for a text too long"
+echo "   ${#labels[@]} label programs x 4 formats: the tool's files, in memory"
+
 # --- 3. The C interface and Python, installed ----------------------------------
 step "tests/capi/capi_test.c, C99, by pkg-config"
 cc -std=c99 -pedantic-errors -Wall -Wextra -Werror -DECC200_EXPECTED_VERSION="\"$VERSION\"" \
-  tests/capi/capi_test.c $(pkg-config --cflags --libs ecc200) -pthread -o "$WORK/capi_test"
+  tests/capi/capi_test.c $(pkg-config --cflags --libs ecc200_render) -pthread -o "$WORK/capi_test"
 LD_LIBRARY_PATH=$P/$LIBDIR "$WORK/capi_test"
 
 step "pytest python/tests"
@@ -157,17 +199,20 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$WORK/deb-files"
 for f in /usr/include/ecc200/ECC200.h /usr/include/ecc200/ecc200_c.h \
     "/usr/$LIBDIR/libecc200.so.$VERSION" "/usr/$LIBDIR/libecc200.so.1" "/usr/$LIBDIR/libecc200.so" \
     "/usr/$LIBDIR/libecc200.a" "/usr/$LIBDIR/cmake/ecc200/ecc200-config.cmake" \
-    "/usr/$LIBDIR/pkgconfig/ecc200.pc" /usr/lib/python3/dist-packages/ecc200/__init__.py \
+    "/usr/$LIBDIR/libecc200_render.so.1" "/usr/$LIBDIR/libecc200_render.a" \
+    "/usr/$LIBDIR/pkgconfig/ecc200.pc" "/usr/$LIBDIR/pkgconfig/ecc200_render.pc" \
+    /usr/lib/python3/dist-packages/ecc200/__init__.py \
     /usr/bin/ecc200 /usr/bin/ecc200-demo /usr/share/man/man1/ecc200.1.gz \
     /usr/share/applications/ecc200-demo.desktop /usr/share/icons/hicolor/48x48/apps/ecc200-demo.png; do
   grep -qxF -- "$f" "$WORK/deb-files" || fail ".deb lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 depends_names=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
-for d in libc6 libstdc++6 libgcc-s1 libqt6widgets6 libqt6gui6 libqt6core6; do
+for d in libc6 libstdc++6 libgcc-s1 libqt6widgets6 libqt6gui6 libqt6core6 libpng16-16 zlib1g; do
   grep -qxF -- "$d" <<<"$depends_names" || fail ".deb Depends lacks $d: $depends"
 done
 dpkg-deb -I "$deb" shlibs | grep -qE "^libecc200 1 ecc200( |$)" || fail ".deb declares no shlibs for libecc200.so.1"
+dpkg-deb -I "$deb" shlibs | grep -qE "^libecc200_render 1 ecc200( |$)" || fail ".deb declares no shlibs for libecc200_render.so.1"
 # The prefix written into the .pc is the package's.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/$LIBDIR/pkgconfig/ecc200.pc" | grep -qx 'prefix=/usr' \
   || fail "the .deb's ecc200.pc does not say prefix=/usr"
@@ -185,7 +230,7 @@ done < <(find "$WORK/root" -type f \( -path '*/bin/*' -o -name '*.so*' \))
 "$WORK/root/usr/bin/ecc200" --format matrix "Hello, world" | cmp -s - <("$P/bin/ecc200" --format matrix "Hello, world") \
   || fail "the packaged tool draws another symbol"
 loaded=$(env -u LD_LIBRARY_PATH PYTHONPATH="$WORK/root/usr/lib/python3/dist-packages" "$PYTHON" -c \
-  'import ecc200; assert ecc200.encode("x").rows == 10; print(ecc200._lib._name)')
+  'import ecc200; assert ecc200.encode("x").png()[:4] == b"\x89PNG"; print(ecc200._lib._name)')
 [[ $(realpath "$loaded") == "$WORK/root/usr/$LIBDIR/libecc200.so.$VERSION" ]] \
   || fail "the packaged module loaded $loaded"
 

@@ -5,33 +5,37 @@
     symbol = ecc200.encode("Hello, world")          # str is text: Latin-1, or UTF-8 under ECI 26
     symbol.rows, symbol.cols                        # 16, 16
     symbol.modules                                  # rows * cols bytes, row by row, 1 dark
-    symbol.save("hello.png")                        # PNG or SVG, by the extension
+    symbol.save("hello.png")                        # PNG, SVG, PDF, EPS or PBM, by the extension
+    symbol.render("pdf", xdim=0.5)                  # bytes of a PDF, 0.5 mm a module
     ecc200.encode(b"\\x00\\x01", rectangular=True)    # bytes as they are
     ecc200.encode("日本", eci=20).eci               # 20: the text in Shift JIS
 
 A failure raises EncodeError (a ValueError) with the library's code and
 message: ErrorCode.CAPACITY when the data fit no symbol allowed.
 
-The module needs libecc200.so.1. It looks, in this order, at the path in
-the environment variable ECC200_LIBRARY (and only there when it is set),
-next to its own installed place (LIBDIR of the same prefix), then where the
-dynamic loader looks (LD_LIBRARY_PATH, /etc/ld.so.conf).
+The module needs libecc200.so.1, and libecc200_render.so.1 to draw. It
+looks, in this order, at the path in the environment variable ECC200_LIBRARY
+(and only there when it is set; the renderer beside it), next to its own
+installed place (LIBDIR of the same prefix), then where the dynamic loader
+looks (LD_LIBRARY_PATH, /etc/ld.so.conf). The renderer is loaded when first
+needed.
 """
 
 import ctypes
 import ctypes.util
 import enum
 import os
-import struct
 import tempfile
-import zlib
 
-__all__ = ["encode", "Symbol", "EncodeError", "ErrorCode", "SCHEMES", "SHAPES", "version"]
+__all__ = ["encode", "Symbol", "EncodeError", "ErrorCode", "SCHEMES", "SHAPES", "FORMATS",
+           "version"]
 
 SCHEMES = ("auto", "ascii", "c40", "text", "x12", "edifact", "base256")
 SHAPES = ("square", "rectangle", "any")
 _ORDERS144 = ("iso", "compat")
 _PADS = ("iso", "plain")
+FORMATS = ("png", "svg", "pdf", "eps", "pbm", "text", "matrix")  # ecc200_format's order
+_EXTENSIONS = {".png": "png", ".svg": "svg", ".pdf": "pdf", ".eps": "eps", ".pbm": "pbm"}
 
 
 class ErrorCode(enum.IntEnum):
@@ -46,6 +50,7 @@ class ErrorCode(enum.IntEnum):
     INVALID_OPTION = 7
     GS1 = 8
     CHARSET = 9
+    RENDER_FAILED = 10
     ARGUMENT = 100
     OUT_OF_MEMORY = 101
     INTERNAL = 102
@@ -64,23 +69,26 @@ class EncodeError(ValueError):
         self.message = message
 
 
-def _load_library():
+def _load_library(render=False):
     explicit = os.environ.get("ECC200_LIBRARY")
     if explicit:
+        if render:
+            explicit = os.path.join(os.path.dirname(explicit),
+                                    os.path.basename(explicit).replace("libecc200", "libecc200_render"))
         candidates = [explicit]
     else:
         candidates = []
-        soname = "libecc200.so.1"
+        soname = "libecc200_render.so.1" if render else "libecc200.so.1"
         try:
             from . import _location  # written by cmake --install
 
             here = os.path.dirname(os.path.realpath(__file__))
-            soname = _location.SONAME
+            soname = _location.RENDER_SONAME if render else _location.SONAME
             candidates.append(os.path.normpath(os.path.join(here, _location.LIBDIR, soname)))
         except ImportError:
             pass
         candidates.append(soname)
-        found = ctypes.util.find_library("ecc200")
+        found = ctypes.util.find_library("ecc200_render" if render else "ecc200")
         if found:
             candidates.append(found)
     failures = []
@@ -92,9 +100,11 @@ def _load_library():
             return ctypes.CDLL(candidate)
         except OSError as e:
             failures.append(str(e))
+    name = "libecc200_render" if render else "libecc200"
     raise ImportError(
-        "ecc200: cannot load libecc200 (" + "; ".join(failures) + "); "
+        f"ecc200: cannot load {name} (" + "; ".join(failures) + "); "
         "set ECC200_LIBRARY to the path of libecc200.so.1"
+        + (", with libecc200_render.so.1 beside it" if render else "")
     )
 
 
@@ -104,9 +114,19 @@ class _Options(ctypes.Structure):
         (name, ctypes.c_int)
         for name in (
             "scheme", "shape", "rows", "cols", "dmre", "order144", "gs1", "gs_separator",
-            "eci", "reader_init", "append_index", "append_count", "append_file_id1",
+            "has_eci", "eci", "reader_init", "append_index", "append_count", "append_file_id1",
             "append_file_id2", "pads",
         )
+    ]
+
+
+class _RenderOptions(ctypes.Structure):
+    # ecc200_render_options in ecc200_render.h; every 0 a default.
+    _fields_ = [
+        ("format", ctypes.c_int), ("module", ctypes.c_int), ("xdim_mm", ctypes.c_double),
+        ("dpi", ctypes.c_int), ("quiet", ctypes.c_int), ("fg", ctypes.c_char_p),
+        ("bg", ctypes.c_char_p), ("reverse", ctypes.c_int), ("rotate", ctypes.c_int),
+        ("dots", ctypes.c_double), ("ansi", ctypes.c_int),
     ]
 
 
@@ -139,6 +159,26 @@ _lib.ecc200_symbol_codewords.argtypes = [
 ]
 _lib.ecc200_symbol_free.restype = None
 _lib.ecc200_symbol_free.argtypes = [ctypes.c_void_p]
+
+
+_render_lib = None
+
+
+def _renderer():
+    """libecc200_render, loaded on first use (encoding alone does not need it)."""
+    global _render_lib
+    if _render_lib is None:
+        lib = _load_library(render=True)
+        lib.ecc200_render_modules.restype = ctypes.c_int
+        lib.ecc200_render_modules.argtypes = [
+            ctypes.c_char_p, ctypes.c_int, ctypes.c_int, ctypes.POINTER(_RenderOptions),
+            ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte)), ctypes.POINTER(ctypes.c_size_t),
+            ctypes.POINTER(_Error),
+        ]
+        lib.ecc200_free.restype = None
+        lib.ecc200_free.argtypes = [ctypes.c_void_p]
+        _render_lib = lib
+    return _render_lib
 
 
 def version():
@@ -177,69 +217,63 @@ class Symbol:
             for r in range(self.rows)
         )
 
+    def render(self, format="png", *, module=8, quiet=2, fg="#000000", bg="#ffffff", xdim=None,
+               dpi=None, reverse=False, rotate=0, dots=None):
+        """The symbol drawn by libecc200_render, as bytes: format "png", "svg", "pdf",
+        "eps", "pbm", "text" or "matrix"; `module` pixels a module, or an X-dimension
+        `xdim` in mm (PNG and PBM: whole dots at `dpi`, 300 by default); `quiet`
+        light modules around; colours "#rrggbb", "#rrggbbaa", bg also
+        "transparent"; `reverse` light on dark; `rotate` 0, 90, 180 or 270 degrees
+        clockwise; `dots` the diameter of round modules, a fraction of a module.
+        Bad options raise ValueError with the library's message."""
+        _check_drawing(module, quiet)
+        options = _RenderOptions()
+        options.format = _choice("format", format, FORMATS)
+        options.module = module
+        options.quiet = quiet if quiet > 0 else -1  # ECC200_NO_QUIET_ZONE
+        options.fg = fg.encode()
+        options.bg = bg.encode()
+        options.xdim_mm = xdim or 0
+        options.dpi = dpi or 0
+        options.reverse = bool(reverse)
+        options.rotate = rotate
+        options.dots = dots or 0
+        lib = _renderer()
+        data = ctypes.POINTER(ctypes.c_ubyte)()
+        size = ctypes.c_size_t()
+        error = _Error()
+        status = lib.ecc200_render_modules(bytes(self.modules), self.rows, self.cols,
+                                           ctypes.byref(options), ctypes.byref(data),
+                                           ctypes.byref(size), ctypes.byref(error))
+        message = error.message.decode("utf-8", "replace")
+        if status == ErrorCode.INVALID_OPTION:
+            raise ValueError(message)
+        if status != 0:
+            raise EncodeError(status, message)
+        try:
+            return ctypes.string_at(data, size.value)
+        finally:
+            lib.ecc200_free(data)
+
     def svg(self, module=8, quiet=2, fg="#000000", bg="#ffffff"):
         """SVG text: a path of the dark runs of each row, the viewBox in modules,
         `module` pixels a module and `quiet` light modules around."""
-        _check_drawing(module, quiet)
-        width, height = self.cols + 2 * quiet, self.rows + 2 * quiet
-        runs = []
-        for r in range(self.rows):
-            row = self.modules[r * self.cols:(r + 1) * self.cols]
-            c = 0
-            while c < self.cols:
-                if row[c]:
-                    start = c
-                    while c < self.cols and row[c]:
-                        c += 1
-                    runs.append(f"M{start + quiet},{r + quiet}h{c - start}v1h-{c - start}z")
-                else:
-                    c += 1
-        return (
-            f'<svg xmlns="http://www.w3.org/2000/svg" width="{width * module}" '
-            f'height="{height * module}" viewBox="0 0 {width} {height}" shape-rendering="crispEdges">'
-            f'<rect width="{width}" height="{height}" fill="{bg}"/>'
-            f'<path fill="{fg}" d="{"".join(runs)}"/></svg>\n'
-        )
+        return self.render("svg", module=module, quiet=quiet, fg=fg, bg=bg).decode()
 
     def png(self, module=8, quiet=2):
-        """PNG bytes: a 1-bit grey image, black on white, `module` pixels a
+        """PNG bytes: a 1-bit palette image, black on white, `module` pixels a
         module and `quiet` light modules around."""
-        _check_drawing(module, quiet)
-        width = (self.cols + 2 * quiet) * module
-        height = (self.rows + 2 * quiet) * module
-        pad = (-width) % 8  # bits that fill up the last byte of a row
-        light_row = b"\x00" + b"\xff" * ((width + pad) // 8)
-        rows = [light_row] * (quiet * module)
-        for r in range(self.rows):
-            # 1 is white in a grey image: light modules are 1 bits.
-            bits = "1" * (quiet * module)
-            bits += "".join(
-                ("0" if m else "1") * module for m in self.modules[r * self.cols:(r + 1) * self.cols]
-            )
-            bits += "1" * (quiet * module + pad)
-            rows += [b"\x00" + int(bits, 2).to_bytes(len(bits) // 8, "big")] * module
-        rows += [light_row] * (quiet * module)
+        return self.render("png", module=module, quiet=quiet)
 
-        def chunk(kind, body):
-            return (struct.pack(">I", len(body)) + kind + body
-                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-        return (b"\x89PNG\r\n\x1a\n"
-                + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-                + chunk(b"IEND", b""))
-
-    def save(self, path, module=8, quiet=2):
-        """Writes PNG (.png) or SVG (.svg), by the extension of path; the file
-        is replaced whole or left as it was."""
+    def save(self, path, module=8, quiet=2, **options):
+        """Writes PNG, SVG, PDF, EPS or PBM by the extension of path (.png, .svg,
+        .pdf, .eps, .pbm), drawn as render() draws; the file is replaced whole or
+        left as it was."""
         path = os.fspath(path)
         extension = os.path.splitext(path)[1].lower()
-        if extension == ".png":
-            content = self.png(module, quiet)
-        elif extension == ".svg":
-            content = self.svg(module, quiet).encode()
-        else:
-            raise ValueError(f"{path}: the extension says neither .png nor .svg")
+        if extension not in _EXTENSIONS:
+            raise ValueError(f"{path}: the extension is none of {', '.join(_EXTENSIONS)}")
+        content = self.render(_EXTENSIONS[extension], module=module, quiet=quiet, **options)
         directory = os.path.dirname(os.path.abspath(path))
         fd, temporary = tempfile.mkstemp(dir=directory, prefix=".ecc200-")
         try:
@@ -263,6 +297,7 @@ def _check_drawing(module, quiet):
         raise ValueError(f"module {module!r}: a whole number of pixels, 1 or more")
     if not isinstance(quiet, int) or quiet < 0:
         raise ValueError(f"quiet {quiet!r}: a whole number of modules, 0 or more")
+    return module, quiet
 
 
 def _choice(name, value, choices):
@@ -334,6 +369,7 @@ def encode(data, scheme="auto", rectangular=False, size=None, gs1=False, eci=Non
     options.gs_separator = bool(gs_separator)
     options.reader_init = bool(reader_init)
     if eci is not None:
+        options.has_eci = 1
         options.eci = eci
     if append is not None:
         if len(append) not in (2, 4):

@@ -142,7 +142,8 @@ def test_argument_errors(call, error):
 
 
 def read_png(content):
-    """Width, height and pixel rows (1 light, 0 dark) of a 1-bit grey PNG."""
+    """Width, height and pixel rows (1 light, 0 dark) of a 1-bit palette PNG
+    whose entry 0 is white and 1 black."""
     assert content[:8] == b"\x89PNG\r\n\x1a\n"
     pos, chunks = 8, {}
     while pos < len(content):
@@ -153,7 +154,8 @@ def read_png(content):
         chunks[kind] = chunks.get(kind, b"") + body
         pos += 12 + length
     width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
-    assert (depth, colour, interlace) == (1, 0, 0)
+    assert (depth, colour, interlace) == (1, 3, 0)
+    assert chunks[b"PLTE"] == b"\xff\xff\xff\x00\x00\x00"
     raw = zlib.decompress(chunks[b"IDAT"])
     stride = (width + 7) // 8 + 1
     assert len(raw) == stride * height
@@ -162,7 +164,7 @@ def read_png(content):
         line = raw[y * stride:(y + 1) * stride]
         assert line[0] == 0  # no filter
         bits = "".join(f"{b:08b}" for b in line[1:])[:width]
-        rows.append([int(b) for b in bits])
+        rows.append([1 - int(b) for b in bits])
     return width, height, rows
 
 
@@ -185,10 +187,10 @@ def svg_modules(text):
     root = ET.fromstring(text)
     _, _, width, height = (int(v) for v in root.get("viewBox").split())
     grid = [[0] * width for _ in range(height)]
-    path = root.find("{http://www.w3.org/2000/svg}path").get("d")
+    path = "".join(p.get("d") for p in root.iter("{http://www.w3.org/2000/svg}path"))
     for run in filter(None, path.split("z")):
         start, rest = run[1:].split("h", 1)
-        x, y = (int(v) for v in start.split(","))
+        x, y = (int(v) for v in start.split())
         n = int(rest.split("v")[0])
         for i in range(n):
             grid[y][x + i] = 1
@@ -219,6 +221,33 @@ def test_saved_png_reads_back(tmp_path):
     run = subprocess.run([reader, str(path)], capture_output=True, check=True, timeout=60)
     # Text in ISO/IEC 8859-1, the default interpretation: its Latin-1 bytes.
     assert run.stdout == data.encode("latin-1")
+
+
+# Every format through the C interface's renderer: its start, and the page or
+# box the size asks for (0.5 mm a module: 20 modules are 10 mm, 28.3465 pt).
+@pytest.mark.parametrize("format,start,size", [
+    ("pdf", b"%PDF-1.4", b"/MediaBox [0 0 28.3465 28.3465]"),
+    ("eps", b"%!PS-Adobe-3.0 EPSF-3.0", b"%%HiResBoundingBox: 0 0 28.3465 28.3465"),
+    ("svg", b"<?xml", b'width="10mm" height="10mm"'),
+    ("pbm", b"P4\n120 120\n", b""),  # 6 dots a module at 300 dpi: 0.508 mm
+])
+def test_render_formats(format, start, size, tmp_path):
+    symbol = ecc200.encode(b"Hello, world")  # 16 x 16
+    content = symbol.render(format, xdim=0.5)
+    assert content.startswith(start) and size in content
+    symbol.save(tmp_path / f"s.{format}", xdim=0.5)
+    assert (tmp_path / f"s.{format}").read_bytes() == content
+
+
+def test_render_options_are_checked():
+    symbol = ecc200.encode(b"A")
+    with pytest.raises(ValueError, match="rotate 45"):
+        symbol.render(rotate=45)
+    with pytest.raises(ValueError, match="bg nope"):
+        symbol.render(bg="nope")
+    assert symbol.render("matrix", reverse=True) == "".join(
+        "".join("0" if m else "1" for m in symbol.modules[r * 10:(r + 1) * 10]) + "\n"
+        for r in range(10)).encode()
 
 
 def test_save_refuses_other_extensions(tmp_path):

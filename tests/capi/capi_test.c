@@ -4,6 +4,7 @@
  * library in the build tree (CTest) and against an installed tree
  * (scripts/test-install.sh). */
 #include <ecc200/ecc200_c.h>
+#include <ecc200/ecc200_render.h>
 
 #include <pthread.h>
 #include <stdio.h>
@@ -122,6 +123,7 @@ static void test_header_options(void) {
   ecc200_symbol_free(s);
 
   ecc200_options_init(&o);
+  o.has_eci = 1;
   o.eci = 26;
   o.scheme = ECC200_SCHEME_BASE256;
   CHECK(encode_text("\xc3\xa9t\xc3\xa9", &o, &s, NULL) == ECC200_OK);
@@ -186,6 +188,7 @@ static void test_text(void) {
   CHECK(ecc200_encode_text("\xe2\x82\xac", 3, &o, &s, NULL) == ECC200_OK);
   CHECK(ecc200_symbol_eci(s) == 26);
   ecc200_symbol_free(s);
+  o.has_eci = 1;
   o.eci = 20; /* Shift JIS */
   CHECK(ecc200_encode_text("\xe6\x97\xa5", 3, &o, &s, NULL) == ECC200_OK);
   cw = ecc200_symbol_codewords(s, NULL, NULL);
@@ -195,7 +198,8 @@ static void test_text(void) {
   o.eci = 3;
   CHECK(ecc200_encode_text("a\xe6\x97\xa5", 4, &o, &s, &error) == ECC200_ERROR_CHARSET && s == NULL);
   CHECK(strstr(error.message, "U+65E5") != NULL && strstr(error.message, "byte 2") != NULL);
-  o.eci = -1;
+  o.has_eci = 0;
+  o.eci = 0;
   CHECK(ecc200_encode_text("ab\xff", 3, &o, &s, &error) == ECC200_ERROR_CHARSET &&
         strstr(error.message, "byte 3") != NULL);
   CHECK(ecc200_encode_text(NULL, 0, NULL, &s, NULL) == ECC200_OK && s != NULL);
@@ -207,19 +211,19 @@ static void test_failures(void) {
   static char long_text[3200];
   static const struct {
     const char* name;
-    int scheme, shape, rows, cols, eci, gs1, order144;
+    int scheme, shape, rows, cols, has_eci, eci, gs1, order144;
     const char* text;
     ecc200_status want;
   } cases[] = {
-      {"too long for any symbol", 0, 0, 0, 0, -1, 0, 0, long_text, ECC200_ERROR_CAPACITY},
-      {"too long for 10x10", 0, 0, 10, 10, -1, 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", ECC200_ERROR_CAPACITY},
-      {"no 11x11 symbol", 0, 0, 11, 11, -1, 0, 0, "A", ECC200_ERROR_SIZE_CHOICE},
-      {"ECI beyond 999999", 0, 0, 0, 0, 1000000, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
-      {"scheme out of range", 7, 0, 0, 0, -1, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
-      {"negative scheme", -1, 0, 0, 0, -1, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
-      {"shape out of range", 0, 3, 0, 0, -1, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
-      {"order144 out of range", 0, 0, 0, 0, -1, 0, 2, "A", ECC200_ERROR_INVALID_OPTION},
-      {"GS1 data too short", 0, 0, 0, 0, -1, 1, 0, "(01)123", ECC200_ERROR_GS1},
+      {"too long for any symbol", 0, 0, 0, 0, 0, 0, 0, 0, long_text, ECC200_ERROR_CAPACITY},
+      {"too long for 10x10", 0, 0, 10, 10, 0, 0, 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", ECC200_ERROR_CAPACITY},
+      {"no 11x11 symbol", 0, 0, 11, 11, 0, 0, 0, 0, "A", ECC200_ERROR_SIZE_CHOICE},
+      {"ECI beyond 999999", 0, 0, 0, 0, 1, 1000000, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
+      {"scheme out of range", 7, 0, 0, 0, 0, 0, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
+      {"negative scheme", -1, 0, 0, 0, 0, 0, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
+      {"shape out of range", 0, 3, 0, 0, 0, 0, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
+      {"order144 out of range", 0, 0, 0, 0, 0, 0, 0, 2, "A", ECC200_ERROR_INVALID_OPTION},
+      {"GS1 data too short", 0, 0, 0, 0, 0, 0, 1, 0, "(01)123", ECC200_ERROR_GS1},
   };
   size_t k;
   memset(long_text, '7', sizeof long_text - 1); /* 3199 digits, 1600 codewords */
@@ -233,6 +237,7 @@ static void test_failures(void) {
     o.shape = cases[k].shape;
     o.rows = cases[k].rows;
     o.cols = cases[k].cols;
+    o.has_eci = cases[k].has_eci;
     o.eci = cases[k].eci;
     o.gs1 = cases[k].gs1;
     o.order144 = cases[k].order144;
@@ -273,6 +278,135 @@ static void test_messages(void) {
         error.code == ECC200_ERROR_ARGUMENT && strstr(error.message, "symbol") != NULL);
   CHECK(ecc200_encode(NULL, 5, NULL, &s, &error) == ECC200_ERROR_ARGUMENT &&
         strstr(error.message, "data") != NULL && s == NULL);
+}
+
+/* A struct of zeros is the defaults; an ECI needs has_eci, ECI 0 included. */
+static void test_zero_options(void) {
+  ecc200_options zero, init;
+  ecc200_symbol *a = NULL, *b = NULL;
+  ecc200_error error;
+  const unsigned char* cw;
+  memset(&zero, 0, sizeof zero);
+  ecc200_options_init(&init);
+  CHECK(memcmp(&zero, &init, sizeof zero) == 0);
+  CHECK(encode_text("Hello, world", &zero, &a, NULL) == ECC200_OK);
+  CHECK(encode_text("Hello, world", NULL, &b, NULL) == ECC200_OK);
+  CHECK(a != NULL && b != NULL && memcmp(ecc200_symbol_modules(a), ecc200_symbol_modules(b), 256) == 0);
+  ecc200_symbol_free(a);
+  ecc200_symbol_free(b);
+
+  zero.eci = 26; /* without has_eci: refused, not silently dropped */
+  CHECK(encode_text("x", &zero, &a, &error) == ECC200_ERROR_INVALID_OPTION && a == NULL &&
+        strstr(error.message, "has_eci") != NULL);
+  zero.has_eci = 1;
+  zero.eci = 0;
+  CHECK(encode_text("x", &zero, &a, NULL) == ECC200_OK);
+  cw = ecc200_symbol_codewords(a, NULL, NULL);
+  CHECK(cw != NULL && cw[0] == 241 && cw[1] == 1); /* ECI 0 */
+  ecc200_symbol_free(a);
+}
+
+static void test_status_text(void) {
+  CHECK(strcmp(ecc200_status_text(ECC200_OK), "ok") == 0);
+  CHECK(strstr(ecc200_status_text(ECC200_ERROR_CAPACITY), "do not fit") != NULL);
+  CHECK(strstr(ecc200_status_text(ECC200_ERROR_RENDER_FAILED), "drawing") != NULL);
+  CHECK(strstr(ecc200_status_text(ECC200_ERROR_OUT_OF_MEMORY), "memory") != NULL);
+  CHECK(strcmp(ecc200_status_text(55), "unknown status") == 0);
+}
+
+static unsigned long big_endian(const unsigned char* p) {
+  return (unsigned long)p[0] << 24 | (unsigned long)p[1] << 16 | (unsigned long)p[2] << 8 | p[3];
+}
+
+/* Every format into a buffer of the library's, the options zero by default. */
+static void test_render(void) {
+  static const struct {
+    int format;
+    const char* start;
+  } formats[] = {
+      {ECC200_FORMAT_PNG, "\x89PNG\r\n\x1a\n"},
+      {ECC200_FORMAT_SVG, "<?xml"},
+      {ECC200_FORMAT_PDF, "%PDF-"},
+      {ECC200_FORMAT_EPS, "%!PS-Adobe-3.0 EPSF-3.0"},
+      {ECC200_FORMAT_PBM, "P4\n20 20\n"},
+      {ECC200_FORMAT_TEXT, "  "},
+      {ECC200_FORMAT_MATRIX, "1010101010101010\n1"},
+  };
+  ecc200_symbol* s = NULL;
+  ecc200_render_options o;
+  ecc200_error error;
+  unsigned char* data = NULL;
+  size_t size = 0, k;
+  CHECK(encode_text("Hello, world", NULL, &s, NULL) == ECC200_OK);
+  for (k = 0; k < sizeof formats / sizeof formats[0]; ++k) {
+    memset(&o, 0, sizeof o);
+    o.format = formats[k].format;
+    if (o.format == ECC200_FORMAT_PBM) o.module = 1;
+    if (ecc200_render(s, &o, &data, &size, &error) != ECC200_OK) {
+      fprintf(stderr, "format %d: %s\n", o.format, error.message);
+      ++failures;
+      continue;
+    }
+    CHECK(size > strlen(formats[k].start) && data[size] == '\0');
+    CHECK(memcmp(data, formats[k].start, strlen(formats[k].start)) == 0);
+    if (o.format == ECC200_FORMAT_PNG) {
+      /* (16 + 2 * 2) modules of 8 pixels */
+      CHECK(big_endian(data + 16) == 160 && big_endian(data + 20) == 160);
+    }
+    ecc200_free(data);
+  }
+  /* options NULL are the defaults too */
+  CHECK(ecc200_render(s, NULL, &data, &size, NULL) == ECC200_OK && memcmp(data, "\x89PNG", 4) == 0);
+  ecc200_free(data);
+
+  /* 0.4 mm at 300 dpi: 5 dots a module, and pHYs says 11811 dots a metre */
+  memset(&o, 0, sizeof o);
+  o.xdim_mm = 0.4;
+  o.dpi = 300;
+  o.quiet = ECC200_NO_QUIET_ZONE;
+  CHECK(ecc200_render(s, &o, &data, &size, NULL) == ECC200_OK);
+  CHECK(big_endian(data + 16) == 80);
+  for (k = 8; k + 12 < size; ++k) {
+    if (memcmp(data + k, "pHYs", 4) == 0) break;
+  }
+  CHECK(k + 12 < size && big_endian(data + k + 4) == 11811 && data[k + 12] == 1);
+  ecc200_free(data);
+
+  /* Bad options are named; the buffer stays NULL. */
+  memset(&o, 0, sizeof o);
+  o.rotate = 45;
+  data = (unsigned char*)&o;
+  CHECK(ecc200_render(s, &o, &data, &size, &error) == ECC200_ERROR_INVALID_OPTION);
+  CHECK(data == NULL && size == 0 && strstr(error.message, "rotate 45") != NULL);
+  o.rotate = 0;
+  o.fg = "red";
+  CHECK(ecc200_render(s, &o, &data, &size, &error) == ECC200_ERROR_INVALID_OPTION &&
+        strstr(error.message, "fg red") != NULL);
+  o.fg = "#00000080";
+  o.bg = "transparent";
+  o.format = ECC200_FORMAT_EPS;
+  CHECK(ecc200_render(s, &o, &data, &size, &error) == ECC200_ERROR_INVALID_OPTION &&
+        strstr(error.message, "EPS") != NULL);
+  o.format = ECC200_FORMAT_PNG;
+  o.xdim_mm = 0.02;
+  CHECK(ecc200_render(s, &o, &data, &size, &error) == ECC200_ERROR_INVALID_OPTION &&
+        strstr(error.message, "below one dot") != NULL);
+  CHECK(ecc200_render(NULL, NULL, &data, &size, &error) == ECC200_ERROR_ARGUMENT && data == NULL);
+  CHECK(ecc200_render(s, NULL, NULL, &size, &error) == ECC200_ERROR_ARGUMENT);
+  ecc200_free(NULL);
+
+  /* Any matrix: a 2 x 3 one, one pixel a module, no quiet zone, as PBM. */
+  {
+    static const unsigned char modules[6] = {1, 0, 1, 0, 1, 1};
+    memset(&o, 0, sizeof o);
+    o.format = ECC200_FORMAT_PBM;
+    o.module = 1;
+    o.quiet = ECC200_NO_QUIET_ZONE;
+    CHECK(ecc200_render_modules(modules, 2, 3, &o, &data, &size, NULL) == ECC200_OK);
+    CHECK(size == 9 && memcmp(data, "P4\n3 2\n\xa0\x60", 9) == 0);
+    ecc200_free(data);
+  }
+  ecc200_symbol_free(s);
 }
 
 /* Threads that fail in different ways at once each read their own failure. */
@@ -330,6 +464,9 @@ int main(void) {
   test_text();
   test_failures();
   test_messages();
+  test_zero_options();
+  test_status_text();
+  test_render();
   test_threads();
   if (failures != 0) {
     fprintf(stderr, "%d check(s) failed\n", failures);

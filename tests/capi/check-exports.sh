@@ -1,5 +1,6 @@
 #!/bin/sh
-# What libecc200.so exports: its SONAME carries the major version; the
+# What libecc200.so (or libecc200_render.so) exports: its SONAME carries
+# the major version; the
 # public interface is there (the C functions and, by ECC200_API, the C++
 # functions and classes, exceptions included); nothing else of ours is
 # (hidden visibility keeps the internals in). The standard library's own
@@ -8,6 +9,7 @@
 # ECC200_API, which would leave it out of the shared library.
 #
 #   sh check-exports.sh path/to/libecc200.so.1 MAJOR path/to/include/ecc200
+#   sh check-exports.sh path/to/libecc200_render.so.1 MAJOR path/to/include/ecc200
 set -eu
 lib=$1
 major=$2
@@ -24,9 +26,10 @@ if [ -n "$unmarked" ]; then
   status=1
 fi
 
+name=$(basename "$lib" | sed 's/\.so.*//')
 soname=$(readelf -d "$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
-if [ "$soname" != "libecc200.so.$major" ]; then
-  echo "SONAME is '$soname', not libecc200.so.$major" >&2
+if [ "$soname" != "$name.so.$major" ]; then
+  echo "SONAME is '$soname', not $name.so.$major" >&2
   status=1
 fi
 
@@ -38,7 +41,19 @@ while IFS= read -r name; do
     echo "not exported: $name" >&2
     status=1
   fi
-done <<'NAMES'
+done <<NAMES
+$(if [ "$name" = libecc200_render ]; then cat <<'RENDER'
+ecc200::Render[abi:cxx11](ecc200::Symbol const&
+ecc200::Render[abi:cxx11](std::span
+ecc200::Measure(
+ecc200::RenderExplained[abi:cxx11](
+ecc200::ParseColour(
+ecc200::FormatName(
+ecc200_render
+ecc200_render_modules
+ecc200_free
+RENDER
+else cat <<'ENCODER'
 ecc200::EncodeECC200(ecc200::ByteArray const&, unsigned char, bool, ecc200::ByteArray&, int&, int&)
 ecc200::EncodeASCII(
 ecc200::AddErrorCorrection(
@@ -82,6 +97,9 @@ ecc200_symbol_cols
 ecc200_symbol_modules
 ecc200_symbol_codewords
 ecc200_symbol_free
+ecc200_status_text
+ENCODER
+fi)
 NAMES
 
 stray=$(printf '%s\n' "$exports" | grep -vE '^(ecc200::|ecc200_|(typeinfo|typeinfo name|vtable) for ecc200::|std::)' || true)
@@ -91,5 +109,5 @@ if [ -n "$stray$internal" ]; then
   printf '%s\n' "$stray" "$internal" | sed '/^$/d; s/^/  /' >&2
   status=1
 fi
-[ $status -eq 0 ] && echo "libecc200.so.$major exports $(printf '%s\n' "$exports" | wc -l) symbols, the public interface"
+[ $status -eq 0 ] && echo "$name.so.$major exports $(printf '%s\n' "$exports" | wc -l) symbols, the public interface"
 exit $status

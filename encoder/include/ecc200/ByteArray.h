@@ -37,6 +37,7 @@ enum class ErrorCode : std::uint8_t {
   InvalidOption,      // options out of range or that contradict each other
   Gs1,                // a GS1 element string that breaks GS1's rules
   Charset,            // text that is not UTF-8, or that an ECI's character set lacks
+  RenderFailed,       // a drawing library failed or is missing (Render.h)
 };
 
 // Base of every failure the encoder raises.

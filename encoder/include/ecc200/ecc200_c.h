@@ -1,14 +1,13 @@
 /* The C interface of the ecc200 encoder: bytes in, a Data Matrix (ECC200)
  * symbol out, as an opaque handle.
  *
- *   ecc200_options options;
- *   ecc200_options_init(&options);
+ *   ecc200_options options = {0};        all zero: the defaults
  *   options.shape = ECC200_SHAPE_RECTANGLE;
  *
  *   ecc200_error error;
  *   ecc200_symbol* symbol = NULL;
  *   if (ecc200_encode(data, length, &options, &symbol, &error) != ECC200_OK) {
- *     fprintf(stderr, "%d: %s\n", error.code, error.message);
+ *     fprintf(stderr, "%s: %s\n", ecc200_status_text(error.code), error.message);
  *   } else {
  *     const unsigned char* m = ecc200_symbol_modules(symbol);
  *     ... m[row * ecc200_symbol_cols(symbol) + col] is 1 for dark ...
@@ -39,7 +38,7 @@
 extern "C" {
 #endif
 
-/* What a call returns. 1 to 9 are ecc200::ErrorCode plus one, in its
+/* What a call returns. 1 to 10 are ecc200::ErrorCode plus one, in its
  * order; the rest are failures of the C interface itself. */
 typedef enum ecc200_status {
   ECC200_OK = 0,
@@ -52,6 +51,7 @@ typedef enum ecc200_status {
   ECC200_ERROR_INVALID_OPTION = 7,     /* options out of range or that contradict each other */
   ECC200_ERROR_GS1 = 8,                /* a GS1 element string that breaks GS1's rules */
   ECC200_ERROR_CHARSET = 9,            /* text not UTF-8, or a character the ECI's set lacks */
+  ECC200_ERROR_RENDER_FAILED = 10,     /* a drawing library failed or is missing (ecc200_render.h) */
   ECC200_ERROR_ARGUMENT = 100,         /* a null pointer where one is needed */
   ECC200_ERROR_OUT_OF_MEMORY = 101,
   ECC200_ERROR_INTERNAL = 102          /* anything else the encoder raised */
@@ -87,8 +87,10 @@ typedef enum ecc200_pads {
   ECC200_PADS_PLAIN = 1 /* 129 every one */
 } ecc200_pads;
 
-/* Options of ecc200_encode, as ecc200::EncodeOptions. Start from
- * ecc200_options_init; flags are 0 or not 0. */
+/* Options of ecc200_encode, as ecc200::EncodeOptions. Every field's 0 is
+ * the default, so a struct of zeros (or ecc200_options_init) asks for the
+ * automatic encodation, the smallest square, no ECI and ISO pads; flags are
+ * 0 or not 0. */
 typedef struct ecc200_options {
   int scheme;       /* ecc200_scheme */
   int shape;        /* ecc200_shape */
@@ -98,7 +100,9 @@ typedef struct ecc200_options {
   int order144;     /* ecc200_order144 */
   int gs1;          /* the data are a GS1 element string, "(01)09521234543213(17)251231" */
   int gs_separator; /* GS1: GS (29) between fields instead of FNC1 */
-  int eci;          /* Extended Channel Interpretation 0 to 999999 (26: UTF-8), -1 none */
+  int has_eci;      /* not 0: write the ECI below; 0: no ECI */
+  int eci;          /* Extended Channel Interpretation 0 to 999999 (26: UTF-8); must stay 0
+                       without has_eci */
   int reader_init;  /* reader programming */
   int append_index; /* structured append: symbol append_index of append_count, */
   int append_count; /* 0 0 for a symbol of its own */
@@ -121,8 +125,14 @@ typedef struct ecc200_symbol ecc200_symbol;
 /* The library's version, "1.0.0". */
 ECC200_API const char* ecc200_version(void);
 
-/* Sets the defaults: automatic encodation, the smallest square, no ECI. */
+/* Sets the defaults: automatic encodation, the smallest square, no ECI;
+ * every field 0. */
 ECC200_API void ecc200_options_init(ecc200_options* options);
+
+/* What a status means, in English: "the data do not fit the symbol" for
+ * ECC200_ERROR_CAPACITY, "ok" for ECC200_OK, "unknown status" for a value
+ * that is none of them. A static string. */
+ECC200_API const char* ecc200_status_text(int status);
 
 /* Encodes length bytes from data (data may be NULL when length is 0) into
  * the smallest symbol the options allow; options NULL means the defaults.
@@ -133,7 +143,7 @@ ECC200_API ecc200_status ecc200_encode(const void* data, size_t length,
                                        ecc200_error* error);
 
 /* Encodes length bytes of UTF-8 text (utf8 may be NULL when length is 0):
- * with options->eci -1, in ISO/IEC 8859-1 without an ECI when every
+ * without an ECI in the options (has_eci 0), in ISO/IEC 8859-1 without an ECI when every
  * character is in it, else as UTF-8 under ECI 26; with an ECI, converted to
  * its character set (ECI 3-18 ISO/IEC 8859, 20 Shift JIS, 21-24
  * Windows-125x, 25-26 and 33-35 UTF-16/8/32, 27 US-ASCII, 28 Big5, 29

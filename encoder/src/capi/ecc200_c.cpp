@@ -7,8 +7,10 @@
 #include <exception>
 #include <new>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "CError.h"
 #include "ECC200.h"
 
 // The C values are the C++ enumerators', so they convert by value.
@@ -25,39 +27,8 @@ struct ecc200_symbol {
 
 namespace {
 
-constexpr ecc200_status StatusOf(ecc200::ErrorCode code) {
-  switch (code) {
-    case ecc200::ErrorCode::Capacity: return ECC200_ERROR_CAPACITY;
-    case ecc200::ErrorCode::SizeChoice: return ECC200_ERROR_SIZE_CHOICE;
-    case ecc200::ErrorCode::RangeCheck: return ECC200_ERROR_RANGE_CHECK;
-    case ecc200::ErrorCode::IntegerOverflow: return ECC200_ERROR_INTEGER_OVERFLOW;
-    case ecc200::ErrorCode::NotMonic: return ECC200_ERROR_NOT_MONIC;
-    case ecc200::ErrorCode::KernelUnsupported: return ECC200_ERROR_KERNEL_UNSUPPORTED;
-    case ecc200::ErrorCode::InvalidOption: return ECC200_ERROR_INVALID_OPTION;
-    case ecc200::ErrorCode::Gs1: return ECC200_ERROR_GS1;
-    case ecc200::ErrorCode::Charset: return ECC200_ERROR_CHARSET;
-  }
-  return ECC200_ERROR_INTERNAL;
-}
-static_assert(StatusOf(ecc200::ErrorCode::Charset) ==
-              static_cast<int>(ecc200::ErrorCode::Charset) + 1);
-
-// Fills in the caller's error, the message cut to fit without splitting a
-// UTF-8 character.
-ecc200_status Fail(ecc200_error* error, ecc200_status status, std::string_view message) {
-  if (error != nullptr) {
-    error->code = status;
-    std::size_t n = std::min(message.size(), sizeof error->message - 1);
-    if (n < message.size()) {
-      // Back off over continuation bytes (10xxxxxx) to the start of the
-      // character that did not fit whole.
-      while (n > 0 && (static_cast<unsigned char>(message[n]) & 0xC0) == 0x80) --n;
-    }
-    std::memcpy(error->message, message.data(), n);
-    error->message[n] = '\0';
-  }
-  return status;
-}
+using ecc200::capi::Fail;
+using ecc200::capi::StatusOf;
 
 bool InRange(int value, int first, int last) { return value >= first && value <= last; }
 
@@ -73,7 +44,26 @@ void ecc200_options_init(ecc200_options* options) {
   options->scheme = ECC200_SCHEME_AUTO;
   options->shape = ECC200_SHAPE_SQUARE;
   options->order144 = ECC200_ORDER144_ISO;
-  options->eci = -1;
+}
+
+const char* ecc200_status_text(int status) {
+  switch (status) {
+    case ECC200_OK: return "ok";
+    case ECC200_ERROR_CAPACITY: return "the data do not fit the symbol";
+    case ECC200_ERROR_SIZE_CHOICE: return "no symbol has that size";
+    case ECC200_ERROR_RANGE_CHECK: return "an index outside its array (a fault of the library)";
+    case ECC200_ERROR_INTEGER_OVERFLOW: return "an integer overflow";
+    case ECC200_ERROR_NOT_MONIC: return "a divisor whose leading coefficient is not 1";
+    case ECC200_ERROR_KERNEL_UNSUPPORTED: return "a SIMD kernel this processor cannot run";
+    case ECC200_ERROR_INVALID_OPTION: return "options out of range or that contradict each other";
+    case ECC200_ERROR_GS1: return "a GS1 element string that breaks GS1's rules";
+    case ECC200_ERROR_CHARSET: return "text that is not UTF-8, or that the ECI's character set lacks";
+    case ECC200_ERROR_RENDER_FAILED: return "a drawing library failed or is missing";
+    case ECC200_ERROR_ARGUMENT: return "a null pointer where one is needed";
+    case ECC200_ERROR_OUT_OF_MEMORY: return "out of memory";
+    case ECC200_ERROR_INTERNAL: return "an internal failure";
+    default: return "unknown status";
+  }
 }
 
 }  // extern "C"
@@ -123,7 +113,11 @@ ecc200_status Run(const void* data, size_t length, const ecc200_options* options
   cpp.pads = static_cast<ecc200::Pads>(o.pads);
   cpp.gs1 = o.gs1 != 0;
   cpp.gsSeparator = o.gs_separator != 0;
-  cpp.eci = o.eci;
+  if (o.has_eci == 0 && o.eci != 0) {
+    return Fail(error, ECC200_ERROR_INVALID_OPTION,
+                "eci " + std::to_string(o.eci) + " without has_eci: set has_eci to write an ECI");
+  }
+  cpp.eci = o.has_eci != 0 ? o.eci : -1;
   cpp.readerInit = o.reader_init != 0;
   cpp.append = {o.append_index, o.append_count, o.append_file_id1, o.append_file_id2};
 

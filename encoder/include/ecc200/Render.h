@@ -1,0 +1,111 @@
+// Drawing a symbol: PNG, SVG, PDF, EPS, PBM, terminal text or the 0/1
+// matrix, as bytes in memory; and the picture that explains a symbol.
+//
+//   ecc200::Symbol s = ecc200::Encode("Hello, world");
+//   std::string png = ecc200::Render(s);                        // 8 px a module, quiet zone 2
+//   std::string pdf = ecc200::Render(s, {.format = ecc200::Format::PDF, .xdim = 0.5});
+//
+// Part of the library ecc200_render (libecc200_render.so.1, pkg-config
+// ecc200-render, CMake ecc200::render), which needs libpng and zlib; the
+// encoder itself (ecc200) needs neither. Bad options are thrown as
+// EncoderError(ErrorCode::InvalidOption) with a message that names the
+// option; a drawing library that fails or is missing (cairo, for the
+// explanation as PNG) as EncoderError(ErrorCode::RenderFailed).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "Encode.h"
+#include "Explain.h"
+#include "Export.h"
+
+namespace ecc200 {
+
+enum class Format : std::uint8_t {
+  PNG,     // a 1-bit palette image, with its resolution (pHYs) when one is known
+  SVG,     // the dark runs of each row as one path, or a circle a module; viewBox in modules
+  PDF,     // one page the size of the symbol and its quiet zone; a compressed content stream
+  EPS,     // Encapsulated PostScript, the bounding box the symbol and its quiet zone
+  PBM,     // binary PBM (P4): 1, black, where the foreground colour goes
+  Text,    // Unicode half blocks, two module rows a line (ANSI colours with `ansi`)
+  Matrix,  // one line of 0 and 1 a module row, 1 where the foreground colour goes; no quiet zone
+};
+
+// Lower-case name: "png", "svg", "pdf", "eps", "pbm", "text", "matrix".
+ECC200_API const char* FormatName(Format format);
+
+// A colour with its opacity, alpha 255 opaque and 0 transparent.
+struct Colour {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+// "#rrggbb", "#rrggbbaa" (either case) or "transparent"; anything else is
+// EncoderError(InvalidOption) whose message starts with `option`.
+ECC200_API Colour ParseColour(std::string_view text, std::string_view option = "colour");
+
+// How a symbol is drawn. The defaults give 8 pixels a module, a quiet zone
+// of 2 modules, black on white.
+//
+// Size. Without `xdim`, a module is `module` pixels: PNG and PBM have that
+// many pixels a module, SVG that many px (1/96 in) unless `dpi` is given,
+// PDF and EPS that many 1/96 in. With `dpi` (and no `xdim`), a module is
+// `module` dots at that resolution in every format. With `xdim`, the
+// X-dimension (a module's side) in millimetres: PNG and PBM round it to a
+// whole number of dots at `dpi` (300 when not given); SVG, PDF and EPS draw
+// it exactly, or to whole dots as well when `dpi` is given. Measure() tells
+// the X-dimension reached. A size that comes out below one dot a module is
+// refused, not rounded to nothing.
+struct RenderOptions {
+  Format format = Format::PNG;
+  int module = 8;                 // pixels (printer dots) a module, 1 to 1000
+  double xdim = 0;                // X-dimension in mm, above 0 and at most 100; 0: none
+  int dpi = 0;                    // resolution in dots per inch, 1 to 100000; 0: none
+  int quiet = 2;                  // light modules around the symbol on every side, 0 to 100
+  Colour fg{0, 0, 0, 255};        // dark modules
+  Colour bg{255, 255, 255, 255};  // light modules and the quiet zone; {0, 0, 0, 0}: transparent
+  bool reverse = false;  // light on dark: dark modules take bg, light ones and the quiet zone fg
+  int rotate = 0;        // 0, 90, 180 or 270 degrees, clockwise
+  double dots = 0;       // 0: square modules; above 0, at most 1: every module a round dot
+                         // of that diameter, in modules (zint's --dotty draws 0.8)
+  bool ansi = false;     // Text: each line set in fg and bg with ANSI escapes, for a terminal
+};
+
+// What a drawing measures, from the options alone.
+struct RenderSize {
+  int width = 0;    // modules across, quiet zone included, after rotation
+  int height = 0;   // modules down
+  int dots = 0;     // pixels or printer dots a module; 0 for a vector format drawn exactly
+  int dpi = 0;      // the resolution the size refers to; 0 when none is known
+  double xdim = 0;  // the X-dimension reached, in mm; 0 when no resolution is known
+  double widthMm = 0, heightMm = 0;  // the whole drawing, 0 when no resolution is known
+};
+
+// Checks the options against a symbol of rows x cols and measures the
+// drawing; throws as Render does.
+ECC200_API RenderSize Measure(int rows, int cols, const RenderOptions& options = {});
+
+// The symbol drawn in options.format: the file's bytes.
+ECC200_API std::string Render(const Symbol& symbol, const RenderOptions& options = {});
+
+// Any module matrix drawn the same way: rows x cols bytes row by row, not 0
+// for a dark module.
+ECC200_API std::string Render(std::span<const std::uint8_t> modules, int rows, int cols,
+                              const RenderOptions& options = {});
+
+// The picture that explains a symbol (see Explain.h): every codeword's
+// eight modules outlined, numbered and coloured by what it is, the finder
+// patterns and clock tracks apart, a legend and the plan beside it. SVG
+// (viewBox in modules; each codeword a <g data-codeword="k"
+// data-role="data|pad|check"> with a <title>) or PNG, drawn with cairo
+// (libcairo.so.2, loaded when first needed). Of the options it takes
+// format, module (at least 12 px a module) and quiet (at least 1); `data`
+// are the bytes that were explained.
+ECC200_API std::string RenderExplained(const ExplainedSymbol& explained,
+                                       std::span<const std::uint8_t> data,
+                                       const RenderOptions& options = {});
+
+}  // namespace ecc200

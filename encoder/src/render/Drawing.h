@@ -1,0 +1,80 @@
+// Inside the renderer: the symbol as the grid that every format draws, and
+// the drawings of each family of formats.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Render.h"
+
+namespace ecc200::render {
+
+// The symbol turned as asked, inside its quiet zone, in modules: cell (x, y)
+// from the top left, 1 where a dark module lies.
+struct Grid {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> cells;
+
+  bool Dark(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height &&
+           cells[static_cast<std::size_t>(y) * width + x] != 0;
+  }
+  // Calls run(x, length) for each horizontal run of cells of row y that are
+  // dark (or light, with dark false), from the left.
+  template <typename Run>
+  void ForEachRun(int y, bool dark, Run run) const {
+    const std::uint8_t* row = cells.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width;) {
+      if ((row[x] != 0) != dark) {
+        ++x;
+        continue;
+      }
+      int length = 1;
+      while (x + length < width && (row[x + length] != 0) == dark) ++length;
+      run(x, length);
+      x += length;
+    }
+  }
+};
+
+Grid MakeGrid(std::span<const std::uint8_t> modules, int rows, int cols, int quiet, int rotate);
+
+// The colours the modules get: reverse swaps them.
+struct Paint {
+  Colour dark;   // dark modules
+  Colour light;  // light modules and the quiet zone
+};
+
+inline Paint PaintOf(const RenderOptions& o) {
+  return o.reverse ? Paint{o.bg, o.fg} : Paint{o.fg, o.bg};
+}
+
+[[noreturn]] void BadOption(const std::string& message);
+
+std::string DrawPNG(const Grid& grid, const RenderOptions& o, const RenderSize& size);
+std::string DrawPBM(const Grid& grid, const RenderOptions& o, const RenderSize& size);
+std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& size);
+std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& size);
+std::string DrawEPS(const Grid& grid, const RenderOptions& o, const RenderSize& size);
+
+// Row k (0 to dots - 1) of a module's pixels: the pixels [begin, end) that a
+// dark module covers, as a round dot of diameter options.dots or whole.
+struct PixelSpan {
+  int begin = 0;
+  int end = 0;
+};
+std::vector<PixelSpan> ModuleShape(int dots, double diameter);
+
+// Packs pixel row k of grid row y, each module dots pixels wide, into bits,
+// the leftmost pixel in the high bit, 1 for a pixel of a dark module (or of
+// a light one, with invert): the row layout of 1-bit PNG and of PBM.
+void PackPixelRow(const Grid& grid, int y, int dots, const PixelSpan& span, bool invert,
+                  std::vector<std::uint8_t>& row);
+
+// A number for vector formats: at most `decimals` decimals, no trailing zeros.
+std::string Number(double value, int decimals = 4);
+
+}  // namespace ecc200::render

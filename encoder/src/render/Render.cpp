@@ -1,0 +1,333 @@
+// The options checked and measured, the symbol laid out as a grid, and the
+// formats that need no drawing library: PBM, text, the matrix.
+#include "Render.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "Drawing.h"
+
+namespace ecc200 {
+namespace render {
+namespace {
+
+constexpr int kMaxModule = 1000;
+constexpr int kMaxQuiet = 100;
+constexpr int kMaxDpi = 100000;
+constexpr double kMaxXdim = 100;        // mm
+constexpr int kDefaultDpi = 300;        // raster formats given an X-dimension alone
+constexpr int kCssDpi = 96;             // a px of SVG, and of PDF and EPS without a size
+constexpr double kMaxPixels = 1 << 28;  // a raster image, width times height
+
+bool IsRaster(Format f) { return f == Format::PNG || f == Format::PBM; }
+bool IsVector(Format f) { return f == Format::SVG || f == Format::PDF || f == Format::EPS; }
+
+std::string Hex(const Colour& c) {
+  char text[16];
+  if (c.a == 255) {
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+  } else {
+    std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+  }
+  return text;
+}
+
+void CheckOptions(const RenderOptions& o) {
+  if (static_cast<int>(o.format) > static_cast<int>(Format::Matrix))
+    BadOption("format " + std::to_string(static_cast<int>(o.format)) + ": not a Format");
+  if (o.module < 1 || o.module > kMaxModule)
+    BadOption("module " + std::to_string(o.module) + ": pixels a module run from 1 to " +
+              std::to_string(kMaxModule));
+  if (!(o.xdim >= 0 && o.xdim <= kMaxXdim))  // NaN fails too
+    BadOption("xdim " + Number(o.xdim) + ": the X-dimension runs up to " + Number(kMaxXdim) +
+              " mm (0 for none)");
+  if (o.dpi < 0 || o.dpi > kMaxDpi)
+    BadOption("dpi " + std::to_string(o.dpi) + ": the resolution runs from 1 to " +
+              std::to_string(kMaxDpi) + " dots per inch (0 for none)");
+  if (o.quiet < 0 || o.quiet > kMaxQuiet)
+    BadOption("quiet " + std::to_string(o.quiet) + ": the quiet zone runs from 0 to " +
+              std::to_string(kMaxQuiet) + " modules");
+  if (o.rotate != 0 && o.rotate != 90 && o.rotate != 180 && o.rotate != 270)
+    BadOption("rotate " + std::to_string(o.rotate) + ": 0, 90, 180 or 270 degrees");
+  if (!(o.dots >= 0 && o.dots <= 1))
+    BadOption("dots " + Number(o.dots) +
+              ": the diameter of a dot is a fraction of the module, "
+              "above 0 and at most 1 (0 for square modules)");
+  if (o.fg == o.bg || (o.fg.a == 0 && o.bg.a == 0))
+    BadOption("fg " + Hex(o.fg) + " and bg " + Hex(o.bg) +
+              ": the same colour, the symbol would be invisible");
+  const Paint paint = PaintOf(o);
+  if (o.format == Format::EPS && ((o.fg.a != 0 && o.fg.a != 255) || (o.bg.a != 0 && o.bg.a != 255)))
+    BadOption("EPS has no transparency: fg " + Hex(o.fg) + " and bg " + Hex(o.bg) +
+              " must be opaque (bg may be transparent)");
+  if (IsVector(o.format) && o.dots > 0 && paint.dark.a == 0)
+    BadOption(std::string("dots in a transparent colour: ") + FormatName(o.format) +
+              " draws the dots, not the holes between them (give the background a colour)");
+}
+
+}  // namespace
+
+[[noreturn]] void BadOption(const std::string& message) {
+  throw EncoderError(ErrorCode::InvalidOption, message);
+}
+
+std::string Number(double value, int decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string s = text;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+Grid MakeGrid(std::span<const std::uint8_t> modules, int rows, int cols, int quiet, int rotate) {
+  const bool across = rotate == 90 || rotate == 270;
+  Grid g;
+  const int w = across ? rows : cols;
+  const int h = across ? cols : rows;
+  g.width = w + 2 * quiet;
+  g.height = h + 2 * quiet;
+  g.cells.assign(static_cast<std::size_t>(g.width) * g.height, 0);
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* out = g.cells.data() + static_cast<std::size_t>(y + quiet) * g.width + quiet;
+    for (int x = 0; x < w; ++x) {
+      // The module of the symbol that lands on (x, y), turned clockwise.
+      int r = y, c = x;
+      if (rotate == 90) {
+        r = rows - 1 - x;
+        c = y;
+      } else if (rotate == 180) {
+        r = rows - 1 - y;
+        c = cols - 1 - x;
+      } else if (rotate == 270) {
+        r = x;
+        c = cols - 1 - y;
+      }
+      out[x] = modules[static_cast<std::size_t>(r) * cols + c] != 0;
+    }
+  }
+  return g;
+}
+
+std::vector<PixelSpan> ModuleShape(int dots, double diameter) {
+  std::vector<PixelSpan> shape(static_cast<std::size_t>(dots), PixelSpan{0, dots});
+  if (diameter <= 0) return shape;
+  const double centre = dots / 2.0;
+  const double radius = diameter * dots / 2.0;
+  for (int k = 0; k < dots; ++k) {
+    const double dy = k + 0.5 - centre;
+    PixelSpan& s = shape[static_cast<std::size_t>(k)];
+    if (dy * dy > radius * radius) {
+      s = {0, 0};
+      continue;
+    }
+    const double half = std::sqrt(radius * radius - dy * dy);
+    // The pixels whose centres lie inside the circle on this row.
+    s.begin = std::max(0, static_cast<int>(std::ceil(centre - half - 0.5)));
+    s.end = std::min(dots, static_cast<int>(std::floor(centre + half - 0.5)) + 1);
+    if (s.end < s.begin) s.end = s.begin;
+  }
+  // A dot too small for any pixel centre still marks its module's middle.
+  if (std::all_of(shape.begin(), shape.end(), [](const PixelSpan& s) { return s.end == s.begin; }))
+    shape[static_cast<std::size_t>(dots / 2)] = {dots / 2, dots / 2 + 1};
+  return shape;
+}
+
+void PackPixelRow(const Grid& grid, int y, int dots, const PixelSpan& span, bool invert,
+                  std::vector<std::uint8_t>& row) {
+  std::fill(row.begin(), row.end(), 0);
+  const auto set = [&](int p, int end) {
+    for (; p < end && (p & 7) != 0; ++p) row[p >> 3] |= static_cast<std::uint8_t>(0x80 >> (p & 7));
+    for (; p + 8 <= end; p += 8) row[p >> 3] = 0xff;
+    for (; p < end; ++p) row[p >> 3] |= static_cast<std::uint8_t>(0x80 >> (p & 7));
+  };
+  if (span.begin == 0 && span.end == dots) {
+    grid.ForEachRun(y, true, [&](int x, int length) { set(x * dots, (x + length) * dots); });
+  } else if (span.end > span.begin) {
+    grid.ForEachRun(y, true, [&](int x, int length) {
+      for (int i = x; i < x + length; ++i) set(i * dots + span.begin, i * dots + span.end);
+    });
+  }
+  if (invert) {
+    const int width = grid.width * dots;
+    for (std::uint8_t& b : row) b = static_cast<std::uint8_t>(~b);
+    if (width % 8 != 0) row.back() &= static_cast<std::uint8_t>(0xff << (8 - width % 8));
+  }
+}
+
+namespace {
+
+std::string DrawText(const Grid& grid, const RenderOptions& o) {
+  // Indexed by top * 2 + bottom, 1 for a cell in the foreground.
+  static const char* const kHalfBlocks[4] = {" ", "\u2584", "\u2580", "\u2588"};
+  std::string colours;
+  if (o.ansi) {
+    char escape[64];
+    if (o.fg == Colour{0, 0, 0, 255} && o.bg == Colour{255, 255, 255, 255}) {
+      colours = "\x1b[30;107m";
+    } else {
+      std::snprintf(escape, sizeof escape, "\x1b[38;2;%d;%d;%d;48;2;%d;%d;%dm", o.fg.r, o.fg.g,
+                    o.fg.b, o.bg.r, o.bg.g, o.bg.b);
+      colours = escape;
+    }
+  }
+  const int flip = o.reverse ? 1 : 0;
+  // A row below the grid, of an odd height, is background.
+  const auto ink = [&](int x, int y) { return y < grid.height ? grid.Dark(x, y) ^ flip : 0; };
+  std::string out;
+  for (int y = 0; y < grid.height; y += 2) {
+    out += colours;
+    for (int x = 0; x < grid.width; ++x) out += kHalfBlocks[ink(x, y) * 2 + ink(x, y + 1)];
+    out += o.ansi ? "\x1b[0m\n" : "\n";
+  }
+  return out;
+}
+
+std::string DrawMatrix(const Grid& grid, const RenderOptions& o) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(grid.height) * (grid.width + 1));
+  for (int y = 0; y < grid.height; ++y) {
+    for (int x = 0; x < grid.width; ++x) out += (grid.Dark(x, y) != o.reverse) ? '1' : '0';
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DrawPBM(const Grid& grid, const RenderOptions& o, const RenderSize& size) {
+  const int width = grid.width * size.dots;
+  std::vector<std::uint8_t> row((static_cast<std::size_t>(width) + 7) / 8);
+  std::string out =
+      "P4\n" + std::to_string(width) + " " + std::to_string(grid.height * size.dots) + "\n";
+  out.reserve(out.size() + row.size() * grid.height * size.dots);
+  const std::vector<PixelSpan> shape = ModuleShape(size.dots, o.dots);
+  for (int y = 0; y < grid.height; ++y) {
+    for (int k = 0; k < size.dots; ++k) {
+      if (k == 0 || o.dots > 0) PackPixelRow(grid, y, size.dots, shape[k], o.reverse, row);
+      out.append(reinterpret_cast<const char*>(row.data()), row.size());
+    }
+  }
+  return out;
+}
+
+}  // namespace render
+
+using namespace render;
+
+const char* FormatName(Format format) {
+  switch (format) {
+    case Format::PNG:
+      return "png";
+    case Format::SVG:
+      return "svg";
+    case Format::PDF:
+      return "pdf";
+    case Format::EPS:
+      return "eps";
+    case Format::PBM:
+      return "pbm";
+    case Format::Text:
+      return "text";
+    case Format::Matrix:
+      return "matrix";
+  }
+  return "?";
+}
+
+Colour ParseColour(std::string_view text, std::string_view option) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "transparent" || lower == "none") return Colour{0, 0, 0, 0};
+  const bool wellFormed =
+      (lower.size() == 7 || lower.size() == 9) && lower[0] == '#' &&
+      std::all_of(lower.begin() + 1, lower.end(), [](unsigned char c) { return std::isxdigit(c); });
+  if (!wellFormed) {
+    BadOption(std::string(option) + " " + std::string(text) +
+              ": expected a colour as #rrggbb, #rrggbbaa or transparent");
+  }
+  const auto channel = [&](std::size_t at) {
+    unsigned value = 0;
+    std::from_chars(lower.data() + at, lower.data() + at + 2, value, 16);
+    return static_cast<std::uint8_t>(value);
+  };
+  return {channel(1), channel(3), channel(5), lower.size() == 9 ? channel(7) : std::uint8_t{255}};
+}
+
+RenderSize Measure(int rows, int cols, const RenderOptions& o) {
+  CheckOptions(o);
+  if (rows < 1 || cols < 1 || rows > 10000 || cols > 10000)
+    BadOption("a symbol of " + std::to_string(rows) + " x " + std::to_string(cols) +
+              " modules cannot be drawn");
+  RenderSize s;
+  const bool across = o.rotate == 90 || o.rotate == 270;
+  s.width = (across ? rows : cols) + 2 * o.quiet;
+  s.height = (across ? cols : rows) + 2 * o.quiet;
+  if (o.format == Format::Text || o.format == Format::Matrix) return s;
+
+  if (o.xdim > 0 && (IsRaster(o.format) || o.dpi > 0)) {
+    s.dpi = o.dpi > 0 ? o.dpi : kDefaultDpi;
+    const double exact = o.xdim * s.dpi / 25.4;
+    s.dots = static_cast<int>(std::lround(exact));
+    if (s.dots < 1) {
+      BadOption("xdim " + Number(o.xdim) + " mm at " + std::to_string(s.dpi) +
+                " dpi: " + Number(exact, 2) + " dots a module, below one dot; the least is " +
+                Number(25.4 / s.dpi) + " mm (or give a higher dpi)");
+    }
+    s.xdim = s.dots * 25.4 / s.dpi;
+  } else if (o.xdim > 0) {  // a vector format drawn exactly
+    s.xdim = o.xdim;
+  } else {
+    s.dots = o.module;
+    s.dpi = o.dpi > 0 ? o.dpi : IsVector(o.format) ? kCssDpi : 0;
+    if (s.dpi > 0) s.xdim = o.module * 25.4 / s.dpi;
+  }
+  if (IsRaster(o.format) &&
+      static_cast<double>(s.width) * s.dots * static_cast<double>(s.height) * s.dots > kMaxPixels) {
+    BadOption("an image of " + std::to_string(s.width * static_cast<long long>(s.dots)) + " x " +
+              std::to_string(s.height * static_cast<long long>(s.dots)) +
+              " pixels is too large (at most 268,435,456 pixels): give a smaller module size");
+  }
+  s.widthMm = s.width * s.xdim;
+  s.heightMm = s.height * s.xdim;
+  return s;
+}
+
+std::string Render(std::span<const std::uint8_t> modules, int rows, int cols,
+                   const RenderOptions& o) {
+  const RenderSize size = Measure(rows, cols, o);
+  if (modules.size() != static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols))
+    BadOption("modules: " + std::to_string(modules.size()) + " bytes for a symbol of " +
+              std::to_string(rows) + " x " + std::to_string(cols) + " modules");
+  const Grid grid =
+      MakeGrid(modules, rows, cols, o.format == Format::Matrix ? 0 : o.quiet, o.rotate);
+  switch (o.format) {
+    case Format::PNG:
+      return DrawPNG(grid, o, size);
+    case Format::SVG:
+      return DrawSVG(grid, o, size);
+    case Format::PDF:
+      return DrawPDF(grid, o, size);
+    case Format::EPS:
+      return DrawEPS(grid, o, size);
+    case Format::PBM:
+      return DrawPBM(grid, o, size);
+    case Format::Text:
+      return DrawText(grid, o);
+    case Format::Matrix:
+      return DrawMatrix(grid, o);
+  }
+  return {};
+}
+
+std::string Render(const Symbol& symbol, const RenderOptions& options) {
+  return Render(symbol.modules(), symbol.rows(), symbol.cols(), options);
+}
+
+}  // namespace ecc200

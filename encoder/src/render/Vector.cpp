@@ -1,0 +1,256 @@
+// SVG, PDF and EPS: the background, then the dark runs of each row (or a
+// dot a dark module) in module units, the page the symbol and its quiet
+// zone at the size measured.
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "Drawing.h"
+
+namespace ecc200::render {
+namespace {
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// What the foreground draws: the dark modules over a background, or, when
+// the dark modules are to stay transparent, the light ones alone.
+struct Layers {
+  bool background;  // the whole area in paint.light first
+  bool darkCells;   // then the dark cells (or else the light ones) in `ink`
+  Colour ink;
+};
+
+Layers LayersOf(const RenderOptions& o) {
+  const Paint paint = PaintOf(o);
+  if (paint.dark.a == 0) return {false, false, paint.light};
+  return {paint.light.a != 0, true, paint.dark};
+}
+
+std::string Rgb(const Colour& c) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.r, c.g, c.b);
+  return hex;
+}
+
+// fill="#rrggbb", and its opacity when it has one.
+std::string SvgFill(const Colour& c) {
+  std::string fill = "fill=\"" + Rgb(c) + "\"";
+  if (c.a != 255) fill += " fill-opacity=\"" + Number(c.a / 255.0, 3) + "\"";
+  return fill;
+}
+
+}  // namespace
+
+std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& size) {
+  const int w = grid.width, h = grid.height;
+  const Layers layers = LayersOf(o);
+  std::string out;
+  out.reserve(512 + static_cast<std::size_t>(w) * h * (o.dots > 0 ? 20 : 4));
+  // In px as before, unless the size is physical.
+  const bool pixels = o.xdim == 0 && o.dpi == 0;
+  const std::string width = pixels ? std::to_string(w * o.module) : Number(size.widthMm) + "mm";
+  const std::string height = pixels ? std::to_string(h * o.module) : Number(size.heightMm) + "mm";
+  out +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+      width + "\" height=\"" + height + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
+      std::to_string(h) + "\"";
+  out += o.dots > 0 ? ">\n" : " shape-rendering=\"crispEdges\">\n";
+  if (layers.background) {
+    out += "<rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" " +
+           SvgFill(PaintOf(o).light) + "/>\n";
+  }
+  out += "<g " + SvgFill(layers.ink) + ">\n";
+  char piece[96];
+  if (o.dots > 0) {
+    const std::string r = Number(o.dots / 2);
+    for (int y = 0; y < h; ++y) {
+      grid.ForEachRun(y, true, [&](int x, int length) {
+        for (int i = x; i < x + length; ++i) {
+          std::snprintf(piece, sizeof piece, "<circle cx=\"%d.5\" cy=\"%d.5\" r=\"%s\"/>", i, y,
+                        r.c_str());
+          out += piece;
+        }
+      });
+      out += '\n';
+    }
+  } else {
+    std::string d;
+    for (int y = 0; y < h; ++y) {
+      d.clear();
+      grid.ForEachRun(y, layers.darkCells, [&](int x, int length) {
+        std::snprintf(piece, sizeof piece, "M%d %dh%dv1h-%dz", x, y, length, length);
+        d += piece;
+      });
+      if (!d.empty()) out += "<path d=\"" + d + "\"/>\n";
+    }
+  }
+  out += "</g>\n</svg>\n";
+  return out;
+}
+
+namespace {
+
+// PDF and EPS colour operands, 0 to 1.
+std::string Channels(const Colour& c) {
+  return Number(c.r / 255.0) + " " + Number(c.g / 255.0) + " " + Number(c.b / 255.0);
+}
+
+// A circle of the given radius about (0.5, 0.5), from four Bézier curves.
+std::string PdfCircle(double r) {
+  const double k = 0.5522847498 * r;
+  const auto p = [](double x, double y) { return Number(0.5 + x) + " " + Number(0.5 + y); };
+  return p(r, 0) + " m " + p(r, k) + " " + p(k, r) + " " + p(0, r) + " c " + p(-k, r) + " " +
+         p(-r, k) + " " + p(-r, 0) + " c " + p(-r, -k) + " " + p(-k, -r) + " " + p(0, -r) + " c " +
+         p(k, -r) + " " + p(r, -k) + " " + p(r, 0) + " c f";
+}
+
+std::string Deflate(const std::string& in) {
+  uLongf length = compressBound(static_cast<uLong>(in.size()));
+  std::string out(length, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &length,
+                reinterpret_cast<const Bytef*>(in.data()), static_cast<uLong>(in.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK) {
+    throw EncoderError(ErrorCode::RenderFailed, "zlib could not compress the PDF's content");
+  }
+  out.resize(length);
+  return out;
+}
+
+}  // namespace
+
+std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& size) {
+  const int w = grid.width, h = grid.height;
+  const double x = size.xdim * kPointsPerMm;  // a module in points
+  const Layers layers = LayersOf(o);
+  const Paint paint = PaintOf(o);
+
+  // Transparency through graphics states /A0 (the light colour) and /A1 (the ink).
+  std::string states;
+  const auto fill = [&](const Colour& c, const char* state) {
+    std::string op = Channels(c) + " rg\n";
+    if (c.a != 255) {
+      op += std::string("/") + state + " gs\n";
+      states +=
+          std::string("/") + state + " << /Type /ExtGState /ca " + Number(c.a / 255.0) + " >> ";
+    }
+    return op;
+  };
+
+  std::string content;
+  content.reserve(static_cast<std::size_t>(w) * h * 4 + 256);
+  // Module units from the top left, y downwards.
+  content += Number(x, 6) + " 0 0 " + Number(-x, 6) + " 0 " + Number(h * x, 6) + " cm\n";
+  if (layers.background) {
+    content += fill(paint.light, "A0");
+    content += "0 0 " + std::to_string(w) + " " + std::to_string(h) + " re f\n";
+  }
+  content += fill(layers.ink, "A1");
+  char piece[64];
+  if (o.dots > 0) {
+    // Each dot the form /D, placed by moving the origin from dot to dot.
+    int cx = 0, cy = 0;
+    for (int y = 0; y < h; ++y) {
+      grid.ForEachRun(y, true, [&](int x0, int length) {
+        for (int i = x0; i < x0 + length; ++i) {
+          std::snprintf(piece, sizeof piece, "1 0 0 1 %d %d cm /D Do\n", i - cx, y - cy);
+          content += piece;
+          cx = i;
+          cy = y;
+        }
+      });
+    }
+  } else {
+    // One path of every run, filled once, so that no seam shows between rows.
+    for (int y = 0; y < h; ++y) {
+      grid.ForEachRun(y, layers.darkCells, [&](int x0, int length) {
+        std::snprintf(piece, sizeof piece, "%d %d %d 1 re\n", x0, y, length);
+        content += piece;
+      });
+    }
+    content += "f\n";
+  }
+  const std::string stream = Deflate(content);
+
+  std::string resources;
+  if (!states.empty()) resources += "/ExtGState << " + states + ">> ";
+  if (o.dots > 0) resources += "/XObject << /D 5 0 R >> ";
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(w * x) + " " + Number(h * x) +
+          "] /Resources << " + resources + ">> /Contents 4 0 R >>",
+      "<< /Length " + std::to_string(stream.size()) + " /Filter /FlateDecode >>\nstream\n" +
+          stream + "\nendstream",
+  };
+  if (o.dots > 0) {
+    const std::string circle = PdfCircle(o.dots / 2);
+    objects.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length " +
+                      std::to_string(circle.size()) + " >>\nstream\n" + circle + "\nendstream");
+  }
+  objects.push_back("<< /Producer (ecc200) >>");
+
+  std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t k = 0; k < objects.size(); ++k) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f\r\n";
+  for (std::size_t offset : offsets) {
+    std::snprintf(piece, sizeof piece, "%010zu 00000 n\r\n", offset);
+    pdf += piece;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Info " +
+         std::to_string(objects.size()) + " 0 R >>\nstartxref\n" + std::to_string(xref) +
+         "\n%%EOF\n";
+  return pdf;
+}
+
+std::string DrawEPS(const Grid& grid, const RenderOptions& o, const RenderSize& size) {
+  const int w = grid.width, h = grid.height;
+  const double x = size.xdim * kPointsPerMm;
+  const Layers layers = LayersOf(o);
+  const Paint paint = PaintOf(o);
+  const double width = w * x, height = h * x;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(w) * h * 4 + 1024);
+  out += "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: ecc200\n%%Title: Data Matrix symbol\n";
+  out += "%%BoundingBox: 0 0 " + std::to_string(static_cast<long>(std::ceil(width - 1e-9))) + " " +
+         std::to_string(static_cast<long>(std::ceil(height - 1e-9))) + "\n";
+  out += "%%HiResBoundingBox: 0 0 " + Number(width) + " " + Number(height) + "\n";
+  out += "%%LanguageLevel: 2\n%%EndComments\n";
+  // The procedures live in a dictionary of their own, and the whole
+  // drawing between save and restore, as an imported EPS should.
+  out += "save\n4 dict begin\n";
+  out += "/R { 1 rectfill } bind def\n";
+  if (o.dots > 0) out += "/D { newpath " + Number(o.dots / 2) + " 0 360 arc fill } bind def\n";
+  out += "0 " + Number(height, 6) + " translate " + Number(x, 6) + " " + Number(-x, 6) + " scale\n";
+  if (layers.background) {
+    out += Channels(paint.light) + " setrgbcolor 0 0 " + std::to_string(w) + " " +
+           std::to_string(h) + " rectfill\n";
+  }
+  out += Channels(layers.ink) + " setrgbcolor\n";
+  char piece[64];
+  for (int y = 0; y < h; ++y) {
+    if (o.dots > 0) {
+      grid.ForEachRun(y, true, [&](int x0, int length) {
+        for (int i = x0; i < x0 + length; ++i) {
+          std::snprintf(piece, sizeof piece, "%d.5 %d.5 D\n", i, y);
+          out += piece;
+        }
+      });
+    } else {
+      grid.ForEachRun(y, layers.darkCells, [&](int x0, int length) {
+        std::snprintf(piece, sizeof piece, "%d %d %d R\n", x0, y, length);
+        out += piece;
+      });
+    }
+  }
+  out += "end\nrestore\nshowpage\n%%EOF\n";
+  return out;
+}
+
+}  // namespace ecc200::render
