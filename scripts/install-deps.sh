@@ -17,8 +17,8 @@ PACKAGES=(
   # a CJK font for the window, a virtual display for trying it out
   fonts-wqy-microhei xvfb xauth xdotool imagemagick hyperfine
   # the installed library: the Python module's tests, the man page, the
-  # desktop entry, and the .deb's dependencies (dpkg-shlibdeps)
-  python3 python3-pytest groff-base desktop-file-utils dpkg-dev
+  # desktop entry, the .deb packages' dependencies (dpkg-shlibdeps) and checks (lintian)
+  python3 python3-pytest groff-base desktop-file-utils dpkg-dev lintian
   # the tool's explain pictures as PNG: cairo, loaded when first needed, and
   # the font they are lettered in
   libcairo2 fonts-dejavu-core

@@ -12,12 +12,15 @@
 #     installed tree.
 #  4. The man page names every option of --help; the desktop entry
 #     validates; the icons have their sizes.
-#  5. cpack -G DEB: the files it holds, its dependencies and shlibs, apt's
+#  5. cpack -G DEB: the five packages, the files each holds (each with its
+#     copyright and changelog, none in two), their Depends (Qt for the
+#     window alone), shlibs, symbols and ldconfig trigger, lintian, apt's
 #     simulated install, and the tool and the Python module run from the
-#     unpacked package.
+#     unpacked packages.
 #  6. Only with ECC200_TEST_APT_INSTALL=1 (or as root where CI is set), and
-#     no ecc200 package installed before: `apt-get install ./ecc200_*.deb`,
-#     use it from /usr, then purge it again.
+#     no ecc200 package installed before: `apt-get install` libecc200-dev and
+#     ecc200 alone, the consumer built against /usr, the tool run, then both
+#     purged again.
 #  7. The README's code is the code above (tests/install/readme_snippets.py).
 #
 #   scripts/test-install.sh [BUILD_DIR]      (default build, built by scripts/build.sh)
@@ -115,9 +118,9 @@ for text in "${texts[@]}"; do
     cmp -s "$WORK/want" "$WORK/got" || fail "$consumer '$text': not the tool's matrix"
   done
 done
-"$P/bin/ecc200" --encodation ascii --format matrix "EncodeECC200 path" >"$WORK/want"
+"$P/bin/ecc200" --encodation ascii --pads plain --format matrix "EncodeECC200 path" >"$WORK/want"
 "$WORK/consumer-cmake/matrix" --ascii "EncodeECC200 path" | cmp -s "$WORK/want" - \
-  || fail "EncodeECC200 through the shared library: not the tool's --encodation ascii"
+  || fail "EncodeECC200 through the shared library: not the tool's --encodation ascii --pads plain"
 
 # Too long for any symbol: status 1 and the library's message everywhere
 # (the C++ exception crosses from libecc200.so into the program).
@@ -188,45 +191,87 @@ for png in root.glob("*x*/apps/ecc200-demo.png"):
 ET.parse(root / "scalable/apps/ecc200-demo.svg")
 EOF
 
-# --- 5. The .deb -------------------------------------------------------------
-step "cpack -G DEB"
+# --- 5. The .deb packages ----------------------------------------------------
+step "cpack -G DEB: five packages, lintian"
 rm -rf "$BUILD/packages"
-(cd "$BUILD" && cpack -G DEB >"$WORK/cpack.log") || { cat "$WORK/cpack.log" >&2; fail "cpack failed"; }
-debs=("$BUILD"/packages/ecc200_*.deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made ${debs[*]}"
-deb=$(realpath "${debs[0]}")
-dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$WORK/deb-files"
-for f in /usr/include/ecc200/ECC200.h /usr/include/ecc200/ecc200_c.h \
-    "/usr/$LIBDIR/libecc200.so.$VERSION" "/usr/$LIBDIR/libecc200.so.1" "/usr/$LIBDIR/libecc200.so" \
-    "/usr/$LIBDIR/libecc200.a" "/usr/$LIBDIR/cmake/ecc200/ecc200-config.cmake" \
-    "/usr/$LIBDIR/libecc200_render.so.1" "/usr/$LIBDIR/libecc200_render.a" \
-    "/usr/$LIBDIR/pkgconfig/ecc200.pc" "/usr/$LIBDIR/pkgconfig/ecc200_render.pc" \
-    /usr/lib/python3/dist-packages/ecc200/__init__.py \
-    /usr/bin/ecc200 /usr/bin/ecc200-demo /usr/share/man/man1/ecc200.1.gz \
-    /usr/share/applications/ecc200-demo.desktop /usr/share/icons/hicolor/48x48/apps/ecc200-demo.png; do
-  grep -qxF -- "$f" "$WORK/deb-files" || fail ".deb lacks $f"
+(cd "$BUILD" && cpack -G DEB >"$WORK/cpack.log" 2>&1) || { cat "$WORK/cpack.log" >&2; fail "cpack failed"; }
+DEBVERSION=$VERSION-1
+declare -A deb
+for name in libecc200-1 libecc200-dev ecc200 ecc200-demo python3-ecc200; do
+  deb[$name]=$(realpath "$BUILD/packages/${name}_${DEBVERSION}_$(dpkg --print-architecture).deb")
+  [[ -f ${deb[$name]} ]] || fail "cpack made no $name: $(ls "$BUILD/packages")"
 done
-depends=$(dpkg-deb -f "$deb" Depends)
-depends_names=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
-for d in libc6 libstdc++6 libgcc-s1 libqt6widgets6 libqt6gui6 libqt6core6 libpng16-16 zlib1g; do
-  grep -qxF -- "$d" <<<"$depends_names" || fail ".deb Depends lacks $d: $depends"
-done
-dpkg-deb -I "$deb" shlibs | grep -qE "^libecc200 1 ecc200( |$)" || fail ".deb declares no shlibs for libecc200.so.1"
-dpkg-deb -I "$deb" shlibs | grep -qE "^libecc200_render 1 ecc200( |$)" || fail ".deb declares no shlibs for libecc200_render.so.1"
-# The prefix written into the .pc is the package's.
-dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/$LIBDIR/pkgconfig/ecc200.pc" | grep -qx 'prefix=/usr' \
-  || fail "the .deb's ecc200.pc does not say prefix=/usr"
-echo "   $(basename "$deb"): $(wc -l <"$WORK/deb-files") entries; Depends: $depends"
-# Whether apt would install it here, with what this machine's apt knows.
-apt-get install -s "$deb" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log" >&2; fail "apt-get -s install refused the .deb"; }
+[[ $(ls "$BUILD"/packages/*.deb | wc -l) -eq 5 ]] || fail "cpack made $(ls "$BUILD/packages")"
 
-# Unpacked, the programs find every library, and the module its own.
-dpkg-deb -x "$deb" "$WORK/root"
+# What each holds, and no file in two of them (dpkg would refuse the second).
+declare -A holds=(
+  [libecc200-1]="/usr/$LIBDIR/libecc200.so.$VERSION /usr/$LIBDIR/libecc200.so.1
+                 /usr/$LIBDIR/libecc200_render.so.$VERSION /usr/$LIBDIR/libecc200_render.so.1"
+  [libecc200-dev]="/usr/include/ecc200/ECC200.h /usr/include/ecc200/ecc200_c.h /usr/include/ecc200/Render.h
+                   /usr/$LIBDIR/libecc200.so /usr/$LIBDIR/libecc200.a /usr/$LIBDIR/libecc200_render.so
+                   /usr/$LIBDIR/libecc200_render.a /usr/$LIBDIR/cmake/ecc200/ecc200-config.cmake
+                   /usr/$LIBDIR/pkgconfig/ecc200.pc /usr/$LIBDIR/pkgconfig/ecc200_render.pc"
+  [ecc200]="/usr/bin/ecc200 /usr/share/man/man1/ecc200.1.gz"
+  [ecc200-demo]="/usr/bin/ecc200-demo /usr/share/applications/ecc200-demo.desktop
+                 /usr/share/icons/hicolor/48x48/apps/ecc200-demo.png /usr/share/icons/hicolor/scalable/apps/ecc200-demo.svg"
+  [python3-ecc200]="/usr/lib/python3/dist-packages/ecc200/__init__.py"
+)
+: >"$WORK/all-files"
+for name in "${!deb[@]}"; do
+  dpkg-deb -c "${deb[$name]}" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' >"$WORK/$name.files"
+  cat "$WORK/$name.files" >>"$WORK/all-files"
+  for f in ${holds[$name]} /usr/share/doc/$name/copyright /usr/share/doc/$name/changelog.Debian.gz; do
+    grep -qxF -- "$f" "$WORK/$name.files" || fail "$name lacks $f"
+  done
+  dpkg-deb --fsys-tarfile "${deb[$name]}" | tar -xO "./usr/share/doc/$name/copyright" | cmp -s - packaging/debian/copyright \
+    || fail "$name: its copyright is not packaging/debian/copyright"
+  # ldconfig runs by trigger; no package has maintainer scripts.
+  dpkg-deb --ctrl-tarfile "${deb[$name]}" | tar -t | grep -qE '(postinst|postrm|preinst|prerm)$' \
+    && fail "$name has maintainer scripts"
+  echo "   $name: $(wc -l <"$WORK/$name.files") files; Depends: $(dpkg-deb -f "${deb[$name]}" Depends)"
+done
+dups=$(sort "$WORK/all-files" | uniq -d)
+[[ -z $dups ]] || fail "in two packages: $dups"
+
+# Depends: each only what it uses. Qt for the window alone; the exact
+# version of libecc200-1 where a package uses it; Debian's libpng for the
+# library and the tool.
+depends_of() { dpkg-deb -f "${deb[$1]}" Depends | tr ',|' '\n\n' | awk 'NF {print $1}'; }
+for name in libecc200-1 libecc200-dev ecc200 python3-ecc200; do
+  if depends_of "$name" | grep -qi qt; then fail "$name depends on Qt: $(dpkg-deb -f "${deb[$name]}" Depends)"; fi
+done
+for pair in "libecc200-1 libpng16-16" "libecc200-1 zlib1g" "libecc200-1 libstdc++6" \
+    "ecc200 libpng16-16" "ecc200 zlib1g" "libecc200-dev libpng-dev" "ecc200-demo libqt6widgets6" \
+    "python3-ecc200 python3"; do
+  depends_of ${pair% *} | grep -qxF -- "${pair#* }" || fail "${pair% *} does not depend on ${pair#* }"
+done
+for name in libecc200-dev python3-ecc200; do
+  dpkg-deb -f "${deb[$name]}" Depends | grep -qF "libecc200-1 (= $DEBVERSION)" || fail "$name: not libecc200-1 (= $DEBVERSION)"
+done
+ctrl() { dpkg-deb --ctrl-tarfile "${deb[libecc200-1]}" | tar -xO "./$1"; }
+ctrl shlibs | grep -qxF "libecc200 1 libecc200-1 (>= $DEBVERSION)" || fail "libecc200-1's shlibs: $(ctrl shlibs)"
+ctrl shlibs | grep -qxF "libecc200_render 1 libecc200-1 (>= $DEBVERSION)" || fail "libecc200-1's shlibs: $(ctrl shlibs)"
+ctrl triggers | grep -qx 'activate-noawait ldconfig' || fail "libecc200-1 has no ldconfig trigger"
+ctrl symbols | grep -qx ' ecc200_encode@Base [0-9.]*' || fail "libecc200-1's symbols lack ecc200_encode"
+# The prefix written into the .pc is the package's.
+dpkg-deb --fsys-tarfile "${deb[libecc200-dev]}" | tar -xO "./usr/$LIBDIR/pkgconfig/ecc200.pc" | grep -qx 'prefix=/usr' \
+  || fail "libecc200-dev's ecc200.pc does not say prefix=/usr"
+
+# Lintian: no error; each warning left has an override (packaging/debian/lintian/).
+lintian --fail-on error,warning "${deb[@]}" >"$WORK/lintian.log" 2>&1 || { cat "$WORK/lintian.log" >&2; fail "lintian"; }
+echo "   lintian: $(grep -c '^[EW]:' "$WORK/lintian.log" || true) errors or warnings"
+# Whether apt would install them here, with what this machine's apt knows.
+apt-get install -s "${deb[@]}" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log" >&2; fail "apt-get -s install refused the packages"; }
+
+# Unpacked together, the programs find every library, and the module its own.
+for name in "${!deb[@]}"; do dpkg-deb -x "${deb[$name]}" "$WORK/root"; done
 while read -r elf; do
   if LD_LIBRARY_PATH="$WORK/root/usr/$LIBDIR" ldd "$elf" | grep -q 'not found'; then
     LD_LIBRARY_PATH="$WORK/root/usr/$LIBDIR" ldd "$elf" >&2; fail "$elf: a library is missing"
   fi
 done < <(find "$WORK/root" -type f \( -path '*/bin/*' -o -name '*.so*' \))
+# The tool loads Debian's libpng and zlib, no copies of its own.
+readelf -d "$WORK/root/usr/bin/ecc200" | grep -q 'NEEDED.*\[libpng16.so.16\]' || fail "the tool does not load libpng16.so.16"
 "$WORK/root/usr/bin/ecc200" --format matrix "Hello, world" | cmp -s - <("$P/bin/ecc200" --format matrix "Hello, world") \
   || fail "the packaged tool draws another symbol"
 loaded=$(env -u LD_LIBRARY_PATH PYTHONPATH="$WORK/root/usr/lib/python3/dist-packages" "$PYTHON" -c \
@@ -236,22 +281,35 @@ loaded=$(env -u LD_LIBRARY_PATH PYTHONPATH="$WORK/root/usr/lib/python3/dist-pack
 
 # --- 6. A real install, only where asked ---------------------------------------
 if [[ ${ECC200_TEST_APT_INSTALL:-0} == 1 || (-n ${CI:-} && $(id -u) -eq 0) ]]; then
-  if dpkg-query -W -f='${Status}' ecc200 2>/dev/null | grep -q 'install ok installed'; then
+  ours=(libecc200-1 libecc200-dev ecc200 ecc200-demo python3-ecc200)
+  if dpkg-query -W -f='${Status}\n' "${ours[@]}" 2>/dev/null | grep -q 'install ok installed'; then
     echo "   apt install: skipped, an ecc200 package is installed already"
   else
-    step "apt-get install $deb (purged again afterwards)"
+    step "apt-get install libecc200-dev ecc200 (purged again afterwards)"
     SUDO=(); [[ $(id -u) -ne 0 ]] && SUDO=(sudo)
-    trap '"${SUDO[@]}" apt-get purge -y -qq ecc200 >/dev/null 2>&1 || true; rm -rf "$WORK"' EXIT
-    DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq "$deb" >/dev/null
+    installed=(libecc200-1 libecc200-dev ecc200)
+    purge() { "${SUDO[@]}" apt-get purge -y -qq "${installed[@]}" >/dev/null 2>&1 || true; }
+    trap 'purge; rm -rf "$WORK"' EXIT
+    DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq "${deb[libecc200-dev]}" "${deb[ecc200]}" \
+      "${deb[libecc200-1]}" >"$WORK/apt-install.log" 2>&1 || { cat "$WORK/apt-install.log" >&2; fail "apt-get install"; }
+    for name in ecc200-demo python3-ecc200; do
+      if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then fail "$name came along"; fi
+    done
     [[ $(/usr/bin/ecc200 --version) == "ecc200 $VERSION" ]] || fail "/usr/bin/ecc200 --version"
     [[ $(env -u PKG_CONFIG_PATH pkg-config --modversion ecc200) == "$VERSION" ]] || fail "pkg-config in /usr"
-    env -u PYTHONPATH "$PYTHON" -c 'import ecc200; assert ecc200.encode("x").rows == 10'
-    cmake -S examples/consumer -B "$WORK/consumer-system" >/dev/null
-    cmake --build "$WORK/consumer-system" --target matrix >/dev/null
+    cmake -S examples/consumer -B "$WORK/consumer-system" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$WORK/consumer-system" --target matrix label >/dev/null
+    grep -qx "ecc200_DIR:PATH=/usr/$LIBDIR/cmake/ecc200" "$WORK/consumer-system/CMakeCache.txt" \
+      || fail "the consumer did not find ecc200 in /usr"
     "$WORK/consumer-system/matrix" "Hello, world" | cmp -s - <(/usr/bin/ecc200 --format matrix "Hello, world") \
       || fail "the consumer against /usr draws another symbol"
-    "${SUDO[@]}" apt-get purge -y -qq ecc200 >/dev/null
-    [[ ! -e /usr/bin/ecc200 ]] || fail "/usr/bin/ecc200 still there after the purge"
+    /usr/bin/ecc200 --xdim 0.5mm --dpi 300 -o "$WORK/sys-want.png" "Label 2027"
+    "$WORK/consumer-system/label" "Label 2027" "$WORK/sys-got.png" >/dev/null
+    cmp -s "$WORK/sys-want.png" "$WORK/sys-got.png" || fail "the label against /usr is not /usr/bin/ecc200's PNG"
+    [[ $(dmtxread -N1 "$WORK/sys-want.png") == "Label 2027" ]] || fail "/usr/bin/ecc200's PNG does not read back"
+    "${SUDO[@]}" apt-get purge -y -qq "${installed[@]}" >"$WORK/apt-purge.log" 2>&1 || { cat "$WORK/apt-purge.log" >&2; fail "apt-get purge"; }
+    [[ ! -e /usr/bin/ecc200 && ! -e /usr/$LIBDIR/libecc200.so.1 ]] || fail "ecc200 files left after the purge"
+    trap 'rm -rf "$WORK"' EXIT
     echo "   installed, used from /usr and purged"
   fi
 fi
