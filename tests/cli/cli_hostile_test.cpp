@@ -749,7 +749,8 @@ TEST(ExplainPicture, ADrawingLibraryThatFailsHasItsOwnStatus) {
   }
   EXPECT_EQ(run.status, 4);
   EXPECT_EQ(run.err,
-            "ecc200: a PNG explanation needs libcairo.so.2; write SVG instead (-o NAME.svg)\n");
+            "ecc200: the explanation as PNG needs cairo (libcairo.so.2), which could not be "
+            "loaded; draw it as SVG instead (-o NAME.svg)\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "e.png"));
 }
 
