@@ -283,3 +283,18 @@ def test_finds_the_library_next_to_a_moved_tree(tmp_path):
     run = subprocess.run([sys.executable, "-c", "import ecc200"], env=env, capture_output=True,
                          text=True)
     assert run.returncode != 0 and "ECC200_LIBRARY" in run.stderr
+
+
+def test_the_wheel_in_a_venv_loads_its_own_libraries():
+    """Run by scripts/test-wheel.sh: the module, and the libraries it loads,
+    are the wheel's copies inside the venv, not the system's or the build's."""
+    venv = os.environ.get("ECC200_EXPECT_WHEEL")
+    if not venv:
+        pytest.skip("not in the wheel's venv (ECC200_EXPECT_WHEEL)")
+    package = pathlib.Path(ecc200.__file__).resolve().parent
+    assert pathlib.Path(venv).resolve() in package.parents
+    assert (package / "py.typed").exists()
+    ecc200.encode("x").render("png")  # loads the renderer too
+    maps = pathlib.Path("/proc/self/maps").read_text()
+    loaded = {line.split()[-1] for line in maps.splitlines() if "libecc200" in line}
+    assert loaded == {str(package / "libecc200.so.1"), str(package / "libecc200_render.so.1")}

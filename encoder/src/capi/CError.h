@@ -29,6 +29,8 @@ constexpr ecc200_status StatusOf(ErrorCode code) {
       return ECC200_ERROR_INVALID_OPTION;
     case ErrorCode::Gs1:
       return ECC200_ERROR_GS1;
+    case ErrorCode::Charset:
+      return ECC200_ERROR_CHARSET;
     case ErrorCode::RenderFailed:
       return ECC200_ERROR_RENDER_FAILED;
   }
