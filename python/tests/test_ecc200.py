@@ -5,6 +5,7 @@ ECC200_TOOL naming the installed tool (else `ecc200` on PATH).
 """
 import os
 import pathlib
+import re
 import shutil
 import struct
 import subprocess
@@ -73,7 +74,7 @@ def test_same_symbol_as_the_tool(data, kwargs, args):
 def test_symbol_values():
     symbol = ecc200.encode(b"Hello, world")
     assert (symbol.rows, symbol.cols) == (16, 16)
-    assert len(symbol.codewords) == 24 and symbol.data_codewords == 12
+    assert len(symbol.codewords) == 24 and len(symbol.data_codewords) == 12 and symbol.check_codewords == symbol.codewords[12:]
     # Row-major, 1 dark: the left column is the solid finder, the top row
     # the alternating clock track.
     assert all(symbol.dark(r, 0) for r in range(16))
@@ -102,8 +103,6 @@ ENCODER_FAILURES = [
     ("too long for the size", b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {"size": (10, 10)},
      ecc200.ErrorCode.CAPACITY),
     ("no such size", b"A", {"size": (11, 11)}, ecc200.ErrorCode.SIZE_CHOICE),
-    ("ECI too large", b"A", {"eci": 1000000}, ecc200.ErrorCode.INVALID_OPTION),
-    ("append 3 of 2", b"A", {"append": (3, 2)}, ecc200.ErrorCode.INVALID_OPTION),
     ("GS1 field too short", b"(01)123", {"gs1": True}, ecc200.ErrorCode.GS1),
     ("character outside the ECI's set", "日本", {"eci": 3}, ecc200.ErrorCode.CHARSET),
     ("lone surrogate", "a\udc80", {}, ecc200.ErrorCode.CHARSET),
@@ -118,6 +117,9 @@ def test_encoder_failures(data, kwargs, code):
     assert failure.value.code == code
     assert failure.value.message
     assert isinstance(failure.value, ValueError)
+    assert type(failure.value).__name__ == {
+        ecc200.ErrorCode.CAPACITY: "CapacityError", ecc200.ErrorCode.SIZE_CHOICE: "SizeError",
+        ecc200.ErrorCode.GS1: "Gs1Error", ecc200.ErrorCode.CHARSET: "CharsetError"}[code]
 
 
 def test_capacity_message_is_the_librarys():
@@ -125,20 +127,48 @@ def test_capacity_message_is_the_librarys():
         ecc200.encode(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", size="10x10")
 
 
-@pytest.mark.parametrize("call,error", [
-    (lambda: ecc200.encode(b"A", scheme="morse"), ValueError),
-    (lambda: ecc200.encode(b"A", size="big"), ValueError),
-    (lambda: ecc200.encode(b"A", size=(10,)), ValueError),
-    (lambda: ecc200.encode(b"A", rectangular=True, shape="square"), ValueError),
-    (lambda: ecc200.encode(b"A", append=(1,)), ValueError),
-    (lambda: ecc200.encode(12345), TypeError),
-    (lambda: ecc200.encode(b"A").png(module=0), ValueError),
-    (lambda: ecc200.encode(b"A").svg(quiet=-1), ValueError),
-], ids=["scheme", "size text", "size tuple", "shape", "append", "data type", "module", "quiet"])
-def test_argument_errors(call, error):
-    with pytest.raises(error) as raised:
+# Checked in Python before C: each error names the option. Numbers that a
+# C int would wrap (2**32 + 26 is 26 there) are refused, not wrapped.
+SYMBOL_A = ecc200.encode(b"A")
+ARGUMENT_ERRORS = [
+    ("scheme", lambda: ecc200.encode(b"A", scheme="morse"), ValueError, "scheme 'morse'"),
+    ("size text", lambda: ecc200.encode(b"A", size="big"), ValueError, "size 'big'"),
+    ("size tuple", lambda: ecc200.encode(b"A", size=(10,)), ValueError, "size"),
+    ("size wraps", lambda: ecc200.encode(b"A", size=(2**32 + 10, 10)), ValueError, "size rows"),
+    ("size type", lambda: ecc200.encode(b"A", size=(10.0, 10)), TypeError, "size rows"),
+    ("shape", lambda: ecc200.encode(b"A", rectangular=True, shape="square"), ValueError, "shape"),
+    ("append length", lambda: ecc200.encode(b"A", append=(1,)), ValueError, "append"),
+    ("append 3 of 2", lambda: ecc200.encode(b"A", append=(3, 2)), ValueError, "append index 3"),
+    ("append id", lambda: ecc200.encode(b"A", append=(1, 2, 255, 1)), ValueError, "file_id1"),
+    ("eci too large", lambda: ecc200.encode(b"A", eci=1000000), ValueError, "eci 1000000"),
+    ("eci wraps", lambda: ecc200.encode(b"A", eci=2**32 + 26), ValueError, "eci 4294967322"),
+    ("eci negative", lambda: ecc200.encode(b"A", eci=-1), ValueError, "eci -1"),
+    ("eci type", lambda: ecc200.encode(b"A", eci="26"), TypeError, "eci"),
+    ("gs1 type", lambda: ecc200.encode(b"A", gs1="yes"), TypeError, "gs1"),
+    ("data type", lambda: ecc200.encode(12345), TypeError, "data"),
+    ("positional options", lambda: ecc200.encode(b"A", "ascii"), TypeError, "positional"),
+    ("scale", lambda: SYMBOL_A.png(scale=0), ValueError, "scale 0"),
+    ("scale wraps", lambda: SYMBOL_A.png(scale=2**32 + 8), ValueError, "scale"),
+    ("module", lambda: SYMBOL_A.png(module=1001), ValueError, "scale 1001"),
+    ("quiet", lambda: SYMBOL_A.svg(quiet=-1), ValueError, "quiet -1"),
+    ("dpi", lambda: SYMBOL_A.png(dpi=0), ValueError, "dpi 0"),
+    ("xdim", lambda: SYMBOL_A.pdf(xdim=101), ValueError, "xdim 101"),
+    ("dots", lambda: SYMBOL_A.svg(dots=1.5), ValueError, "dots 1.5"),
+    ("rotate", lambda: SYMBOL_A.png(rotate=45), ValueError, "rotate 45"),
+    ("colour name", lambda: SYMBOL_A.svg(dark="red"), ValueError, "dark 'red'"),
+    ("colour markup", lambda: SYMBOL_A.svg(dark='"/><script>'), ValueError, "dark"),
+    ("colour short", lambda: SYMBOL_A.svg(light="#fff"), ValueError, "light '#fff'"),
+    ("colour type", lambda: SYMBOL_A.png(dark=0), TypeError, "dark"),
+    ("kind", lambda: SYMBOL_A.render("gif"), ValueError, "kind 'gif'"),
+    ("same colours", lambda: SYMBOL_A.png(dark="#123456", light="#123456"), ValueError, "same colour"),
+]
+
+
+@pytest.mark.parametrize("call,error,names", [c[1:] for c in ARGUMENT_ERRORS],
+                         ids=[c[0] for c in ARGUMENT_ERRORS])
+def test_argument_errors(call, error, names):
+    with pytest.raises(error, match=re.escape(names)):
         call()
-    assert not isinstance(raised.value, ecc200.EncodeError)
 
 
 def read_png(content):
@@ -243,7 +273,7 @@ def test_render_options_are_checked():
     symbol = ecc200.encode(b"A")
     with pytest.raises(ValueError, match="rotate 45"):
         symbol.render(rotate=45)
-    with pytest.raises(ValueError, match="bg nope"):
+    with pytest.raises(ValueError, match="light 'nope'"):
         symbol.render(bg="nope")
     assert symbol.render("matrix", reverse=True) == "".join(
         "".join("0" if m else "1" for m in symbol.modules[r * 10:(r + 1) * 10]) + "\n"
