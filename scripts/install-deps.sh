@@ -18,7 +18,7 @@ PACKAGES=(
   fonts-wqy-microhei xvfb xauth xdotool imagemagick hyperfine
   # the installed library: the Python module's tests, the man page, the
   # desktop entry, and the .deb's dependencies (dpkg-shlibdeps)
-  python3 python3-pytest python3-setuptools python3-wheel python3-pip python3-venv groff-base desktop-file-utils dpkg-dev
+  python3 python3-pytest python3-setuptools python3-wheel python3-pip python3-venv python3-numpy python3-pil groff-base desktop-file-utils dpkg-dev
   # the tool's explain pictures as PNG: cairo, loaded when first needed, and
   # the font they are lettered in
   libcairo2 fonts-dejavu-core

@@ -36,5 +36,5 @@ env -u LD_LIBRARY_PATH -u ECC200_LIBRARY -u PYTHONPATH PYTHONDONTWRITEBYTECODE=1
 import sys
 sys.path.append("/usr/lib/python3/dist-packages")  # pytest only: last, after the venv
 import pytest
-sys.exit(pytest.main(["-q", "-p", "no:cacheprovider", sys.argv[1]]))
+sys.exit(pytest.main(["-q", "-rs", "-p", "no:cacheprovider", sys.argv[1]]))
 ' "$ROOT/python/tests"

@@ -3,6 +3,8 @@
 Run by scripts/test-install.sh with the installed module on PYTHONPATH and
 ECC200_TOOL naming the installed tool (else `ecc200` on PATH).
 """
+import base64
+import io
 import os
 import pathlib
 import re
@@ -328,3 +330,110 @@ def test_the_wheel_in_a_venv_loads_its_own_libraries():
     maps = pathlib.Path("/proc/self/maps").read_text()
     loaded = {line.split()[-1] for line in maps.splitlines() if "libecc200" in line}
     assert loaded == {str(package / "libecc200.so.1"), str(package / "libecc200_render.so.1")}
+
+
+def test_symbols_are_values():
+    a, b = ecc200.encode("Hello"), ecc200.encode(b"Hello")
+    assert a == b and hash(a) == hash(b) and len({a, b}) == 1
+    assert a != ecc200.encode("Hello", pads="plain", size=(16, 16))
+    assert a != ecc200.encode("Hellp")
+    for name in ("rows", "modules", "codewords", "eci", "new_attribute"):
+        with pytest.raises(AttributeError, match="immutable"):
+            setattr(a, name, 3)
+    with pytest.raises(AttributeError):
+        del a.rows
+    assert repr(a) == "<ecc200.Symbol 12x12, 5 data + 7 check codewords>"
+    # matrix: row tuples of the modules, the rows also by iteration; called,
+    # the old text form.
+    assert len(a.matrix) == a.rows and all(len(row) == a.cols for row in a.matrix)
+    assert bytes(v for row in a for v in row) == a.modules
+    assert a.matrix() == tool_matrix(b"Hello") if TOOL else True
+    assert a.data_codewords + a.check_codewords == a.codewords
+    import pickle
+    assert pickle.loads(pickle.dumps(a)) == a
+    assert type(pickle.loads(pickle.dumps(failure_of(b"7" * 3200)))) is ecc200.CapacityError
+
+
+def failure_of(data, **kwargs):
+    with pytest.raises(ecc200.EncodeError) as failure:
+        ecc200.encode(data, **kwargs)
+    return failure.value
+
+
+MAGIC = {"png": b"\x89PNG", "svg": b"<?xml", "pdf": b"%PDF-", "eps": b"%!PS-Adobe", "pbm": b"P4",
+         "text": b"    "}
+
+
+def zxing(path):
+    reader = shutil.which("ZXingReader")
+    if reader is None:
+        return None
+    run = subprocess.run([reader, "-bytes", "-format", "DataMatrix", str(path)],
+                         capture_output=True, check=True)
+    return run.stdout
+
+
+@pytest.mark.parametrize("kind", list(MAGIC))
+def test_save_every_kind_to_a_path_and_a_file_object(tmp_path, kind):
+    symbol = ecc200.encode("Hello, world")
+    extension = "txt" if kind == "text" else kind
+    path = tmp_path / f"hello.{extension}"
+    symbol.save(path, scale=3)
+    content = path.read_bytes()
+    assert content.startswith(MAGIC[kind])
+    buffer = io.BytesIO()
+    symbol.save(buffer, kind, scale=3)
+    assert buffer.getvalue() == content == symbol.render(kind, scale=3)
+    named = tmp_path / f"named.{extension}"
+    with open(named, "wb") as f:
+        symbol.save(f, scale=3)  # the kind from the file's name
+    assert named.read_bytes() == content
+    assert sorted(p.name for p in tmp_path.iterdir()) == sorted([path.name, named.name])
+    if kind == "png":
+        read = zxing(path)
+        if read is not None:
+            assert read.rstrip(b"\n") == b"Hello, world"
+
+
+def test_save_failures_name_the_target_and_leave_nothing(tmp_path):
+    symbol = ecc200.encode("A")
+    target = tmp_path / "missing" / "a.png"
+    with pytest.raises(OSError, match=re.escape(str(target))):
+        symbol.save(target)
+    existing = tmp_path / "a.png"
+    existing.write_bytes(b"old")
+    with pytest.raises(ValueError, match="scale"):
+        symbol.save(existing, scale=0)
+    assert existing.read_bytes() == b"old"
+    assert [p.name for p in tmp_path.iterdir()] == ["a.png"]
+    with pytest.raises(ValueError, match="kind"):
+        symbol.save(io.BytesIO())
+
+
+def test_inline_outputs_for_html_and_notebooks():
+    symbol = ecc200.encode("Hello")
+    inline = symbol.svg_inline(dark="#102030")
+    assert inline.startswith("<svg") and "#102030" in inline
+    assert symbol._repr_svg_() == symbol.svg_inline()
+    assert symbol._repr_png_() == symbol.png()
+    uri = symbol.data_uri("png")
+    assert uri.startswith("data:image/png;base64,")
+    assert base64.b64decode(uri.split(",", 1)[1]) == symbol.png()
+    assert symbol.data_uri("svg").startswith("data:image/svg+xml;base64,")
+    # None is transparent: the PNG gets an alpha channel or a transparent entry.
+    assert symbol.png(light=None) != symbol.png()
+
+
+def test_numpy_and_pillow():
+    numpy = pytest.importorskip("numpy")
+    symbol = ecc200.encode("Hello")
+    array = numpy.asarray(symbol)
+    assert array.dtype == numpy.uint8 and array.shape == (symbol.rows, symbol.cols)
+    assert array.tobytes() == symbol.modules
+    assert (symbol.to_numpy() == array).all()
+    Image = pytest.importorskip("PIL.Image")
+    image = symbol.to_pil("L", scale=2, quiet=1)
+    assert image.mode == "L" and image.size == ((symbol.cols + 2) * 2, (symbol.rows + 2) * 2)
+    assert image.getpixel((0, 0)) == 255  # quiet zone light
+    assert image.getpixel((2, (symbol.rows) * 2)) == 0  # bottom-left of the L finder: dark
+    assert symbol.to_pil().mode == "1"
