@@ -81,17 +81,35 @@ class EncodeError(ValueError):
         super().__init__(f"{message} ({getattr(code, 'name', code)})")
         self.code = code
         self.message = message
+        # The figures the library states in English, as numbers; None when absent.
+        self.needed = self.capacity = self.symbol_size = self.asked_size = None
+        found = _NEED.search(message)
+        if found:
+            self.needed = int(found["needed"].replace(",", ""))
+            self.capacity = int(found["capacity"].replace(",", ""))
+            self.symbol_size = (int(found["rows"]), int(found["cols"]))
+        found = _NO_SIZE.search(message)
+        if found:
+            self.asked_size = (int(found["rows"]), int(found["cols"]))
 
     def __reduce__(self):
         return (EncodeError, (int(self.code), self.message))
 
 
+_NEED = re.compile(r"the data need (?:at least )?(?P<needed>[\d,]+) data codewords; the "
+                   r"(?:largest (?:\w+ )?symbol, )?(?P<rows>\d+)x(?P<cols>\d+)"
+                   r"(?:,| symbol asked for) holds (?P<capacity>[\d,]+)")
+_NO_SIZE = re.compile(r"no symbol is (?P<rows>\d+)x(?P<cols>\d+)")
+
+
 class CapacityError(EncodeError):
-    """The data need more data codewords than the largest symbol allowed holds."""
+    """The data need more data codewords than the largest symbol allowed holds:
+    .needed (a lower bound when the message says "at least"), .capacity and
+    .symbol_size (rows, cols) of that symbol."""
 
 
 class SizeError(EncodeError):
-    """A size that names no symbol, or none of the shape asked for."""
+    """A size that names no symbol: .asked_size (rows, cols)."""
 
 
 class OptionError(EncodeError):

@@ -124,9 +124,16 @@ def test_encoder_failures(data, kwargs, code):
         ecc200.ErrorCode.GS1: "Gs1Error", ecc200.ErrorCode.CHARSET: "CharsetError"}[code]
 
 
-def test_capacity_message_is_the_librarys():
-    with pytest.raises(ecc200.EncodeError, match="数据超出二维码容量！"):
-        ecc200.encode(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", size="10x10")
+def test_failures_carry_their_figures():
+    # The library's message, its figures in English, and those as numbers.
+    e = failure_of(b"ABCD", size="10x10", scheme="ascii")
+    assert e.message == ("数据超出二维码容量！ (the data need 4 data codewords; "
+                         "the 10x10 symbol asked for holds 3)")
+    assert (e.needed, e.capacity, e.symbol_size) == (4, 3, (10, 10))
+    e = failure_of("x" * 2400)
+    assert "the largest square symbol, 144x144, holds 1,558" in str(e)
+    assert (e.needed, e.capacity, e.symbol_size) == (1602, 1558, (144, 144))
+    assert failure_of(b"A", size="9x9").asked_size == (9, 9)
 
 
 # Checked in Python before C: each error names the option. Numbers that a
