@@ -444,3 +444,25 @@ def test_numpy_and_pillow():
     assert image.getpixel((0, 0)) == 255  # quiet zone light
     assert image.getpixel((2, (symbol.rows) * 2)) == 0  # bottom-left of the L finder: dark
     assert symbol.to_pil().mode == "1"
+
+
+def test_the_readme_notebook_example_runs(tmp_path, monkeypatch, capsys):
+    import runpy
+
+    example = pathlib.Path(__file__).resolve().parents[2] / "examples" / "python" / "notebook.py"
+    monkeypatch.chdir(tmp_path)
+    runpy.run_path(str(example))
+    assert capsys.readouterr().out == "1602 1558 (144, 144)\n"
+    assert (tmp_path / "hello.png").read_bytes().startswith(b"\x89PNG")
+    assert (tmp_path / "label.pdf").read_bytes().startswith(b"%PDF-")
+
+
+def test_help_names_every_option():
+    import inspect
+
+    for function in (ecc200.encode, ecc200.Symbol.render):
+        doc = inspect.getdoc(function)
+        for name in inspect.signature(function).parameters:
+            if name not in ("self", "data", "kind", "module", "fg", "bg", "rectangular",
+                            "gs_separator"):
+                assert re.search(rf"^{name}\s", doc, re.M), (function.__name__, name)

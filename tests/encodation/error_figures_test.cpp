@@ -68,7 +68,7 @@ TEST(ErrorFigures, SizeAndModule) {
   try {
     (void)symbol.dark(100, 0);
     ADD_FAILURE() << "no error";
-  } catch (const EncoderError& e) {
+  } catch (const RangeCheckError& e) {
     EXPECT_EQ(e.code(), ErrorCode::RangeCheck);
     EXPECT_EQ(e.figures().row, 100);
     EXPECT_EQ(e.figures().symbolRows, 10);

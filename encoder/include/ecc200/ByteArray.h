@@ -80,6 +80,8 @@ class ECC200_API EncoderError : public std::runtime_error {
 class ECC200_API RangeCheckError : public EncoderError {
  public:
   RangeCheckError() : EncoderError(ErrorCode::RangeCheck, kRangeCheckMessage) {}
+  RangeCheckError(const ErrorFigures& figures, std::string detail)
+      : EncoderError(ErrorCode::RangeCheck, kRangeCheckMessage, figures, std::move(detail)) {}
 };
 
 [[noreturn]] ECC200_API void ThrowRangeCheck();

@@ -45,12 +45,11 @@ bool Symbol::dark(int row, int col) const {
     f.col = col;
     f.symbolRows = rows();
     f.symbolCols = cols();
-    throw EncoderError(ErrorCode::RangeCheck, kRangeCheckMessage, f,
-                       "module (" + std::to_string(row) + ", " + std::to_string(col) +
-                           ") is outside the " + std::to_string(rows()) + "x" +
-                           std::to_string(cols()) + " symbol: rows 0 to " +
-                           std::to_string(rows() - 1) + ", columns 0 to " +
-                           std::to_string(cols() - 1));
+    throw RangeCheckError(f, "module (" + std::to_string(row) + ", " + std::to_string(col) +
+                                 ") is outside the " + std::to_string(rows()) + "x" +
+                                 std::to_string(cols()) + " symbol: rows 0 to " +
+                                 std::to_string(rows() - 1) + ", columns 0 to " +
+                                 std::to_string(cols() - 1));
   }
   return modules_.data()[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols()) +
                          static_cast<std::size_t>(col)] != 0;
