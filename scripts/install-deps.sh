@@ -17,8 +17,10 @@ PACKAGES=(
   # a CJK font for the window, a virtual display for trying it out
   fonts-wqy-microhei xvfb xauth xdotool imagemagick hyperfine
   # the installed library: the Python module's tests, the man page, the
-  # desktop entry, the .deb packages' dependencies (dpkg-shlibdeps) and checks (lintian)
+  # desktop entry, the .deb packages' dependencies (dpkg-shlibdeps) and checks
+  # (lintian); the wheel and the venv it is tried in, numpy and Pillow
   python3 python3-pytest groff-base desktop-file-utils dpkg-dev lintian
+  python3-setuptools python3-wheel python3-pip python3-venv python3-numpy python3-pil
   # the tool's explain pictures as PNG: cairo, loaded when first needed, and
   # the font they are lettered in
   libcairo2 fonts-dejavu-core

@@ -3,8 +3,11 @@
 Run by scripts/test-install.sh with the installed module on PYTHONPATH and
 ECC200_TOOL naming the installed tool (else `ecc200` on PATH).
 """
+import base64
+import io
 import os
 import pathlib
+import re
 import shutil
 import struct
 import subprocess
@@ -73,7 +76,7 @@ def test_same_symbol_as_the_tool(data, kwargs, args):
 def test_symbol_values():
     symbol = ecc200.encode(b"Hello, world")
     assert (symbol.rows, symbol.cols) == (16, 16)
-    assert len(symbol.codewords) == 24 and symbol.data_codewords == 12
+    assert len(symbol.codewords) == 24 and len(symbol.data_codewords) == 12 and symbol.check_codewords == symbol.codewords[12:]
     # Row-major, 1 dark: the left column is the solid finder, the top row
     # the alternating clock track.
     assert all(symbol.dark(r, 0) for r in range(16))
@@ -102,8 +105,6 @@ ENCODER_FAILURES = [
     ("too long for the size", b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {"size": (10, 10)},
      ecc200.ErrorCode.CAPACITY),
     ("no such size", b"A", {"size": (11, 11)}, ecc200.ErrorCode.SIZE_CHOICE),
-    ("ECI too large", b"A", {"eci": 1000000}, ecc200.ErrorCode.INVALID_OPTION),
-    ("append 3 of 2", b"A", {"append": (3, 2)}, ecc200.ErrorCode.INVALID_OPTION),
     ("GS1 field too short", b"(01)123", {"gs1": True}, ecc200.ErrorCode.GS1),
     ("character outside the ECI's set", "日本", {"eci": 3}, ecc200.ErrorCode.CHARSET),
     ("lone surrogate", "a\udc80", {}, ecc200.ErrorCode.CHARSET),
@@ -118,27 +119,65 @@ def test_encoder_failures(data, kwargs, code):
     assert failure.value.code == code
     assert failure.value.message
     assert isinstance(failure.value, ValueError)
+    assert type(failure.value).__name__ == {
+        ecc200.ErrorCode.CAPACITY: "CapacityError", ecc200.ErrorCode.SIZE_CHOICE: "SizeError",
+        ecc200.ErrorCode.GS1: "Gs1Error", ecc200.ErrorCode.CHARSET: "CharsetError"}[code]
 
 
-def test_capacity_message_is_the_librarys():
-    with pytest.raises(ecc200.EncodeError, match="数据超出二维码容量！"):
-        ecc200.encode(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", size="10x10")
+def test_failures_carry_their_figures():
+    # The library's message, its figures in English, and those as numbers.
+    e = failure_of(b"ABCD", size="10x10", scheme="ascii")
+    assert e.message == ("数据超出二维码容量！ (the data need 4 data codewords; "
+                         "the 10x10 symbol asked for holds 3)")
+    assert (e.needed, e.capacity, e.symbol_size) == (4, 3, (10, 10))
+    e = failure_of("x" * 2400)
+    assert "the largest square symbol, 144x144, holds 1,558" in str(e)
+    assert (e.needed, e.capacity, e.symbol_size) == (1602, 1558, (144, 144))
+    assert failure_of(b"A", size="9x9").asked_size == (9, 9)
 
 
-@pytest.mark.parametrize("call,error", [
-    (lambda: ecc200.encode(b"A", scheme="morse"), ValueError),
-    (lambda: ecc200.encode(b"A", size="big"), ValueError),
-    (lambda: ecc200.encode(b"A", size=(10,)), ValueError),
-    (lambda: ecc200.encode(b"A", rectangular=True, shape="square"), ValueError),
-    (lambda: ecc200.encode(b"A", append=(1,)), ValueError),
-    (lambda: ecc200.encode(12345), TypeError),
-    (lambda: ecc200.encode(b"A").png(module=0), ValueError),
-    (lambda: ecc200.encode(b"A").svg(quiet=-1), ValueError),
-], ids=["scheme", "size text", "size tuple", "shape", "append", "data type", "module", "quiet"])
-def test_argument_errors(call, error):
-    with pytest.raises(error) as raised:
+# Checked in Python before C: each error names the option. Numbers that a
+# C int would wrap (2**32 + 26 is 26 there) are refused, not wrapped.
+SYMBOL_A = ecc200.encode(b"A")
+ARGUMENT_ERRORS = [
+    ("scheme", lambda: ecc200.encode(b"A", scheme="morse"), ValueError, "scheme 'morse'"),
+    ("size text", lambda: ecc200.encode(b"A", size="big"), ValueError, "size 'big'"),
+    ("size tuple", lambda: ecc200.encode(b"A", size=(10,)), ValueError, "size"),
+    ("size wraps", lambda: ecc200.encode(b"A", size=(2**32 + 10, 10)), ValueError, "size rows"),
+    ("size type", lambda: ecc200.encode(b"A", size=(10.0, 10)), TypeError, "size rows"),
+    ("shape", lambda: ecc200.encode(b"A", rectangular=True, shape="square"), ValueError, "shape"),
+    ("append length", lambda: ecc200.encode(b"A", append=(1,)), ValueError, "append"),
+    ("append 3 of 2", lambda: ecc200.encode(b"A", append=(3, 2)), ValueError, "append index 3"),
+    ("append id", lambda: ecc200.encode(b"A", append=(1, 2, 255, 1)), ValueError, "file_id1"),
+    ("eci too large", lambda: ecc200.encode(b"A", eci=1000000), ValueError, "eci 1000000"),
+    ("eci wraps", lambda: ecc200.encode(b"A", eci=2**32 + 26), ValueError, "eci 4294967322"),
+    ("eci negative", lambda: ecc200.encode(b"A", eci=-1), ValueError, "eci -1"),
+    ("eci type", lambda: ecc200.encode(b"A", eci="26"), TypeError, "eci"),
+    ("gs1 type", lambda: ecc200.encode(b"A", gs1="yes"), TypeError, "gs1"),
+    ("data type", lambda: ecc200.encode(12345), TypeError, "data"),
+    ("positional options", lambda: ecc200.encode(b"A", "ascii"), TypeError, "positional"),
+    ("scale", lambda: SYMBOL_A.png(scale=0), ValueError, "scale 0"),
+    ("scale wraps", lambda: SYMBOL_A.png(scale=2**32 + 8), ValueError, "scale"),
+    ("module", lambda: SYMBOL_A.png(module=1001), ValueError, "scale 1001"),
+    ("quiet", lambda: SYMBOL_A.svg(quiet=-1), ValueError, "quiet -1"),
+    ("dpi", lambda: SYMBOL_A.png(dpi=0), ValueError, "dpi 0"),
+    ("xdim", lambda: SYMBOL_A.pdf(xdim=101), ValueError, "xdim 101"),
+    ("dots", lambda: SYMBOL_A.svg(dots=1.5), ValueError, "dots 1.5"),
+    ("rotate", lambda: SYMBOL_A.png(rotate=45), ValueError, "rotate 45"),
+    ("colour name", lambda: SYMBOL_A.svg(dark="red"), ValueError, "dark 'red'"),
+    ("colour markup", lambda: SYMBOL_A.svg(dark='"/><script>'), ValueError, "dark"),
+    ("colour short", lambda: SYMBOL_A.svg(light="#fff"), ValueError, "light '#fff'"),
+    ("colour type", lambda: SYMBOL_A.png(dark=0), TypeError, "dark"),
+    ("kind", lambda: SYMBOL_A.render("gif"), ValueError, "kind 'gif'"),
+    ("same colours", lambda: SYMBOL_A.png(dark="#123456", light="#123456"), ValueError, "same colour"),
+]
+
+
+@pytest.mark.parametrize("call,error,names", [c[1:] for c in ARGUMENT_ERRORS],
+                         ids=[c[0] for c in ARGUMENT_ERRORS])
+def test_argument_errors(call, error, names):
+    with pytest.raises(error, match=re.escape(names)):
         call()
-    assert not isinstance(raised.value, ecc200.EncodeError)
 
 
 def read_png(content):
@@ -243,7 +282,7 @@ def test_render_options_are_checked():
     symbol = ecc200.encode(b"A")
     with pytest.raises(ValueError, match="rotate 45"):
         symbol.render(rotate=45)
-    with pytest.raises(ValueError, match="bg nope"):
+    with pytest.raises(ValueError, match="light 'nope'"):
         symbol.render(bg="nope")
     assert symbol.render("matrix", reverse=True) == "".join(
         "".join("0" if m else "1" for m in symbol.modules[r * 10:(r + 1) * 10]) + "\n"
@@ -283,3 +322,147 @@ def test_finds_the_library_next_to_a_moved_tree(tmp_path):
     run = subprocess.run([sys.executable, "-c", "import ecc200"], env=env, capture_output=True,
                          text=True)
     assert run.returncode != 0 and "ECC200_LIBRARY" in run.stderr
+
+
+def test_the_wheel_in_a_venv_loads_its_own_libraries():
+    """Run by scripts/test-wheel.sh: the module, and the libraries it loads,
+    are the wheel's copies inside the venv, not the system's or the build's."""
+    venv = os.environ.get("ECC200_EXPECT_WHEEL")
+    if not venv:
+        pytest.skip("not in the wheel's venv (ECC200_EXPECT_WHEEL)")
+    package = pathlib.Path(ecc200.__file__).resolve().parent
+    assert pathlib.Path(venv).resolve() in package.parents
+    assert (package / "py.typed").exists()
+    ecc200.encode("x").render("png")  # loads the renderer too
+    maps = pathlib.Path("/proc/self/maps").read_text()
+    loaded = {line.split()[-1] for line in maps.splitlines() if "libecc200" in line}
+    assert loaded == {str(package / "libecc200.so.1"), str(package / "libecc200_render.so.1")}
+
+
+def test_symbols_are_values():
+    a, b = ecc200.encode("Hello"), ecc200.encode(b"Hello")
+    assert a == b and hash(a) == hash(b) and len({a, b}) == 1
+    assert a != ecc200.encode("Hello", pads="plain", size=(16, 16))
+    assert a != ecc200.encode("Hellp")
+    for name in ("rows", "modules", "codewords", "eci", "new_attribute"):
+        with pytest.raises(AttributeError, match="immutable"):
+            setattr(a, name, 3)
+    with pytest.raises(AttributeError):
+        del a.rows
+    assert repr(a) == "<ecc200.Symbol 12x12, 5 data + 7 check codewords>"
+    # matrix: row tuples of the modules, the rows also by iteration; called,
+    # the old text form.
+    assert len(a.matrix) == a.rows and all(len(row) == a.cols for row in a.matrix)
+    assert bytes(v for row in a for v in row) == a.modules
+    assert a.matrix() == tool_matrix(b"Hello") if TOOL else True
+    assert a.data_codewords + a.check_codewords == a.codewords
+    import pickle
+    assert pickle.loads(pickle.dumps(a)) == a
+    assert type(pickle.loads(pickle.dumps(failure_of(b"7" * 3200)))) is ecc200.CapacityError
+
+
+def failure_of(data, **kwargs):
+    with pytest.raises(ecc200.EncodeError) as failure:
+        ecc200.encode(data, **kwargs)
+    return failure.value
+
+
+MAGIC = {"png": b"\x89PNG", "svg": b"<?xml", "pdf": b"%PDF-", "eps": b"%!PS-Adobe", "pbm": b"P4",
+         "text": b"    "}
+
+
+def zxing(path):
+    reader = shutil.which("ZXingReader")
+    if reader is None:
+        return None
+    run = subprocess.run([reader, "-bytes", "-format", "DataMatrix", str(path)],
+                         capture_output=True, check=True)
+    return run.stdout
+
+
+@pytest.mark.parametrize("kind", list(MAGIC))
+def test_save_every_kind_to_a_path_and_a_file_object(tmp_path, kind):
+    symbol = ecc200.encode("Hello, world")
+    extension = "txt" if kind == "text" else kind
+    path = tmp_path / f"hello.{extension}"
+    symbol.save(path, scale=3)
+    content = path.read_bytes()
+    assert content.startswith(MAGIC[kind])
+    buffer = io.BytesIO()
+    symbol.save(buffer, kind, scale=3)
+    assert buffer.getvalue() == content == symbol.render(kind, scale=3)
+    named = tmp_path / f"named.{extension}"
+    with open(named, "wb") as f:
+        symbol.save(f, scale=3)  # the kind from the file's name
+    assert named.read_bytes() == content
+    assert sorted(p.name for p in tmp_path.iterdir()) == sorted([path.name, named.name])
+    if kind == "png":
+        read = zxing(path)
+        if read is not None:
+            assert read.rstrip(b"\n") == b"Hello, world"
+
+
+def test_save_failures_name_the_target_and_leave_nothing(tmp_path):
+    symbol = ecc200.encode("A")
+    target = tmp_path / "missing" / "a.png"
+    with pytest.raises(OSError, match=re.escape(str(target))):
+        symbol.save(target)
+    existing = tmp_path / "a.png"
+    existing.write_bytes(b"old")
+    with pytest.raises(ValueError, match="scale"):
+        symbol.save(existing, scale=0)
+    assert existing.read_bytes() == b"old"
+    assert [p.name for p in tmp_path.iterdir()] == ["a.png"]
+    with pytest.raises(ValueError, match="kind"):
+        symbol.save(io.BytesIO())
+
+
+def test_inline_outputs_for_html_and_notebooks():
+    symbol = ecc200.encode("Hello")
+    inline = symbol.svg_inline(dark="#102030")
+    assert inline.startswith("<svg") and "#102030" in inline
+    assert symbol._repr_svg_() == symbol.svg_inline()
+    assert symbol._repr_png_() == symbol.png()
+    uri = symbol.data_uri("png")
+    assert uri.startswith("data:image/png;base64,")
+    assert base64.b64decode(uri.split(",", 1)[1]) == symbol.png()
+    assert symbol.data_uri("svg").startswith("data:image/svg+xml;base64,")
+    # None is transparent: the PNG gets an alpha channel or a transparent entry.
+    assert symbol.png(light=None) != symbol.png()
+
+
+def test_numpy_and_pillow():
+    numpy = pytest.importorskip("numpy")
+    symbol = ecc200.encode("Hello")
+    array = numpy.asarray(symbol)
+    assert array.dtype == numpy.uint8 and array.shape == (symbol.rows, symbol.cols)
+    assert array.tobytes() == symbol.modules
+    assert (symbol.to_numpy() == array).all()
+    Image = pytest.importorskip("PIL.Image")
+    image = symbol.to_pil("L", scale=2, quiet=1)
+    assert image.mode == "L" and image.size == ((symbol.cols + 2) * 2, (symbol.rows + 2) * 2)
+    assert image.getpixel((0, 0)) == 255  # quiet zone light
+    assert image.getpixel((2, (symbol.rows) * 2)) == 0  # bottom-left of the L finder: dark
+    assert symbol.to_pil().mode == "1"
+
+
+def test_the_readme_notebook_example_runs(tmp_path, monkeypatch, capsys):
+    import runpy
+
+    example = pathlib.Path(__file__).resolve().parents[2] / "examples" / "python" / "notebook.py"
+    monkeypatch.chdir(tmp_path)
+    runpy.run_path(str(example))
+    assert capsys.readouterr().out == "1602 1558 (144, 144)\n"
+    assert (tmp_path / "hello.png").read_bytes().startswith(b"\x89PNG")
+    assert (tmp_path / "label.pdf").read_bytes().startswith(b"%PDF-")
+
+
+def test_help_names_every_option():
+    import inspect
+
+    for function in (ecc200.encode, ecc200.Symbol.render):
+        doc = inspect.getdoc(function)
+        for name in inspect.signature(function).parameters:
+            if name not in ("self", "data", "kind", "module", "fg", "bg", "rectangular",
+                            "gs_separator"):
+                assert re.search(rf"^{name}\s", doc, re.M), (function.__name__, name)

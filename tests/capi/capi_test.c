@@ -271,9 +271,10 @@ static void test_messages(void) {
   o.rows = 10;
   o.cols = 10;
   CHECK(encode_text("ABCDEFGHIJKLMNOPQRSTUVWXYZ", &o, &s, &error) == ECC200_ERROR_CAPACITY);
-  /* The library's own message, in UTF-8. */
+  /* The library's own message, in UTF-8, then the figures in English. */
   CHECK(strcmp(error.message, "\xe6\x95\xb0\xe6\x8d\xae\xe8\xb6\x85\xe5\x87\xba\xe4\xba\x8c\xe7\xbb"
-                              "\xb4\xe7\xa0\x81\xe5\xae\xb9\xe9\x87\x8f\xef\xbc\x81") == 0);
+                              "\xb4\xe7\xa0\x81\xe5\xae\xb9\xe9\x87\x8f\xef\xbc\x81"
+                              " (the data need at least 13 data codewords; the 10x10 symbol asked for holds 3)") == 0);
   CHECK(ecc200_encode("A", 1, NULL, NULL, &error) == ECC200_ERROR_ARGUMENT &&
         error.code == ECC200_ERROR_ARGUMENT && strstr(error.message, "symbol") != NULL);
   CHECK(ecc200_encode(NULL, 5, NULL, &s, &error) == ECC200_ERROR_ARGUMENT &&

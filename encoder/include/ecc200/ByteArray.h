@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "Export.h"
 
@@ -40,21 +41,47 @@ enum class ErrorCode : std::uint8_t {
   RenderFailed,       // a drawing library failed or is missing (Render.h)
 };
 
-// Base of every failure the encoder raises.
+// The numbers behind a failure, where the encoder knows them; -1 where not.
+struct ErrorFigures {
+  int needed = -1;        // Capacity: data codewords the data need
+  bool neededAtLeast = false;  // needed is a lower bound (the data were not planned in full)
+  int capacity = -1;      // Capacity: data codewords of the largest symbol allowed
+  int symbolRows = -1;    // Capacity: that symbol's size
+  int symbolCols = -1;
+  int askedRows = -1;     // SizeChoice: the size asked for
+  int askedCols = -1;
+  int row = -1;           // RangeCheck from Symbol::dark(): the coordinates asked for
+  int col = -1;
+};
+
+// Base of every failure the encoder raises. what() is the message the
+// encoder has always given (Chinese for capacity and size); detail() says
+// the same in English with the figures, where there are figures.
 class ECC200_API EncoderError : public std::runtime_error {
  public:
   EncoderError(ErrorCode code, const std::string& message)
       : std::runtime_error(message), code_(code) {}
+  EncoderError(ErrorCode code, const std::string& message, const ErrorFigures& figures,
+               std::string detail)
+      : std::runtime_error(message), code_(code), figures_(figures), detail_(std::move(detail)) {}
   ErrorCode code() const noexcept { return code_; }
+  const ErrorFigures& figures() const noexcept { return figures_; }
+  // "the data need 1,602 data codewords; the largest square symbol, 144x144,
+  // holds 1,558"; empty when there are no figures.
+  const std::string& detail() const noexcept { return detail_; }
 
  private:
   ErrorCode code_;
+  ErrorFigures figures_;
+  std::string detail_;
 };
 
 // An index outside its array.
 class ECC200_API RangeCheckError : public EncoderError {
  public:
   RangeCheckError() : EncoderError(ErrorCode::RangeCheck, kRangeCheckMessage) {}
+  RangeCheckError(const ErrorFigures& figures, std::string detail)
+      : EncoderError(ErrorCode::RangeCheck, kRangeCheckMessage, figures, std::move(detail)) {}
 };
 
 [[noreturn]] ECC200_API void ThrowRangeCheck();

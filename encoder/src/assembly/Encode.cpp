@@ -28,8 +28,29 @@ const char* SchemeName(Scheme scheme) {
   return "?";
 }
 
+// 1558 as "1,558".
+std::string Thousands(long long n) {
+  std::string digits = std::to_string(n < 0 ? -n : n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return n < 0 ? "-" + out : out;
+}
+
 bool Symbol::dark(int row, int col) const {
-  if (row < 0 || row >= rows() || col < 0 || col >= cols()) ThrowRangeCheck();
+  if (row < 0 || row >= rows() || col < 0 || col >= cols()) {
+    ErrorFigures f;
+    f.row = row;
+    f.col = col;
+    f.symbolRows = rows();
+    f.symbolCols = cols();
+    throw RangeCheckError(f, "module (" + std::to_string(row) + ", " + std::to_string(col) +
+                                 ") is outside the " + std::to_string(rows()) + "x" +
+                                 std::to_string(cols()) + " symbol: rows 0 to " +
+                                 std::to_string(rows() - 1) + ", columns 0 to " +
+                                 std::to_string(cols() - 1));
+  }
   return modules_.data()[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols()) +
                          static_cast<std::size_t>(col)] != 0;
 }
@@ -91,8 +112,12 @@ std::span<const TSymbolInfo* const> Candidates(const EncodeOptions& options,
   if (options.rows != 0 || options.cols != 0) {
     const TSymbolInfo* s = FindSymbol(options.rows, options.cols);
     if (s == nullptr) {
-      throw EncoderError(ErrorCode::SizeChoice, "没有 " + std::to_string(options.rows) + "x" +
-                                                    std::to_string(options.cols) + " 的符号尺寸！");
+      ErrorFigures f;
+      f.askedRows = options.rows;
+      f.askedCols = options.cols;
+      const std::string size = std::to_string(options.rows) + "x" + std::to_string(options.cols);
+      throw EncoderError(ErrorCode::SizeChoice, "没有 " + size + " 的符号尺寸！", f,
+                         "no symbol is " + size + " (rows x columns)");
     }
     forced = s;
     return {&forced, 1};
@@ -126,12 +151,55 @@ int CheckBlock(const TSymbolInfo& s, Order144 order, int k) {
   return k % blocks + 1;
 }
 
+Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions& options,
+                        std::span<const TSymbolInfo* const> candidates,
+                        std::vector<CodewordNote>* notes, std::vector<std::uint16_t>* characters);
+
+// A capacity failure with its figures: what the data need against the
+// largest symbol the options allow.
+[[noreturn]] void ThrowCapacity(const EncoderError& e, const EncodeOptions& options,
+                                std::span<const TSymbolInfo* const> candidates, bool forced) {
+  const TSymbolInfo* largest = candidates.front();
+  for (const TSymbolInfo* s : candidates) {
+    if (s->dataCW > largest->dataCW) largest = s;
+  }
+  ErrorFigures f = e.figures();
+  if (f.needed < 0) {
+    f.needed = largest->dataCW + 1;
+    f.neededAtLeast = true;
+  }
+  f.capacity = largest->dataCW;
+  f.symbolRows = largest->rows;
+  f.symbolCols = largest->cols;
+  const std::string size = std::to_string(largest->rows) + "x" + std::to_string(largest->cols);
+  const char* shape = options.shape == Shape::Square      ? "square "
+                      : options.shape == Shape::Rectangle ? "rectangular "
+                                                          : "";
+  std::string detail = "the data need " + std::string(f.neededAtLeast ? "at least " : "") +
+                       Thousands(f.needed) + " data codewords; ";
+  detail += forced ? "the " + size + " symbol asked for holds " + Thousands(f.capacity)
+                   : "the largest " + std::string(shape) + "symbol, " + size + ", holds " +
+                         Thousands(f.capacity);
+  throw EncoderError(ErrorCode::Capacity, e.what(), f, detail);
+}
+
 // Encode, and with notes the note of every codeword.
 Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& options,
                    std::vector<CodewordNote>* notes, std::vector<std::uint16_t>* characters = nullptr) {
   CheckOptions(options);  // bad options are refused whatever the data
   const TSymbolInfo* forced = nullptr;
   const std::span<const TSymbolInfo* const> candidates = Candidates(options, forced);
+  try {
+    return EncodeCandidates(data, options, candidates, notes, characters);
+  } catch (const EncoderError& e) {
+    if (e.code() != ErrorCode::Capacity || !e.detail().empty()) throw;
+    ThrowCapacity(e, options, candidates, forced != nullptr);
+  }
+}
+
+Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions& options,
+                        std::span<const TSymbolInfo* const> candidates,
+                        std::vector<CodewordNote>* notes, std::vector<std::uint16_t>* characters) {
   // No scheme writes more than two characters a codeword, and GS1's
   // brackets and a macro's header and trailer add a few: data far longer
   // are refused before they are looked at.
@@ -188,7 +256,16 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
         }
       }
     }
-    if (chosen == nullptr) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+    if (chosen == nullptr) {
+      ErrorFigures f;
+      if (input.chars.size() <= 2 * largest) {
+        f.needed = static_cast<int>(codewords.size());
+      } else {  // ASCII holds at most two characters a codeword
+        f.needed = static_cast<int>((input.chars.size() + 1) / 2 + input.header.size());
+        f.neededAtLeast = true;
+      }
+      throw EncoderError(ErrorCode::Capacity, kCapacityMessage, f, "");
+    }
     plan.push_back({Scheme::Ascii, 0, input.chars.size(), input.header.size(), codewords.size()});
   } else {
     PlannedCodewords planned = PlanCodewords(input.chars, input.header, options.scheme, candidates,

@@ -124,7 +124,10 @@ ecc200_status Run(const void* data, size_t length, const ecc200_options* options
   try {
     *symbol = new ecc200_symbol{encode(cpp)};
   } catch (const ecc200::EncoderError& e) {
-    return Fail(error, StatusOf(e.code()), e.what());
+    // The encoder's message, then its figures in English.
+    return Fail(error, StatusOf(e.code()),
+                e.detail().empty() ? std::string(e.what())
+                                   : std::string(e.what()) + " (" + e.detail() + ")");
   } catch (const std::bad_alloc&) {
     return Fail(error, ECC200_ERROR_OUT_OF_MEMORY, "out of memory");
   } catch (const std::exception& e) {

@@ -629,7 +629,10 @@ PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::
   for (const TSymbolInfo* s : candidates) largest = std::max(largest, s->dataCW);
   // No scheme writes more than two bytes a codeword.
   if (data.size() + 2 * header.size() > 2 * static_cast<std::size_t>(largest)) {
-    throw capacityFailure();
+    ErrorFigures figures;  // none writes more than two characters a codeword
+    figures.needed = static_cast<int>((data.size() + 1) / 2 + header.size());
+    figures.neededAtLeast = true;
+    throw EncoderError(ErrorCode::Capacity, kCapacityMessage, figures, "");
   }
 
   Search search(data, scheme, header,
@@ -637,7 +640,13 @@ PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::
                                        : std::span<const CodewordNote>(),
                 ecis);
   const Result widest = search.Run(largest);
-  if (widest.key >= kInfinity) throw capacityFailure();
+  if (widest.key >= kInfinity) {
+    // How many the data need, planned without a symbol's limit.
+    ErrorFigures figures;
+    const Result unbounded = search.Run(kPenalty - 1);
+    if (unbounded.key < kInfinity) figures.needed = Codewords(unbounded.key);
+    throw EncoderError(ErrorCode::Capacity, kCapacityMessage, figures, "");
+  }
   // The capacity rules save at most one codeword, at the very end (an
   // unlatch, or a length codeword): no symbol of fewer codewords than the
   // widest plan less one can hold the data. And in a symbol with three

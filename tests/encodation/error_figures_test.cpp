@@ -1,0 +1,80 @@
+// EncoderError's figures from Encode: what the data need against the
+// largest symbol allowed, the size asked for, the module asked for; the
+// message stays the encoder's own, the figures go to detail() in English.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Encode.h"
+
+namespace ecc200 {
+namespace {
+
+EncoderError FailureOf(const std::string& text, const EncodeOptions& options) {
+  const std::vector<std::uint8_t> data(text.begin(), text.end());
+  try {
+    (void)Encode(data, options);
+  } catch (const EncoderError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "encoded";
+  return EncoderError(ErrorCode::InvalidOption, "");
+}
+
+TEST(ErrorFigures, CapacityNamesTheNeedAndTheLargestSymbol) {
+  // 2,400 lower-case letters in Text: 1,600 codewords, a latch and an unlatch.
+  const EncoderError e = FailureOf(std::string(2400, 'x'), {});
+  EXPECT_EQ(e.code(), ErrorCode::Capacity);
+  EXPECT_STREQ(e.what(), kCapacityMessage);
+  EXPECT_EQ(e.figures().needed, 1602);
+  EXPECT_FALSE(e.figures().neededAtLeast);
+  EXPECT_EQ(e.figures().capacity, 1558);
+  EXPECT_EQ(e.figures().symbolRows, 144);
+  EXPECT_EQ(e.detail(),
+            "the data need 1,602 data codewords; the largest square symbol, 144x144, holds 1,558");
+  // 2,334 letters (1,556 codewords and the latch) fit.
+  EXPECT_NO_THROW((void)Encode(std::vector<std::uint8_t>(2334, 'x'), {}));
+}
+
+TEST(ErrorFigures, CapacityAgainstARectangleAndAForcedSize) {
+  EncodeOptions rect;
+  rect.shape = Shape::Rectangle;
+  const EncoderError r = FailureOf(std::string(100, 'A'), rect);
+  EXPECT_EQ(r.figures().capacity, 49);
+  EXPECT_EQ(r.figures().symbolRows, 16);
+  EXPECT_EQ(r.figures().symbolCols, 48);
+  EXPECT_NE(r.detail().find("the largest rectangular symbol, 16x48, holds 49"), std::string::npos);
+
+  EncodeOptions forced;
+  forced.rows = forced.cols = 10;
+  forced.scheme = Scheme::Ascii;
+  const EncoderError f = FailureOf("ABCD", forced);
+  EXPECT_EQ(f.figures().needed, 4);
+  EXPECT_EQ(f.detail(), "the data need 4 data codewords; the 10x10 symbol asked for holds 3");
+}
+
+TEST(ErrorFigures, SizeAndModule) {
+  EncodeOptions nine;
+  nine.rows = nine.cols = 9;
+  const EncoderError s = FailureOf("A", nine);
+  EXPECT_EQ(s.code(), ErrorCode::SizeChoice);
+  EXPECT_STREQ(s.what(), "没有 9x9 的符号尺寸！");
+  EXPECT_EQ(s.figures().askedRows, 9);
+  EXPECT_EQ(s.figures().askedCols, 9);
+
+  const Symbol symbol = Encode(std::vector<std::uint8_t>{'A'}, {});
+  try {
+    (void)symbol.dark(100, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const RangeCheckError& e) {
+    EXPECT_EQ(e.code(), ErrorCode::RangeCheck);
+    EXPECT_EQ(e.figures().row, 100);
+    EXPECT_EQ(e.figures().symbolRows, 10);
+    EXPECT_EQ(e.detail(), "module (100, 0) is outside the 10x10 symbol: rows 0 to 9, columns 0 to 9");
+  }
+}
+
+}  // namespace
+}  // namespace ecc200
