@@ -104,7 +104,7 @@ TEST(EncodeText, WritesTheEciItChoseOrWasGiven) {
   changes.eciChanges = {{1, 20}};
   EXPECT_THROW((void)EncodeText("ab", changes), EncoderError);
 
-  // The mandated byte interface is untouched: no conversion, no ECI.
+  // The byte interface is untouched: no conversion, no ECI.
   EXPECT_EQ(Bytes(Decoded(Encode(std::string_view("M\xC3\xBCller")))), "M\xC3\xBCller");
 }
 
