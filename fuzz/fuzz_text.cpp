@@ -109,7 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Finding("the codewords decode to other bytes");
   }
   std::vector<std::pair<std::size_t, int>> ecis;
-  if (converted.options.eci >= 0) ecis.emplace_back(0, converted.options.eci);
+  // An ISO/IEC 15434 05/06 message's header is the macro codeword, written
+  // before the ECI: readers restore it, so the ECI applies after it.
+  constexpr std::size_t kMacroHeader = 7;  // [)> RS 0 5 GS
+  if (converted.options.eci >= 0) {
+    ecis.emplace_back(symbol.features().macro != 0 ? kMacroHeader : 0, converted.options.eci);
+  }
   for (const EncodeOptions::EciChange& c : converted.options.eciChanges) {
     ecis.emplace_back(c.at, c.eci);
   }
