@@ -27,6 +27,8 @@ PACKAGES=(
   # the renderer's PDF, EPS and SVG rasterised for the decoders: pdftoppm,
   # Ghostscript, rsvg-convert
   poppler-utils ghostscript librsvg2-bin
+  # the web page's tests: headless Chromium (driven by puppeteer-core from npm)
+  chromium
 )
 
 missing=()
