@@ -113,8 +113,11 @@ function scheduleFragment() {
 
 // --- drawing ----------------------------------------------------------------
 
+// The width the symbol may take, kept by a ResizeObserver so that a redraw
+// never forces a layout.
+let available = MAX_SIDE;
 function moduleSize(cols, rows) {
-  const avail = Math.min(MAX_SIDE, canvas.parentElement.parentElement.clientWidth || MAX_SIDE);
+  const avail = Math.min(MAX_SIDE, available || MAX_SIDE);
   return Math.max(MIN_MODULE, Math.floor(avail / (Math.max(cols, rows) + 2 * QUIET)));
 }
 
@@ -141,11 +144,13 @@ function drawSymbol(s) {
   const css = moduleSize(s.cols, s.rows);
   const dpr = window.devicePixelRatio || 1;
   const dev = Math.max(1, Math.round(css * dpr));
-  canvas.width = w * dev;
-  canvas.height = h * dev;
-  canvas.style.width = `${(w * dev) / dpr}px`;
-  canvas.style.height = `${(h * dev) / dpr}px`;
   const ctx = canvas.getContext('2d');
+  if (canvas.width !== w * dev || canvas.height !== h * dev) {
+    canvas.width = w * dev;
+    canvas.height = h * dev;
+    canvas.style.width = `${(w * dev) / dpr}px`;
+    canvas.style.height = `${(h * dev) / dpr}px`;
+  }
   ctx.imageSmoothingEnabled = false;
   ctx.drawImage(bitmap, 0, 0, canvas.width, canvas.height);
 }
@@ -183,7 +188,6 @@ function clearError() {
 
 // Encodes and draws; the explain view follows when the browser is idle.
 function redraw() {
-  const t0 = performance.now();
   let s;
   try {
     s = encode(textBox.value, readOptions());
@@ -191,7 +195,6 @@ function redraw() {
     if (!(e instanceof Ecc200Error) && !(e && e.code)) console.error(e);
     showError(e && e.message ? e.message : String(e));
     scheduleFragment();
-    redraw.ms = performance.now() - t0;
     return;
   }
   clearError();
@@ -203,10 +206,7 @@ function redraw() {
   hideTip();
   scheduleFragment();
   scheduleExplain();
-  redraw.ms = performance.now() - t0;
-  $('timing').textContent = `Last redraw ${redraw.ms.toFixed(1)} ms.`;
 }
-redraw.ms = 0;
 
 // --- tooltips -----------------------------------------------------------------
 
@@ -319,11 +319,14 @@ function renderExplain() {
   const e = explanation();
   renderPlan(symbol);
   const counters = { data: 0, pad: 0, check: 0 };
+  // Codewords are numbered from 1 on the page, as in the explain picture;
+  // the hints number each role's codewords from 1 ("data 3", "check 1").
   const rows = e.codewords.map((cw, i) => {
     const role = String(cw.role);
+    const k = (cw.index ?? i) + 1;
     counters[role] = (counters[role] ?? 0) + 1;
-    return `<tr data-index="${cw.index ?? i}" data-role="${escapeHtml(role)}" data-n="${counters[role]}">` +
-      `<td>${(cw.index ?? i)}</td><td>${cw.value}</td><td>${escapeHtml(role)}</td><td>${escapeHtml(cw.meaning)}</td></tr>`;
+    return `<tr data-index="${k}" data-role="${escapeHtml(role)}" data-n="${counters[role]}">` +
+      `<td>${k}</td><td>${cw.value}</td><td>${escapeHtml(role)}</td><td>${escapeHtml(cw.meaning)}</td></tr>`;
   });
   $('codewords').tBodies[0].innerHTML = rows.join('');
   const pic = $('explain-picture');
@@ -448,11 +451,13 @@ for (const f of Object.values(FIELDS)) f.el.addEventListener(f.el.tagName === 'I
 window.addEventListener('hashchange', () => {
   if (location.hash !== fragment() && restoreFragment()) redraw();
 });
-let resizeTimer = 0;
-window.addEventListener('resize', () => {
-  clearTimeout(resizeTimer);
-  resizeTimer = setTimeout(() => symbol && drawSymbol(symbol), 100);
-});
+available = canvas.parentElement.parentElement.clientWidth;
+new ResizeObserver(([entry]) => {
+  const width = Math.floor(entry.contentRect.width);
+  if (width === available) return;
+  available = width;
+  if (symbol) drawSymbol(symbol);
+}).observe(canvas.parentElement.parentElement);
 redraw();
 if (!explainPanel.open) renderPlan(symbol ?? { plan: [] });
 document.documentElement.dataset.ready = 'true';

@@ -167,7 +167,11 @@ await test('tooltips: the corner is the finder pattern, a data module names its 
   assert(n, `data hint without its number and value: ${JSON.stringify(hint)}`);
   const listed = await page.$eval(`#codewords tr[data-role="data"][data-n="${n}"]`, (tr) => tr.children[1].textContent);
   assertEq(listed, value, `codeword data ${n} in the list`);
-  assert(await page.$eval('#codewords tr.lit', (tr) => tr.dataset.role === 'data'), 'hovered codeword not lit in the list');
+  // the same codeword is lit in the list and outlined in the explain picture
+  const lit = await page.$eval('#codewords tr.lit', (tr) => `data ${tr.dataset.n}: ${tr.children[1].textContent}`);
+  assert(hint.startsWith(lit), `hint ${JSON.stringify(hint)}, lit row ${JSON.stringify(lit)}`);
+  const outlined = await page.$eval('#explain-picture g.lit', (g) => g.getAttribute('aria-label'));
+  assert(hint.startsWith(outlined), `hint ${JSON.stringify(hint)}, outlined ${JSON.stringify(outlined)}`);
   // keyboard: focus, then arrows walk the modules
   await page.mouse.move(0, 0);
   await page.focus('#symbol');
@@ -264,19 +268,19 @@ await test('a redraw after a keystroke fits in a frame for 1,000 characters', as
     const box = document.getElementById('text');
     const text = Array.from({ length: 1000 }, (_, i) => 'Data Matrix 0123456789 text, '[i % 29]).join('');
     const out = [];
-    for (let i = 0; i < 20; ++i) {
+    // The first calls run before the engine has optimised the WebAssembly: warm up, then time.
+    for (let i = 0; i < 50; ++i) {
       box.value = text.slice(0, 990 + (i % 10));
       const t0 = performance.now();
       box.dispatchEvent(new Event('input'));
-      out.push(performance.now() - t0);
+      if (i >= 20) out.push(performance.now() - t0);
     }
     return out.sort((a, b) => a - b);
   });
   const median = times[times.length >> 1];
   console.log(`     redraw of ~1,000 characters: median ${median.toFixed(2)} ms, max ${times.at(-1).toFixed(2)} ms`);
   assert(await page.$eval('#error', (e) => e.hidden), 'the 1,000 characters did not encode');
-  // The budget is 16 ms; the bound here leaves room for a busy machine.
-  assert(median < 50, `median redraw ${median.toFixed(1)} ms`);
+  assert(median < 16, `median redraw ${median.toFixed(1)} ms, more than a frame`);
   await page.close();
 });
 
