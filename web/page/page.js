@@ -268,12 +268,17 @@ function hideTip() {
   highlightCodeword(null);
 }
 
-// "data 3: 142, ..." names codeword 3 of its role; find it in the list.
+// "check 8: 99, ..." names a codeword by its role, its number and its value:
+// find it in the list. The number counts all codewords from 1 (a number that
+// counts the role's codewords alone is understood too).
 function codewordOfHint(text) {
-  const m = /^(data|pad|check) (\d+):/.exec(text);
+  const m = /^(data|pad|check) (\d+): (\d+)/.exec(text);
   if (!m || !explained) return null;
-  const row = document.querySelector(`#codewords tr[data-role="${m[1]}"][data-n="${m[2]}"]`);
-  return row ? row.dataset.index : null;
+  for (const key of ['index', 'n']) {
+    const row = document.querySelector(`#codewords tr[data-role="${m[1]}"][data-${key}="${m[2]}"]`);
+    if (row && row.children[1].textContent === m[3]) return row.dataset.index;
+  }
+  return null;
 }
 
 canvas.addEventListener('mousemove', (ev) => {

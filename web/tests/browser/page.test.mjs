@@ -153,25 +153,29 @@ await test('typing redraws: ASCII and Chinese read back, the fragment follows', 
   await page.close();
 });
 
-await test('tooltips: the corner is the finder pattern, a data module names its codeword', async () => {
+await test('tooltips: the corners are finder pattern, data and check modules name their codewords', async () => {
   const page = await open('#text=Hello%2C%20world');
   await page.waitForFunction(() => document.querySelectorAll('#codewords tbody tr').length > 0);
   assertEq(await hover(page, 0, 0), 'finder pattern', 'top-left corner');
   const [rows, cols] = (await page.$eval('#status', (s) => s.textContent)).match(/\d+/g).map(Number);
   assertEq(await hover(page, rows - 1, cols - 1), 'finder pattern', 'bottom-right corner');
-  // Somewhere inside, a data module: its words name a codeword whose value the list agrees with.
-  let hint = null;
-  for (let i = 1; i < Math.min(rows, cols) - 1 && !(hint && hint.startsWith('data ')); ++i) hint = await hover(page, i, i);
-  assert(hint && hint.startsWith('data '), `no data module on the diagonal, last hint ${JSON.stringify(hint)}`);
-  const [, n, value] = /^data (\d+): (\d+)/.exec(hint) ?? [];
-  assert(n, `data hint without its number and value: ${JSON.stringify(hint)}`);
-  const listed = await page.$eval(`#codewords tr[data-role="data"][data-n="${n}"]`, (tr) => tr.children[1].textContent);
-  assertEq(listed, value, `codeword data ${n} in the list`);
-  // the same codeword is lit in the list and outlined in the explain picture
-  const lit = await page.$eval('#codewords tr.lit', (tr) => `data ${tr.dataset.n}: ${tr.children[1].textContent}`);
-  assert(hint.startsWith(lit), `hint ${JSON.stringify(hint)}, lit row ${JSON.stringify(lit)}`);
-  const outlined = await page.$eval('#explain-picture g.lit', (g) => g.getAttribute('aria-label'));
-  assert(hint.startsWith(outlined), `hint ${JSON.stringify(hint)}, outlined ${JSON.stringify(outlined)}`);
+  // Inside, along the diagonal: a data module and a check module. Each names
+  // its codeword's role and value; the list and the explain picture light
+  // that codeword.
+  const found = {};
+  for (let i = 1; i < Math.min(rows, cols) - 1 && !(found.data && found.check); ++i) {
+    const hint = await hover(page, i, i);
+    const m = /^(data|check|pad) \d+: (\d+), /.exec(hint ?? '');
+    if (!m || found[m[1]]) continue;
+    found[m[1]] = hint;
+    const lit = await page.$eval('#codewords tr.lit', (tr) => `${tr.dataset.role} ${tr.children[1].textContent}`);
+    assertEq(lit, `${m[1]} ${m[2]}`, `codeword lit in the list for ${JSON.stringify(hint)}`);
+    const outlined = await page.$eval('#explain-picture g.lit', (g) => g.getAttribute('aria-label'));
+    assert(new RegExp(`^${m[1]} \\d+: ${m[2]}, `).test(outlined),
+      `hint ${JSON.stringify(hint)}, outlined in the picture ${JSON.stringify(outlined)}`);
+  }
+  assert(found.data && found.check, `no data and check modules on the diagonal: ${JSON.stringify(found)}`);
+  assert(/\nbit [1-8] of 8/.test(found.data), `data hint without its bit: ${JSON.stringify(found.data)}`);
   // keyboard: focus, then arrows walk the modules
   await page.mouse.move(0, 0);
   await page.focus('#symbol');
