@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [[ -x scripts/build-web.sh ]]; then
+if [[ -f scripts/build-web.sh ]]; then
   bash scripts/build-web.sh
 fi
 if [[ ! -f web/package/index.js ]]; then

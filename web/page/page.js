@@ -140,6 +140,7 @@ function drawSymbol(s) {
     for (let c = 0; c < s.cols; ++c) if (m[row + c]) px[base + c] = 0xff000000;
   }
   bctx.putImageData(img, 0, 0);
+  canvas.parentElement.hidden = false;
 
   const css = moduleSize(s.cols, s.rows);
   const dpr = window.devicePixelRatio || 1;
