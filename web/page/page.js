@@ -4,7 +4,7 @@
 // The fragment (#text=...&scheme=...) carries the text and the options.
 import * as ecc200 from '../package/index.js';
 
-const { encode, Ecc200Error } = ecc200;
+const { encode } = ecc200;
 
 const $ = (id) => document.getElementById(id);
 const form = $('form');
@@ -191,9 +191,10 @@ function clearError() {
 function redraw() {
   let s;
   try {
+    const eci = FIELDS.eci.el.value.trim();
+    if (eci !== '' && !/^\d+$/.test(eci)) throw new RangeError('ECI: a whole number, 0 to 999999');
     s = encode(textBox.value, readOptions());
   } catch (e) {
-    if (!(e instanceof Ecc200Error) && !(e && e.code)) console.error(e);
     showError(e && e.message ? e.message : String(e));
     scheduleFragment();
     return;
