@@ -46,6 +46,7 @@ const FIELDS = {
 let symbol = null;      // the last good symbol
 let explained = null;   // symbol.explain(), computed when first needed
 let highlighted = null; // the codeword group lit in the explain picture
+let pictureOrigin = { x: 0, y: 0 };  // the symbol's top-left module in the explain picture
 
 function fillSizes() {
   const select = FIELDS.size.el;
@@ -96,7 +97,7 @@ function fragment() {
 function restoreFragment() {
   const params = new URLSearchParams(location.hash.slice(1));
   if (![...params.keys()].length) return false;
-  textBox.value = params.get('text') ?? '';
+  textBox.value = params.get('text') ?? EXAMPLE;
   for (const [k, f] of Object.entries(FIELDS)) setField(f, params.has(k) ? params.get(k) : f.def);
   return true;
 }
@@ -348,6 +349,13 @@ function renderExplain() {
       t.parentElement.setAttribute('aria-label', t.textContent);
       t.remove();
     }
+    // The picture's units are modules; the finder pattern's left column
+    // starts at the symbol's top-left corner.
+    const finder = [...svg.querySelectorAll('g[data-role="finder"] rect')];
+    pictureOrigin = {
+      x: Math.min(...finder.map((r) => Number(r.getAttribute('x')))),
+      y: Math.min(...finder.map((r) => Number(r.getAttribute('y')))),
+    };
   }
   highlighted = null;
 }
@@ -385,13 +393,9 @@ list.addEventListener('mouseleave', () => highlightCodeword(null));
 $('explain-picture').addEventListener('mousemove', (ev) => {
   const svg = ev.currentTarget.querySelector('svg');
   if (!svg || !symbol) return;
-  const finder = svg.querySelector('g[data-role="finder"] rect');
-  const ox = finder ? Number(finder.getAttribute('x')) : 0;
-  // the finder's first module is the symbol's bottom-left corner
-  const oy = finder ? Number(finder.getAttribute('y')) : 0;
   const pt = new DOMPoint(ev.clientX, ev.clientY).matrixTransform(svg.getScreenCTM().inverse());
-  const col = Math.floor(pt.x - ox);
-  const row = Math.floor(pt.y - oy);
+  const col = Math.floor(pt.x - pictureOrigin.x);
+  const row = Math.floor(pt.y - pictureOrigin.y);
   if (row < 0 || col < 0 || row >= symbol.rows || col >= symbol.cols) {
     tip.hidden = true;
     highlightCodeword(null);
@@ -409,13 +413,15 @@ $('explain-picture').addEventListener('mouseleave', hideTip);
 
 // --- downloads ----------------------------------------------------------------
 
-function renderOptions() {
+// A PNG is made of printer dots: at an X-dimension, dpi says how many a
+// module takes. SVG and PDF draw the X-dimension exactly.
+function renderOptions(format) {
   const unit = form.querySelector('input[name="unit"]:checked').value;
   const opts = { quiet: Number($('quiet').value) };
   if (unit === 'px') opts.scale = Number($('scale').value);
   else {
     opts.xdim = Number($('xdim').value);
-    opts.dpi = Number($('dpi').value);
+    if (format === 'png') opts.dpi = Number($('dpi').value);
   }
   return opts;
 }
@@ -428,7 +434,7 @@ function download(format) {
   if (!symbol) return;
   let bytes;
   try {
-    bytes = symbol[format](renderOptions());
+    bytes = symbol[format](renderOptions(format));
   } catch (e) {
     line.textContent = e && e.message ? e.message : String(e);
     line.hidden = false;

@@ -200,6 +200,11 @@ await test('downloads: SVG, PNG and PDF drawn by the library decode to the text'
     const png = path.join(tmp, `dl-${c.format}.png`);
     c.raster(file, png);
     expectBytes(png, 'Download me 42', `downloaded ${c.format}`);
+    if (c.format === 'png') {
+      // 0.5 mm at 300 dpi: 6 dots a module, and 2 modules of quiet zone each side
+      const cols = Number((await page.$eval('#status', (s) => s.textContent)).match(/× (\d+)/)[1]);
+      assertEq(fs.readFileSync(file).readUInt32BE(16), (cols + 4) * 6, 'PNG width in dots');
+    }
   }
   await page.close();
 });
