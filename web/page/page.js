@@ -322,13 +322,14 @@ function renderPlan(s) {
   $('plan').tBodies[0].innerHTML = rows.join('') || '<tr><td colspan="3">no data</td></tr>';
 }
 
-function renderExplain() {
+// The plan and the codeword list: a few milliseconds even for 144 x 144.
+function renderLists() {
   if (!symbol) return;
   const e = explanation();
   renderPlan(symbol);
   const counters = { data: 0, pad: 0, check: 0 };
-  // Codewords are numbered from 1 on the page, as in the explain picture;
-  // the hints number each role's codewords from 1 ("data 3", "check 1").
+  // Codewords are numbered from 1, as the hints number them; data-n counts
+  // each role's codewords from 1, as the explain picture's labels do.
   const rows = e.codewords.map((cw, i) => {
     const role = String(cw.role);
     const k = (cw.index ?? i) + 1;
@@ -337,9 +338,33 @@ function renderExplain() {
       `<td>${k}</td><td>${cw.value}</td><td>${escapeHtml(role)}</td><td>${escapeHtml(cw.meaning)}</td></tr>`;
   });
   $('codewords').tBodies[0].innerHTML = rows.join('');
-  const pic = $('explain-picture');
-  pic.innerHTML = e.svg({});
-  const svg = pic.querySelector('svg');
+  highlighted = null;
+}
+
+// The library's explain picture: an element a module, so a tenth of a
+// second and more to put into the page. Drawn once typing has paused, and
+// only while it can be seen.
+const picture = $('explain-picture');
+let pictureOf = null;  // the symbol the picture shows
+let pictureVisible = false;
+const LARGE_PICTURE = 600;  // codewords; above, the picture waits to be asked for
+let largePictures = false;
+function renderPicture() {
+  if (!symbol || pictureOf === symbol || !explainPanel.open || !pictureVisible) return;
+  pictureOf = symbol;
+  if (symbol.codewords.length > LARGE_PICTURE && !largePictures) {
+    picture.innerHTML = `<p class="ask">${symbol.rows} × ${symbol.cols}: ${symbol.codewords.length} codewords. ` +
+      '<button type="button">Draw the picture</button> (about a second each time typing pauses)</p>';
+    picture.querySelector('button').addEventListener('click', () => {
+      largePictures = true;
+      pictureOf = null;
+      renderPicture();
+    });
+    picture.classList.remove('stale');
+    return;
+  }
+  picture.innerHTML = explanation().svg({});
+  const svg = picture.querySelector('svg');
   if (svg) {
     svg.removeAttribute('width');
     svg.removeAttribute('height');
@@ -357,18 +382,30 @@ function renderExplain() {
       y: Math.min(...finder.map((r) => Number(r.getAttribute('y')))),
     };
   }
+  picture.classList.remove('stale');
   highlighted = null;
 }
+new IntersectionObserver(([entry]) => {
+  pictureVisible = entry.isIntersecting;
+  if (pictureVisible) setTimeout(renderPicture, 0);
+}).observe(picture);
 
-let explainTimer = 0;
+let listsTimer = 0;
+let pictureTimer = 0;
 function scheduleExplain() {
-  clearTimeout(explainTimer);
+  clearTimeout(listsTimer);
+  clearTimeout(pictureTimer);
+  if (pictureOf) picture.classList.add('stale');
   if (!explainPanel.open) return;
-  // After the keystroke's redraw, once typing pauses: a 144 x 144 symbol
-  // has 2,000 codewords to list.
-  explainTimer = setTimeout(renderExplain, 120);
+  // After the keystroke's redraw, once typing pauses.
+  listsTimer = setTimeout(renderLists, 120);
+  pictureTimer = setTimeout(renderPicture, 500);
 }
-explainPanel.addEventListener('toggle', () => explainPanel.open && renderExplain());
+explainPanel.addEventListener('toggle', () => {
+  if (!explainPanel.open) return;
+  renderLists();
+  renderPicture();
+});
 
 function highlightCodeword(index) {
   if (highlighted) {
@@ -392,7 +429,7 @@ list.addEventListener('mouseleave', () => highlightCodeword(null));
 // Pointing at the explain picture: the same module tooltips.
 $('explain-picture').addEventListener('mousemove', (ev) => {
   const svg = ev.currentTarget.querySelector('svg');
-  if (!svg || !symbol) return;
+  if (!svg || !symbol || pictureOf !== symbol) return;
   const pt = new DOMPoint(ev.clientX, ev.clientY).matrixTransform(svg.getScreenCTM().inverse());
   const col = Math.floor(pt.x - pictureOrigin.x);
   const row = Math.floor(pt.y - pictureOrigin.y);

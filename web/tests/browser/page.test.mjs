@@ -155,6 +155,7 @@ await test('typing redraws: ASCII and Chinese read back, the fragment follows', 
 
 await test('tooltips: the corners are finder pattern, data and check modules name their codewords', async () => {
   const page = await open('#text=Hello%2C%20world');
+  await page.waitForSelector('#explain-picture:not(.stale) svg');
   await page.waitForFunction(() => document.querySelectorAll('#codewords tbody tr').length > 0);
   assertEq(await hover(page, 0, 0), 'finder pattern', 'top-left corner');
   const [rows, cols] = (await page.$eval('#status', (s) => s.textContent)).match(/\d+/g).map(Number);
