@@ -123,7 +123,7 @@ function moduleSize(cols, rows) {
 }
 
 // One pixel a module into a small image, then scaled up without smoothing:
-// a few microseconds even for 144 x 144.
+// about a millisecond even for 144 x 144.
 const bitmap = document.createElement('canvas');
 function drawSymbol(s) {
   const w = s.cols + 2 * QUIET;
