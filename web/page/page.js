@@ -262,6 +262,7 @@ function showTip(row, col, anchorX, anchorY) {
     cursor.hidden = true;
   }
   highlightCodeword(codewordOfHint(text));
+  revealLitRow();
 }
 
 function hideTip() {
@@ -419,6 +420,17 @@ function highlightCodeword(index) {
   for (const el of highlighted) el.classList.add('lit');
 }
 
+// Scrolls the codeword list (not the page) to the lit codeword.
+const listBox = document.querySelector('.codewords-scroll');
+function revealLitRow() {
+  const tr = listBox.querySelector('tr.lit');
+  if (!tr) return;
+  const head = listBox.querySelector('thead').offsetHeight;
+  if (tr.offsetTop - head < listBox.scrollTop || tr.offsetTop + tr.offsetHeight > listBox.scrollTop + listBox.clientHeight) {
+    listBox.scrollTop = tr.offsetTop - head - (listBox.clientHeight - head) / 2;
+  }
+}
+
 const list = $('codewords');
 list.addEventListener('mouseover', (ev) => {
   const tr = ev.target.closest('tr[data-index]');
@@ -445,6 +457,7 @@ $('explain-picture').addEventListener('mousemove', (ev) => {
   tip.style.left = `${Math.min(ev.clientX + 12, document.documentElement.clientWidth - tip.offsetWidth - 4) + scrollX}px`;
   tip.style.top = `${ev.clientY + 12 + scrollY}px`;
   highlightCodeword(codewordOfHint(text));
+  revealLitRow();
 });
 $('explain-picture').addEventListener('mouseleave', hideTip);
 
