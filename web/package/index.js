@@ -12,6 +12,7 @@
 // symbol, bad GS1 data, a character the ECI's set lacks) is an Ecc200Error
 // with the library's message and figures.
 import createEcc200 from './lib/ecc200_wasm.js';
+import { convert, convertsHere } from './charsets.js';
 
 const wasmUrl = new URL('./lib/ecc200_wasm.wasm', import.meta.url);
 const isNode = typeof process === 'object' && process.versions != null &&
@@ -445,10 +446,28 @@ class Symbol {
   }
 }
 
+function hex(code) {
+  return code.toString(16).toUpperCase().padStart(4, '0');
+}
+
 function run(data, options, sequence) {
   const args = encodeArguments(options, sequence);
+  if (typeof data === 'string') {
+    const eci = args[5];
+    if (eci >= 0 && convertsHere(eci)) {
+      // Converted here, then encoded as bytes under the ECI.
+      const bytes = convert(data, eci);
+      if (!(bytes instanceof Uint8Array)) {
+        const ch = String.fromCodePoint(bytes.code);
+        throw new Ecc200Error('charset', `character ${bytes.index} (U+${hex(bytes.code)} '${ch}', ` +
+          `byte ${bytes.at + 1} of the text) is not in ${bytes.title} (ECI ${eci})`);
+      }
+      data = bytes;
+    } else {
+      args[0] |= TEXT;
+    }
+  }
   const n = writeInput(data);
-  if (typeof data === 'string') args[0] |= TEXT;
   const count = M._ecc_encode(n, ...args);
   if (count < 0) throw lastError();
   const source = new Source(inputCopy(n), args);

@@ -20,18 +20,18 @@ namespace ecc200 {
 struct CodewordNote {
   enum class Role : std::uint8_t { Data, Pad, Check };
   enum class Kind : std::uint8_t {
-    Value,             // input bytes [begin, end), written in `scheme`
-    Latch,             // from ASCII to `scheme`
-    Unlatch,           // from `scheme` back to ASCII
-    UpperShift,        // ASCII: the next codeword's byte is above 127
-    Fnc1,              // FNC1: GS1 data (first) or a field separator
-    Length,            // Base256's length field
-    Eci,               // ECI and its number
-    StructuredAppend,  // the sequence header
+    Value,              // input bytes [begin, end), written in `scheme`
+    Latch,              // from ASCII to `scheme`
+    Unlatch,            // from `scheme` back to ASCII
+    UpperShift,         // ASCII: the next codeword's byte is above 127
+    Fnc1,               // FNC1: GS1 data (first) or a field separator
+    Length,             // Base256's length field
+    Eci,                // ECI and its number
+    StructuredAppend,   // the sequence header
     ReaderProgramming,
-    Macro,  // 05 or 06 macro
+    Macro,              // 05 or 06 macro
     Pad,
-    Check,  // check codeword of block `block`
+    Check,              // check codeword of block `block`
   };
   Role role = Role::Data;
   Kind kind = Kind::Value;
@@ -72,15 +72,6 @@ ECC200_API const char* RoleName(CodewordNote::Role role);
 // were explained.
 ECC200_API std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
                                std::span<const std::uint8_t> data);
-
-// What the module at (row, col) of an explained symbol is, in words, as a
-// tooltip shows it: "data 3: 142, digits 12\nbit 5 of 8 (most significant
-// first)" for bit 5 of codeword 3 (counted from 1), a data codeword of value
-// 142; "finder pattern", "clock track" or "corner fill" outside the
-// codewords; empty outside the symbol. `data` are the bytes that were
-// explained.
-ECC200_API std::string ModuleHint(const ExplainedSymbol& explained, int row, int col,
-                                  std::span<const std::uint8_t> data);
 
 // What the module at (row, col) of an explained symbol is, in words, as a
 // tooltip shows it: "data 3: 142, digits 12\nbit 5 of 8 (most significant
