@@ -285,15 +285,18 @@ function codewordOfHint(text) {
   return null;
 }
 
-canvas.addEventListener('mousemove', (ev) => {
+// Pointer moves (and taps, where there is no hover) show the module's hint.
+function pointAt(ev) {
   if (!symbol) return;
   const [row, col] = cellAt(ev);
   if (focusCell && focusCell[0] === row && focusCell[1] === col) return;
   showTip(row, col, ev.clientX, ev.clientY);
-});
+}
+canvas.addEventListener('mousemove', pointAt);
+canvas.addEventListener('pointerdown', pointAt);
 canvas.addEventListener('mouseleave', hideTip);
 canvas.addEventListener('blur', hideTip);
-canvas.addEventListener('focus', () => symbol && showTip(0, 0));
+canvas.addEventListener('focus', () => symbol && !focusCell && showTip(0, 0));
 canvas.addEventListener('keydown', (ev) => {
   if (!symbol) return;
   const moves = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] };
