@@ -236,13 +236,14 @@ await test('errors show inline and keep the last symbol greyed', async () => {
 });
 
 await test('the fragment restores text and options', async () => {
-  const page = await open('#text=ABCDEFGHIJ1234&scheme=c40');
-  assertEq(await page.$eval('#text', (t) => t.value), 'ABCDEFGHIJ1234', 'text from the fragment');
+  // The automatic choice would mix ASCII and Text here: the plan shows the scheme came from the link.
+  const page = await open('#text=Hello%20world&scheme=c40');
+  assertEq(await page.$eval('#text', (t) => t.value), 'Hello world', 'text from the fragment');
   assertEq(await page.$eval('#scheme', (s) => s.value), 'c40', 'scheme from the fragment');
   await page.waitForFunction(() => document.querySelectorAll('#plan tbody tr').length > 0);
   const schemes = await page.$$eval('#plan tbody tr td:first-child', (tds) => tds.map((td) => td.textContent));
-  assert(schemes.includes('C40'), `plan ${JSON.stringify(schemes)} has no C40`);
-  expectBytes(await shootSymbol(page, 'fragment-c40'), 'ABCDEFGHIJ1234', 'c40 from the fragment');
+  assertEq(JSON.stringify(schemes), '["C40"]', 'plan');
+  expectBytes(await shootSymbol(page, 'fragment-c40'), 'Hello world', 'c40 from the fragment');
 
   // options changed on the page travel in the link: a new page shows the same symbol
   await page.select('#shape', 'rectangle');
