@@ -35,7 +35,7 @@ ExplainedSymbol g_explained;
 std::string g_explainedData;  // the bytes explained, converted as encoded
 
 std::string g_output;
-std::vector<std::uint8_t> g_out;  // a symbol's modules and codewords together
+std::vector<std::uint8_t> g_out;   // a symbol's modules and codewords together
 std::vector<std::int32_t> g_ints;  // the numbers a call returns, by pointer
 
 // The last failure: code, figures, then the message's bytes in g_error.
