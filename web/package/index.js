@@ -304,7 +304,7 @@ function render(rows, cols, modules, format, options) {
 // Symbols
 
 /** One Data Matrix symbol. */
-class Symbol {
+class Ecc200Symbol {
   constructor(source, index) {
     heap();
     const p = M._ecc_symbol(index) >> 2;
@@ -478,9 +478,9 @@ function run(data, options, sequence) {
   // Bytes the caller may change later are copied; strings and converted
   // text are kept as they are.
   const source = new Source(data instanceof Uint8Array && data !== converted ? data.slice() : data, args);
-  if (!sequence) return new Symbol(source, 0);
+  if (!sequence) return new Ecc200Symbol(source, 0);
   const symbols = [];
-  for (let i = 0; i < count; ++i) symbols.push(new Symbol(source, i));
+  for (let i = 0; i < count; ++i) symbols.push(new Ecc200Symbol(source, i));
   return symbols;
 }
 
