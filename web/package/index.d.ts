@@ -129,6 +129,9 @@ export interface Symbol {
   explain(): Explanation;
 }
 
+/** The same as Symbol, under a name that does not shadow the global Symbol. */
+export type Ecc200Symbol = Symbol;
+
 export type ErrorCode =
   | 'capacity' // the data fit no symbol allowed
   | 'size' // a size that names no symbol

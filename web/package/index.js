@@ -215,40 +215,34 @@ function writeInput(data) {
     heap().set(data, p);
     return data.length;
   }
-  if (data instanceof ArrayBuffer || ArrayBuffer.isView(data)) {
-    return writeInput(data instanceof ArrayBuffer ? new Uint8Array(data)
-      : new Uint8Array(data.buffer, data.byteOffset, data.byteLength));
-  }
   throw new TypeError(`data: a string or a Uint8Array, not ${typeName(data)}`);
 }
 
-// The input as it was written, to encode it again later.
-function inputCopy(n) {
-  const p = M._ecc_buffer(0);
-  return heap().slice(p, p + n);
-}
-
-function restoreInput(bytes) {
-  const p = M._ecc_buffer(bytes.length);
-  heap().set(bytes, p);
-}
-
-// Where a symbol came from: the input, the arguments, its place in the
-// sequence and the encode whose results the module still holds, or not.
+// Where a symbol came from: the data (a string, or bytes of the package's
+// own), the arguments, and the encode whose results the module still holds,
+// or not.
 class Source {
-  constructor(input, args) {
-    this.input = input;
+  constructor(data, args) {
+    this.data = data;
     this.args = args;
     this.serial = M._ecc_serial();
+  }
+
+  // Writes the data into the input buffer again: its length.
+  write() {
+    return writeInput(this.data);
   }
 
   // Makes the module hold this source's symbols again.
   current() {
     if (this.serial === M._ecc_serial()) return;
-    restoreInput(this.input);
-    if (M._ecc_encode(this.input.length, ...this.args) < 0) throw lastError();
+    if (encodeWith(this.write(), this.args) < 0) throw lastError();
     this.serial = M._ecc_serial();
   }
+}
+
+function encodeWith(n, a) {
+  return M._ecc_encode(n, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
 }
 
 // The source whose explanation the module holds, and which symbol.
@@ -256,8 +250,8 @@ let explainedSource = null, explainedIndex = -1;
 
 function explainIn(source, index) {
   if (explainedSource === source && explainedIndex === index) return;
-  restoreInput(source.input);
-  if (M._ecc_explain(index, source.input.length, ...source.args) < 0) throw lastError();
+  const n = source.write();
+  if (M._ecc_explain(index, n, ...source.args) < 0) throw lastError();
   explainedSource = source;
   explainedIndex = index;
 }
@@ -310,17 +304,20 @@ function render(rows, cols, modules, format, options) {
 // Symbols
 
 /** One Data Matrix symbol. */
-class Symbol {
+class Ecc200Symbol {
   constructor(source, index) {
     heap();
     const p = M._ecc_symbol(index) >> 2;
-    this.rows = heap32[p];
-    this.cols = heap32[p + 1];
-    const modules = heap32[p + 2], codewords = heap32[p + 3], count = heap32[p + 4];
-    this.modules = heapU8.slice(modules, modules + this.rows * this.cols);
-    this.codewords = heapU8.slice(codewords, codewords + count);
-    this._dataCount = heap32[p + 5];
-    this.dataUsed = heap32[p + 6];
+    const h = heap32;
+    const rows = h[p], cols = h[p + 1], at = h[p + 2], n = rows * cols;
+    // One copy for modules and codewords.
+    const block = new Uint8Array(heapU8.buffer.slice(at, at + n + h[p + 3]));
+    this.rows = rows;
+    this.cols = cols;
+    this.modules = block.subarray(0, n);
+    this.codewords = block.subarray(n);
+    this._dataCount = h[p + 4];
+    this.dataUsed = h[p + 5];
     this._source = source;
     this._index = index;
     this._plan = undefined;
@@ -452,6 +449,14 @@ function hex(code) {
 
 function run(data, options, sequence) {
   const args = encodeArguments(options, sequence);
+  let converted = null;
+  if (typeof data !== 'string' && !(data instanceof Uint8Array)) {
+    if (!(data instanceof ArrayBuffer || ArrayBuffer.isView(data))) {
+      throw new TypeError(`data: a string or a Uint8Array, not ${typeName(data)}`);
+    }
+    data = converted = data instanceof ArrayBuffer ? new Uint8Array(data.slice(0))
+      : new Uint8Array(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength));
+  }
   if (typeof data === 'string') {
     const eci = args[5];
     if (eci >= 0 && convertsHere(eci)) {
@@ -462,18 +467,20 @@ function run(data, options, sequence) {
         throw new Ecc200Error('charset', `character ${bytes.index} (U+${hex(bytes.code)} '${ch}', ` +
           `byte ${bytes.at + 1} of the text) is not in ${bytes.title} (ECI ${eci})`);
       }
-      data = bytes;
+      data = converted = bytes;
     } else {
       args[0] |= TEXT;
     }
   }
   const n = writeInput(data);
-  const count = M._ecc_encode(n, ...args);
+  const count = encodeWith(n, args);
   if (count < 0) throw lastError();
-  const source = new Source(inputCopy(n), args);
-  if (!sequence) return new Symbol(source, 0);
+  // Bytes the caller may change later are copied; strings and converted
+  // text are kept as they are.
+  const source = new Source(data instanceof Uint8Array && data !== converted ? data.slice() : data, args);
+  if (!sequence) return new Ecc200Symbol(source, 0);
   const symbols = [];
-  for (let i = 0; i < count; ++i) symbols.push(new Symbol(source, i));
+  for (let i = 0; i < count; ++i) symbols.push(new Ecc200Symbol(source, i));
   return symbols;
 }
 

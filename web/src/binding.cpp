@@ -35,6 +35,7 @@ ExplainedSymbol g_explained;
 std::string g_explainedData;  // the bytes explained, converted as encoded
 
 std::string g_output;
+std::vector<std::uint8_t> g_out;   // a symbol's modules and codewords together
 std::vector<std::int32_t> g_ints;  // the numbers a call returns, by pointer
 
 // The last failure: code, figures, then the message's bytes in g_error.
@@ -177,18 +178,22 @@ EMSCRIPTEN_KEEPALIVE int ecc_encode(std::size_t n, int flags, int scheme, int sh
 
 EMSCRIPTEN_KEEPALIVE std::int32_t ecc_serial() { return g_serial; }
 
-// Symbol i of the last encode: {rows, cols, modulesPointer,
-// codewordsPointer, codewordCount, dataCodewords, dataUsed}.
+// Symbol i of the last encode: {rows, cols, pointer, codewordCount,
+// dataCodewords, dataUsed}, where pointer holds the rows * cols modules
+// and then the codewords, for the JavaScript side to copy out at once.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* ecc_symbol(int i) {
   const Symbol& s = g_symbols.at(static_cast<std::size_t>(i));
-  const auto pointer = [](const void* p) {
-    return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(p));
-  };
-  g_ints.assign({s.rows(), s.cols(), pointer(s.modules().data()), pointer(s.codewords().data()),
-                 static_cast<std::int32_t>(s.codewords().size()),
-                 static_cast<std::int32_t>(s.info().dataCW),
-                 static_cast<std::int32_t>(s.dataUsed())});
-  return g_ints.data();
+  g_out.resize(s.modules().size() + s.codewords().size());
+  std::memcpy(g_out.data(), s.modules().data(), s.modules().size());
+  std::memcpy(g_out.data() + s.modules().size(), s.codewords().data(), s.codewords().size());
+  static std::int32_t ints[6];
+  ints[0] = s.rows();
+  ints[1] = s.cols();
+  ints[2] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(g_out.data()));
+  ints[3] = static_cast<std::int32_t>(s.codewords().size());
+  ints[4] = static_cast<std::int32_t>(s.info().dataCW);
+  ints[5] = static_cast<std::int32_t>(s.dataUsed());
+  return ints;
 }
 
 // Symbol i's features: {gs1, eci, appendIndex, appendCount, fileId1,

@@ -479,8 +479,8 @@ bool ProcessorHas(TKernel Kernel) {
 }
 
 // PolyMod on each block's message, as the check codewords are defined.
-[[maybe_unused]] void PlainBlockRemainders(const TBlockDivisor& Divisor, const std::uint8_t* Data, int D, int Stride,
-                          std::uint8_t* Check, int Count) {
+[[maybe_unused]] void PlainBlockRemainders(const TBlockDivisor& Divisor, const std::uint8_t* Data,
+                                           int D, int Stride, std::uint8_t* Check, int Count) {
   const int E = Divisor.degree;
   TPloy divisor(static_cast<std::size_t>(E) + 1);
   for (int k = 0; k < E; ++k) divisor[k] = Divisor.reversed[static_cast<std::size_t>(E - 1 - k)];
@@ -514,8 +514,8 @@ const TMultiples& MultiplesOf(const TBlockDivisor& Divisor) {
   static thread_local TMultiples cache[kMaxBlockDegree + 1];
   const int E = Divisor.degree;
   TMultiples& m = cache[E];
-  if (m.divisor.degree == E &&
-      std::equal(Divisor.reversed.begin(), Divisor.reversed.begin() + E, m.divisor.reversed.begin()))
+  if (m.divisor.degree == E && std::equal(Divisor.reversed.begin(), Divisor.reversed.begin() + E,
+                                          m.divisor.reversed.begin()))
     return m;
   const int width = (E + 7) / 8 * 8;
   std::memset(m.rows[0], 0, static_cast<std::size_t>(width));

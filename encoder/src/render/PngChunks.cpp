@@ -1,7 +1,6 @@
 // PNG without libpng, for the WebAssembly build: the same 1-bit palette
 // image as Png.cpp writes, chunk by chunk, its image data through
 // ZlibCompress (Deflate.h).
-#include <array>
 #include <cmath>
 
 #include "Deflate.h"
@@ -10,16 +9,21 @@
 namespace ecc200::render {
 namespace {
 
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
+// The CRC-32 table, made on first use rather than stored: 1 KB that does not
+// compress, in a module meant to download quickly.
+const std::uint32_t* CrcTable() {
+  static std::uint32_t table[256];
+  static bool made = false;
+  if (!made) {
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+    made = true;
   }
   return table;
 }
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
 void PutU32(std::string& out, std::uint32_t v) {
   out += static_cast<char>(v >> 24);
@@ -34,9 +38,10 @@ void PutChunk(std::string& out, const char (&type)[5], std::string_view data) {
   const std::size_t start = out.size();
   out.append(type, 4);
   out.append(data);
+  const std::uint32_t* table = CrcTable();
   std::uint32_t crc = 0xFFFFFFFFu;
   for (std::size_t i = start; i < out.size(); ++i)
-    crc = kCrcTable[(crc ^ static_cast<std::uint8_t>(out[i])) & 0xFF] ^ (crc >> 8);
+    crc = table[(crc ^ static_cast<std::uint8_t>(out[i])) & 0xFF] ^ (crc >> 8);
   PutU32(out, crc ^ 0xFFFFFFFFu);
 }
 
