@@ -77,7 +77,8 @@ function assertEq(got, want, what) {
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none'],
+  // --no-sandbox: CI runs as root; a container's small /dev/shm would crash the renderer.
+  args: ['--no-sandbox', '--disable-dev-shm-usage', '--disable-gpu', '--font-render-hinting=none'],
 });
 
 const pageErrors = [];
