@@ -156,6 +156,7 @@ const ENCODE_OPTIONS = ['scheme', 'shape', 'size', 'dmre', 'gs1', 'gs_separator'
 // The arguments of ecc_encode after the input's length: flags, scheme,
 // shape, rows, cols, eci, append index, count, file id 1 and 2.
 function encodeArguments(options, sequence) {
+  if (options === undefined) return [sequence ? SEQUENCE : 0, 0, 0, 0, 0, -1, 0, 0, 0, 0];
   const o = checkObject('options', options);
   checkNames('encode', o, ENCODE_OPTIONS);
   let flags = sequence ? SEQUENCE : 0;
