@@ -86,7 +86,7 @@ export interface ExplainedCodeword {
   role: 'data' | 'pad' | 'check';
   /** In words: "digits 12", "ASCII 'H'", "latch to C40", "pad", "check, block 2". */
   meaning: string;
-  /** The input bytes it carries (part of): [begin, end). */
+  /** The input bytes it carries, whole or in share: [begin, end). */
   begin: number;
   end: number;
 }
