@@ -106,7 +106,11 @@ export interface Explanation {
 export interface Symbol {
   readonly rows: number;
   readonly cols: number;
-  /** rows * cols bytes, row by row from the top, 1 dark. */
+  /**
+   * rows * cols bytes, row by row from the top, 1 dark. For a small symbol, modules and
+   * codewords are views of a buffer shared with other symbols: slice() them before
+   * transferring their buffer.
+   */
   readonly modules: Uint8Array;
   /** The data codewords (pads included), then the check codewords. */
   readonly codewords: Uint8Array;
