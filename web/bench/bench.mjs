@@ -51,8 +51,10 @@ const payloads = [
 // each variable-length field but the last.
 const GS1_PLAIN = '0109521234543213172512311' + '0ABC123\u001d21XYZ7890';
 
+// Each returns the symbol's size, having made its modules.
 const ours = (p) => {
   const s = encode(p.text, p.gs1 ? { gs1: true } : undefined);
+  if (s.modules.length !== s.rows * s.cols) throw new Error('no modules');
   return [s.rows, s.cols];
 };
 

@@ -104,9 +104,9 @@ function table(eci) {
     for (const b of singles) pairs.push(b, 0x0a);
     const parts = new TextDecoder(label).decode(Uint8Array.from(pairs)).split('\n');
     let k = 0;
-    const take = (part, bytes) => {
-      const c = part.codePointAt(0);
-      if (part.length === 0 || part.includes('\ufffd') || part.length > (c > 0xffff ? 2 : 1)) return;
+    const take = (piece, bytes) => {
+      const c = piece.codePointAt(0);
+      if (piece.length === 0 || piece.includes('\ufffd') || piece.length > (c > 0xffff ? 2 : 1)) return;
       // GBK's and GB 2312's user-defined areas decode to the private use area.
       if (eci !== 32 && c >= 0xe000 && c <= 0xf8ff) return;
       if (!t.has(c)) t.set(c, bytes);

@@ -86,7 +86,7 @@ export interface ExplainedCodeword {
   role: 'data' | 'pad' | 'check';
   /** In words: "digits 12", "ASCII 'H'", "latch to C40", "pad", "check, block 2". */
   meaning: string;
-  /** The input bytes it carries (part of): [begin, end). */
+  /** The input bytes it carries, whole or in share: [begin, end). */
   begin: number;
   end: number;
 }
@@ -106,7 +106,11 @@ export interface Explanation {
 export interface Symbol {
   readonly rows: number;
   readonly cols: number;
-  /** rows * cols bytes, row by row from the top, 1 dark. */
+  /**
+   * rows * cols bytes, row by row from the top, 1 dark. For a small symbol, modules and
+   * codewords are views of a buffer shared with other symbols: slice() them before
+   * transferring their buffer.
+   */
   readonly modules: Uint8Array;
   /** The data codewords (pads included), then the check codewords. */
   readonly codewords: Uint8Array;

@@ -156,6 +156,7 @@ const ENCODE_OPTIONS = ['scheme', 'shape', 'size', 'dmre', 'gs1', 'gs_separator'
 // The arguments of ecc_encode after the input's length: flags, scheme,
 // shape, rows, cols, eci, append index, count, file id 1 and 2.
 function encodeArguments(options, sequence) {
+  if (options === undefined) return [sequence ? SEQUENCE : 0, 0, 0, 0, 0, -1, 0, 0, 0, 0];
   const o = checkObject('options', options);
   checkNames('encode', o, ENCODE_OPTIONS);
   let flags = sequence ? SEQUENCE : 0;
@@ -303,6 +304,26 @@ function render(rows, cols, modules, format, options) {
 // ---------------------------------------------------------------------------
 // Symbols
 
+// A symbol's modules and codewords copied out of the module's memory in one
+// piece. A small symbol's piece is cut from a pool, as Node's Buffer does:
+// a fresh ArrayBuffer costs more than encoding a small symbol (some 3 us
+// for a few hundred bytes in Node 20), a view of a pool almost nothing. The
+// views share the pool's buffer, so whoever transfers one to a worker
+// copies it first.
+const POOL_SIZE = 64 * 1024, POOLED = 4096;
+let pool = new ArrayBuffer(POOL_SIZE), poolUsed = 0;
+function copyOut(at, length) {
+  if (length > POOLED) return new Uint8Array(heapU8.buffer.slice(at, at + length));
+  if (poolUsed + length > POOL_SIZE) {
+    pool = new ArrayBuffer(POOL_SIZE);
+    poolUsed = 0;
+  }
+  const piece = new Uint8Array(pool, poolUsed, length);
+  piece.set(heapU8.subarray(at, at + length));
+  poolUsed += length;
+  return piece;
+}
+
 /** One Data Matrix symbol. */
 class Ecc200Symbol {
   constructor(source, index) {
@@ -310,8 +331,7 @@ class Ecc200Symbol {
     const p = M._ecc_symbol(index) >> 2;
     const h = heap32;
     const rows = h[p], cols = h[p + 1], at = h[p + 2], n = rows * cols;
-    // One copy for modules and codewords.
-    const block = new Uint8Array(heapU8.buffer.slice(at, at + n + h[p + 3]));
+    const block = copyOut(at, n + h[p + 3]);
     this.rows = rows;
     this.cols = cols;
     this.modules = block.subarray(0, n);

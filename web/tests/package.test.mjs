@@ -87,7 +87,7 @@ const corpus = [
     ['--size', '144x144', '--144', 'compat']],
   ['plain pads', 'Hi', { size: [24, 24], pads: 'plain' }, ['--size', '24x24', '--pads', 'plain']],
   ['reader init', 'PROGRAM', { reader_init: true }, ['--reader-init']],
-  ['append', 'part two', { append: [2, 3, 17, 42] }, ['--append', '2/3', '--file-id', '17,42']],
+  ['append', 'second of three', { append: [2, 3, 17, 42] }, ['--append', '2/3', '--file-id', '17,42']],
   ['macro 05', '[)>\u001e05\u001dABC123\u001e\u0004', {}, []],
 ];
 
