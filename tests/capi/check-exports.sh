@@ -98,6 +98,13 @@ ecc200_symbol_modules
 ecc200_symbol_codewords
 ecc200_symbol_free
 ecc200_status_text
+ecc200_encode_sequence
+ecc200_encode_text_sequence
+ecc200_sequence_free
+ecc200_symbol_data_used
+ecc200_symbol_plan
+ecc200_symbol_features
+ecc200_symbol_explain
 ENCODER
 fi)
 NAMES

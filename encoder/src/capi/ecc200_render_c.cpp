@@ -2,7 +2,6 @@
 // drawing copied into a buffer of malloc's, every exception a status.
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <new>
 #include <span>
 #include <string>
@@ -17,7 +16,6 @@ static_assert(ECC200_FORMAT_EPS == static_cast<int>(ecc200::Format::EPS));
 namespace {
 
 using ecc200::capi::Fail;
-using ecc200::capi::StatusOf;
 
 ecc200::RenderOptions Convert(const ecc200_render_options& c) {
   if (c.format < ECC200_FORMAT_PNG || c.format > ECC200_FORMAT_MATRIX) {
@@ -64,7 +62,7 @@ ecc200_status ecc200_render_modules(const unsigned char* modules, int rows, int 
                 "a symbol of " + std::to_string(rows) + " x " + std::to_string(cols) +
                     " modules cannot be drawn");
   }
-  try {
+  return ecc200::capi::Guard(error, [&] {
     const ecc200::RenderOptions o =
         Convert(options != nullptr ? *options : ecc200_render_options{});
     const std::string drawn = ecc200::Render(
@@ -76,16 +74,8 @@ ecc200_status ecc200_render_modules(const unsigned char* modules, int rows, int 
     buffer[drawn.size()] = '\0';
     *data = buffer;
     *size = drawn.size();
-  } catch (const ecc200::EncoderError& e) {
-    return Fail(error, StatusOf(e.code()), e.what());
-  } catch (const std::bad_alloc&) {
-    return Fail(error, ECC200_ERROR_OUT_OF_MEMORY, "out of memory");
-  } catch (const std::exception& e) {
-    return Fail(error, ECC200_ERROR_INTERNAL, e.what());
-  } catch (...) {
-    return Fail(error, ECC200_ERROR_INTERNAL, "unknown failure");
-  }
-  return Fail(error, ECC200_OK, "");
+    return ECC200_OK;
+  });
 }
 
 ecc200_status ecc200_render(const ecc200_symbol* symbol, const ecc200_render_options* options,
