@@ -489,6 +489,9 @@ static void test_sequence(void) {
   o.rows = o.cols = 10;
   CHECK(ecc200_encode_sequence(digits, 3400, &o, &symbols, &count, &error) ==
             ECC200_ERROR_CAPACITY && symbols == NULL);
+  /* 10 x 10 holds 3 data codewords: none left after a sequence's header. */
+  CHECK(error.needed == 1700 && error.needed_at_least == 1 && error.capacity == 0 &&
+        error.symbol_rows == 10 && strstr(error.message, "a sequence of 16 10x10") != NULL);
   CHECK(ecc200_encode_sequence("abc", 3, NULL, NULL, &count, &error) == ECC200_ERROR_ARGUMENT);
   ecc200_sequence_free(NULL);
 }

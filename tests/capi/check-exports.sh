@@ -47,6 +47,7 @@ ecc200::Render[abi:cxx11](ecc200::Symbol const&
 ecc200::Render[abi:cxx11](std::span
 ecc200::Measure(
 ecc200::RenderExplained[abi:cxx11](
+ecc200::MeasureExplained(
 ecc200::ParseColour(
 ecc200::FormatName(
 ecc200_render
