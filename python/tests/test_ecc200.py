@@ -314,8 +314,9 @@ def test_save_refuses_other_extensions(tmp_path):
 
 def test_finds_the_library_next_to_a_moved_tree(tmp_path):
     # The module's place and the library's, copied to another prefix: the
-    # copy loads its own library, without any search path.
-    from ecc200 import _location
+    # copy loads its own library, without any search path. Only an installed
+    # module knows its place (ecc200/_location.py).
+    _location = pytest.importorskip("ecc200._location")
 
     module_dir = pathlib.Path(ecc200.__file__).resolve().parent
     library = (module_dir / _location.LIBDIR / _location.SONAME).resolve()
