@@ -1,5 +1,6 @@
 // The C interface over Render: options converted (0 the default), the
 // drawing copied into a buffer of malloc's, every exception a status.
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -12,6 +13,9 @@
 
 static_assert(ECC200_FORMAT_MATRIX == static_cast<int>(ecc200::Format::Matrix));
 static_assert(ECC200_FORMAT_EPS == static_cast<int>(ecc200::Format::EPS));
+// The layout of the first release of libecc200_render.so.1 (ecc200_render.h).
+static_assert(offsetof(ecc200_render_options, ansi) ==
+              6 * sizeof(int) + 2 * sizeof(double) + 2 * sizeof(const char*));
 
 namespace {
 
