@@ -31,23 +31,5 @@ TModuleHints::TModuleHints(ecc200::ExplainedSymbol Explained, std::span<const st
     : m_explained(std::move(Explained)), m_data(Data.begin(), Data.end()) {}
 
 QString TModuleHints::Hint(int ACol, int ARow) const {
-  const ecc200::Symbol& symbol = m_explained.symbol;
-  if (ACol < 0 || ACol >= symbol.cols() || ARow < 0 || ARow >= symbol.rows()) return {};
-  const ecc200::ModuleRole& module =
-      m_explained.modules[static_cast<std::size_t>(ARow) * symbol.cols() + ACol];
-  switch (module.kind) {
-    case ecc200::ModuleRole::Finder: return QStringLiteral("finder pattern");
-    case ecc200::ModuleRole::Clock: return QStringLiteral("clock track");
-    case ecc200::ModuleRole::CornerFill: return QStringLiteral("corner fill");
-    case ecc200::ModuleRole::Codeword: break;
-  }
-  // Codewords are counted from 1 in the map, from 0 in the notes.
-  const std::size_t k = module.codeword - 1u;
-  const ecc200::CodewordNote& note = m_explained.notes[k];
-  // One pass over the pattern: a meaning that holds "%1" stays as it is.
-  return QStringLiteral("%1 %2: %3, %4\nbit %5 of 8 (most significant first)")
-      .arg(QLatin1String(ecc200::RoleName(note.role)), QString::number(module.codeword),
-           QString::number(symbol.codewords()[k]),
-           QString::fromStdString(ecc200::Meaning(m_explained, k, m_data)),
-           QString::number(module.bit));
+  return QString::fromStdString(ecc200::ModuleHint(m_explained, ARow, ACol, m_data));
 }

@@ -27,6 +27,9 @@ PACKAGES=(
   # the renderer's PDF, EPS and SVG rasterised for the decoders: pdftoppm,
   # Ghostscript, rsvg-convert
   poppler-utils ghostscript librsvg2-bin
+  # the WebAssembly build (web/): emscripten, and stb_image_write's deflate
+  # for PNG and PDF where there is no zlib
+  emscripten libstb-dev
 )
 
 missing=()

@@ -10,6 +10,9 @@ bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
 grep -h '^soak shard' build/Testing/Temporary/LastTest.log | sort || true
 
+# The WebAssembly build and the npm package, once (not under the sanitizers).
+bash scripts/test-web.sh
+
 # Every test once more, sanitized. A report aborts the test program;
 # leaks in system libraries, should one ever show, are suppressed by name in
 # scripts/lsan-suppressions.txt, never by turning a check off.

@@ -73,6 +73,15 @@ ECC200_API const char* RoleName(CodewordNote::Role role);
 ECC200_API std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
                                std::span<const std::uint8_t> data);
 
+// What the module at (row, col) of an explained symbol is, in words, as a
+// tooltip shows it: "data 3: 142, digits 12\nbit 5 of 8 (most significant
+// first)" for bit 5 of codeword 3 (counted from 1), a data codeword of value
+// 142; "finder pattern", "clock track" or "corner fill" outside the
+// codewords; empty outside the symbol. `data` are the bytes that were
+// explained.
+ECC200_API std::string ModuleHint(const ExplainedSymbol& explained, int row, int col,
+                                  std::span<const std::uint8_t> data);
+
 // Encodes data as Encode does, the same symbol, and explains it.
 ECC200_API ExplainedSymbol Explain(std::span<const std::uint8_t> data,
                                    const EncodeOptions& options = {});

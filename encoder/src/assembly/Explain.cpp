@@ -120,4 +120,22 @@ std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
   return "";
 }
 
+std::string ModuleHint(const ExplainedSymbol& explained, int row, int col,
+                       std::span<const std::uint8_t> data) {
+  const Symbol& symbol = explained.symbol;
+  if (col < 0 || col >= symbol.cols() || row < 0 || row >= symbol.rows()) return {};
+  const ModuleRole& module = explained.modules[static_cast<std::size_t>(row) * symbol.cols() + col];
+  switch (module.kind) {
+    case ModuleRole::Finder: return "finder pattern";
+    case ModuleRole::Clock: return "clock track";
+    case ModuleRole::CornerFill: return "corner fill";
+    case ModuleRole::Codeword: break;
+  }
+  // Codewords are counted from 1 in the map, from 0 in the notes.
+  const std::size_t k = module.codeword - 1u;
+  return std::string(RoleName(explained.notes[k].role)) + " " + std::to_string(module.codeword) +
+         ": " + std::to_string(symbol.codewords()[k]) + ", " + Meaning(explained, k, data) +
+         "\nbit " + std::to_string(module.bit) + " of 8 (most significant first)";
+}
+
 }  // namespace ecc200

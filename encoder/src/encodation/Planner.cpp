@@ -36,6 +36,14 @@
 
 #include "Encodation.h"
 
+// The search's small steps, inlined into its loop: clang leaves the lambdas
+// as calls otherwise, which costs WebAssembly most of its speed here.
+#if defined(__GNUC__)
+#define ECC200_INLINE __attribute__((always_inline))
+#else
+#define ECC200_INLINE
+#endif
+
 namespace ecc200::internal {
 
 namespace {
@@ -213,12 +221,12 @@ Result Search::Run(int cap, bool resume) {
   std::int32_t* const costs = w_.cost.data();
   Back* const backs = w_.back.data();
   const CharInfo* const info = w_.info.data();
-  const auto Cost = [costs](std::size_t i, int state) -> std::int32_t& {
+  const auto Cost = [costs](std::size_t i, int state) ECC200_INLINE -> std::int32_t& {
     return costs[i * kStates + state];
   };
   // A path replaces one of the same cost only where `tie` says so.
   const auto Relax = [costs, backs](std::size_t to, int state, std::int32_t cost, std::size_t from,
-                                    int fromState, Edge edge, bool tie = false) {
+                                    int fromState, Edge edge, bool tie = false) ECC200_INLINE {
     std::int32_t& slot = costs[to * kStates + state];
     if (cost < slot || (tie && cost == slot)) {
       slot = cost;
@@ -236,7 +244,7 @@ Result Search::Run(int cap, bool resume) {
 
   // The states at i are complete: back to ASCII, Base256 runs that end at
   // i, latches.
-  const auto settle = [&](std::size_t i) {
+  const auto settle = [&](std::size_t i) ECC200_INLINE {
     // Back to ASCII at i: 254 after a whole pair, or nothing when at most
     // one codeword is left; EDIFACT's unlatch value with the rest of its
     // codeword, or nothing at a group's start with at most two left.
@@ -302,7 +310,7 @@ Result Search::Run(int cap, bool resume) {
   };
 
   // Character i in every state that can take it.
-  const auto advance = [&](std::size_t i) {
+  const auto advance = [&](std::size_t i) ECC200_INLINE {
     const CharInfo& b = info[i];
     const std::int32_t ascii = Cost(i, kAscii);
     if (ascii < kInfinity) {

@@ -444,10 +444,15 @@ void internal::PlaceCodewords(const TSymbolInfo& s, const TByteArray& Stream, TB
   const int ncol = s.regionCols * s.regionsHoriz;
   CheckKernel(Kernel);
 
+#if defined(__x86_64__) || defined(__i386__)
+  // Plain walks the placement itself, the reference the kernels are checked
+  // against. Where there are no kernels (WebAssembly, other processors),
+  // Plain places by the plan as well.
   if (Kernel == TKernel::Plain) {
     PlacePlain(Stream, nrow, ncol, Mapping);
     return;
   }
+#endif
 
   if (Stream.size() < static_cast<std::size_t>(s.dataCW + s.eccCW)) ThrowRangeCheck();
   const TPlacementPlan* plan = PlanFor(s, nrow, ncol);

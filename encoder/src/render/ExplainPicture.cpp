@@ -431,7 +431,8 @@ std::string ExplainSVG(const ExplainedSymbol& e, Bytes bytes, const RenderOption
   return out;
 }
 
-std::string ExplainPNG(const ExplainedSymbol& e, Bytes bytes, const RenderOptions& o) {
+[[maybe_unused]] std::string ExplainPNG(const ExplainedSymbol& e, Bytes bytes,
+                                        const RenderOptions& o) {
   const Cairo& cairo = LoadCairo();
   const Picture p = Draw(e, bytes, std::max(o.quiet, 1));
   const double scale = std::max(o.module, 12);
@@ -521,7 +522,14 @@ std::string RenderExplained(const ExplainedSymbol& explained, std::span<const st
     case Format::SVG:
       return ExplainSVG(explained, data, options);
     case Format::PNG:
+#if defined(__EMSCRIPTEN__)
+      // No cairo to load in WebAssembly: the PNG drawing is left out.
+      throw EncoderError(
+          ErrorCode::RenderFailed,
+          "the explanation as PNG needs cairo, which this build lacks: draw it as SVG");
+#else
       return ExplainPNG(explained, data, options);
+#endif
     default:
       break;
   }

@@ -1,11 +1,11 @@
 // SVG, PDF and EPS: the background, then the dark runs of each row (or a
 // dot a dark module) in module units, the page the symbol and its quiet
 // zone at the size measured.
-#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
 
+#include "Deflate.h"
 #include "Drawing.h"
 
 namespace ecc200::render {
@@ -106,18 +106,6 @@ std::string PdfCircle(double r) {
          p(k, -r) + " " + p(r, -k) + " " + p(r, 0) + " c f";
 }
 
-std::string Deflate(const std::string& in) {
-  uLongf length = compressBound(static_cast<uLong>(in.size()));
-  std::string out(length, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &length,
-                reinterpret_cast<const Bytef*>(in.data()), static_cast<uLong>(in.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK) {
-    throw EncoderError(ErrorCode::RenderFailed, "zlib could not compress the PDF's content");
-  }
-  out.resize(length);
-  return out;
-}
-
 }  // namespace
 
 std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& size) {
@@ -171,7 +159,8 @@ std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& 
     }
     content += "f\n";
   }
-  const std::string stream = Deflate(content);
+  const std::string stream =
+      ZlibCompress({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, false);
 
   std::string resources;
   if (!states.empty()) resources += "/ExtGState << " + states + ">> ";

@@ -1,7 +1,14 @@
 // Text as UTF-8 turned into the bytes of an ECI's character set (AIM's ECI
 // assignments), by glibc's iconv: the one part of the library that needs
 // more than the C++ standard library, and only the C library at that.
+//
+// Built with ECC200_NO_ICONV (the WebAssembly build, where iconv's tables
+// would be most of the module), the library converts to the Unicode forms,
+// US-ASCII and ISO/IEC 8859-1 itself and refuses the other sets as a system
+// without a converter for them does; the caller converts those.
+#if !defined(ECC200_NO_ICONV)
 #include <iconv.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -119,12 +126,85 @@ bool AllLatin1(std::string_view utf8) {
   return true;
 }
 
+#if defined(ECC200_NO_ICONV)
+// The sets every code point has a rule for: ECI 25-27, 33-35 and
+// ISO/IEC 8859-1; `at` is where a character the set lacks starts, or npos.
+bool ConvertByRule(std::string_view utf8, int eci, std::string& out, std::size_t& at) {
+  const auto put = [&](char32_t c, int bytes, bool big) {
+    for (int k = 0; k < bytes; ++k) {
+      const int shift = 8 * (big ? bytes - 1 - k : k);
+      out += static_cast<char>((c >> shift) & 0xFF);
+    }
+  };
+  at = std::string_view::npos;
+  if (eci == 26) {
+    out = std::string(utf8);
+    return true;
+  }
+  char32_t code = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t n = CharacterAt(utf8, i, code);
+    switch (eci) {
+      case 1:
+      case 3:
+      case 27:
+        if (code > (eci == 27 ? 0x7Fu : 0xFFu)) {
+          at = i;
+          return true;
+        }
+        out += static_cast<char>(code);
+        break;
+      case 25:
+      case 33:
+        if (code >= 0x10000) {
+          const char32_t v = code - 0x10000;
+          put(0xD800 + (v >> 10), 2, eci == 25);
+          put(0xDC00 + (v & 0x3FF), 2, eci == 25);
+        } else {
+          put(code, 2, eci == 25);
+        }
+        break;
+      case 34:
+      case 35: put(code, 4, eci == 34); break;
+      default: return false;
+    }
+    i += n;
+  }
+  return true;
+}
+#endif
+
+// The character at byte `at`, which the set lacks, named and placed.
+[[noreturn]] void RefuseCharacter(std::string_view utf8, std::size_t at,
+                                  const CharsetEntry& charset) {
+  std::size_t index = 1;
+  for (std::size_t i = 0; i < at; ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++index;
+  }
+  char32_t code = 0;
+  const std::size_t n = CharacterAt(utf8, at, code);
+  Refuse("character " + std::to_string(index) + " (" + CodePointName(code) + " '" +
+         std::string(utf8.substr(at, n)) + "', byte " + std::to_string(at + 1) +
+         " of the text) is not in " + charset.title + " (ECI " + std::to_string(charset.eci) + ")");
+}
+
+[[noreturn]] void RefuseCharset(const CharsetEntry& charset) {
+  Refuse("ECI " + std::to_string(charset.eci) + ": this system cannot convert text to " +
+         charset.title);
+}
+
+#if defined(ECC200_NO_ICONV)
+std::string Convert(std::string_view utf8, const CharsetEntry& charset) {
+  std::string out;
+  std::size_t at = 0;
+  if (!ConvertByRule(utf8, charset.eci, out, at)) RefuseCharset(charset);
+  if (at != std::string_view::npos) RefuseCharacter(utf8, at, charset);
+  return out;
+}
+#else
 std::string Convert(std::string_view utf8, const CharsetEntry& charset) {
   iconv_t cd = iconv_open(charset.iconvName, "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    Refuse("ECI " + std::to_string(charset.eci) + ": this system cannot convert text to " +
-           charset.title);
-  }
+  if (cd == reinterpret_cast<iconv_t>(-1)) RefuseCharset(charset);
   // No character set here takes more than four bytes a UTF-8 byte.
   std::string out(4 * utf8.size() + 4, '\0');
   char* in = const_cast<char*>(utf8.data());
@@ -136,25 +216,16 @@ std::string Convert(std::string_view utf8, const CharsetEntry& charset) {
   if (result != static_cast<std::size_t>(-1)) iconv(cd, nullptr, nullptr, &to, &toLeft);
   iconv_close(cd);
   if (result == static_cast<std::size_t>(-1)) {
-    const std::size_t at = utf8.size() - inLeft;
     if (error != EILSEQ && error != EINVAL) {
       Refuse("ECI " + std::to_string(charset.eci) + ": converting to " + charset.title +
              " failed");
     }
-    std::size_t index = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-      if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++index;
-    }
-    char32_t code = 0;
-    const std::size_t n = CharacterAt(utf8, at, code);
-    Refuse("character " + std::to_string(index) + " (" + CodePointName(code) + " '" +
-           std::string(utf8.substr(at, n)) + "', byte " + std::to_string(at + 1) +
-           " of the text) is not in " + charset.title + " (ECI " + std::to_string(charset.eci) +
-           ")");
+    RefuseCharacter(utf8, utf8.size() - inLeft, charset);
   }
   out.resize(out.size() - toLeft);
   return out;
 }
+#endif
 
 }  // namespace
 

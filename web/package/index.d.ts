@@ -1,0 +1,178 @@
+// Types of the ecc200 package (index.js). The module is instantiated when
+// the package is imported, so every function here is synchronous.
+
+export type Scheme = 'auto' | 'ascii' | 'c40' | 'text' | 'x12' | 'edifact' | 'base256';
+export type Shape = 'square' | 'rectangle' | 'any';
+
+export interface EncodeOptions {
+  /** 'auto' mixes every scheme for the smallest symbol; any other forces that scheme. Default 'auto'. */
+  scheme?: Scheme;
+  /** Which symbols the automatic choice looks at. Default 'square'. */
+  shape?: Shape;
+  /** A forced size, [rows, cols] or 'ROWSxCOLS', rows and cols 8 to 144; null: chosen. */
+  size?: [number, number] | string | null;
+  /** Rectangles may be DMRE sizes (ISO/IEC 21471). Default false. */
+  dmre?: boolean;
+  /** The data are a GS1 element string, "(01)09521234543213(17)251231" or with brackets. */
+  gs1?: boolean;
+  /** With gs1: GS (29) between fields instead of FNC1. */
+  gs_separator?: boolean;
+  /**
+   * Extended Channel Interpretation 0 to 999999 (26: UTF-8). For a string, the text is
+   * converted to that ECI's character set; for bytes it only marks them. null: chosen for
+   * text (none when ISO/IEC 8859-1 holds it, else 26), none for bytes.
+   */
+  eci?: number | null;
+  /** Reader programming (not with gs1 or append). */
+  reader_init?: boolean;
+  /**
+   * Structured append: [index, count] or [index, count, fileId1, fileId2]; index 1 to count,
+   * count 2 to 16, file ids 1 to 254 (derived from the data when not given).
+   */
+  append?: [number, number] | [number, number, number, number] | null;
+  /** 'iso': 129, then each later pad randomised (ISO/IEC 16022); 'plain': 129 every one. */
+  pads?: 'iso' | 'plain';
+  /** Order of the check codewords of 144 x 144: ISO/IEC 16022's, or the one most readers expect. */
+  order144?: 'iso' | 'compat';
+}
+
+export interface RenderOptions {
+  /** Pixels (printer dots) a module, 1 to 1000. Default 8. */
+  scale?: number | null;
+  /** The X-dimension in mm, above 0 and at most 100. */
+  xdim?: number | null;
+  /** Resolution in dots per inch, 1 to 100000. */
+  dpi?: number | null;
+  /** Light modules around the symbol, 0 to 100. Default 2. */
+  quiet?: number;
+  /** Colour of the dark modules, '#rrggbb' or '#rrggbbaa'; null: transparent. Default '#000000'. */
+  dark?: string | null;
+  /** Colour of the light modules and the quiet zone; null: transparent. Default '#ffffff'. */
+  light?: string | null;
+  /** Light on dark. */
+  reverse?: boolean;
+  /** Degrees clockwise. */
+  rotate?: 0 | 90 | 180 | 270;
+  /** Round modules of that diameter in modules, above 0 and at most 1; null: square. */
+  dots?: number | null;
+}
+
+export interface Segment {
+  scheme: Exclude<Scheme, 'auto'>;
+  /** Input bytes [begin, end) (of the text as UTF-8 or converted for its ECI). */
+  begin: number;
+  end: number;
+  /** Data codewords [firstCodeword, endCodeword), latches included. */
+  firstCodeword: number;
+  endCodeword: number;
+}
+
+export interface Features {
+  gs1: boolean;
+  /** The ECI written, or null for none. */
+  eci: number | null;
+  append: { index: number; count: number; fileId1: number; fileId2: number } | null;
+  readerInit: boolean;
+  /** 5 or 6: an ISO/IEC 15434 05 or 06 message written as a macro; 0 otherwise. */
+  macro: number;
+  /** The encoder chose ECI 26 itself: the text is not all ISO/IEC 8859-1. */
+  eciChosen: boolean;
+}
+
+export interface ExplainedCodeword {
+  /** From 0, in placement order (symbol.codewords). */
+  index: number;
+  value: number;
+  role: 'data' | 'pad' | 'check';
+  /** In words: "digits 12", "ASCII 'H'", "latch to C40", "pad", "check, block 2". */
+  meaning: string;
+  /** The input bytes it carries, whole or in share: [begin, end). */
+  begin: number;
+  end: number;
+}
+
+export interface Explanation {
+  codewords: ExplainedCodeword[];
+  /**
+   * What the module at (row, col) is, in the library's words:
+   * "data 3: 142, digits 12\nbit 5 of 8 (most significant first)", "finder pattern",
+   * "clock track" or "corner fill". RangeError outside the symbol.
+   */
+  hint(row: number, col: number): string;
+  /** The picture that explains the symbol, as SVG: scale 12 to 1000 px a module (default 16), quiet 1 to 100 (default 2). */
+  svg(options?: { scale?: number; quiet?: number }): string;
+}
+
+export interface Symbol {
+  readonly rows: number;
+  readonly cols: number;
+  /**
+   * rows * cols bytes, row by row from the top, 1 dark. For a small symbol, modules and
+   * codewords are views of a buffer shared with other symbols: slice() them before
+   * transferring their buffer.
+   */
+  readonly modules: Uint8Array;
+  /** The data codewords (pads included), then the check codewords. */
+  readonly codewords: Uint8Array;
+  readonly dataCodewords: Uint8Array;
+  readonly checkCodewords: Uint8Array;
+  /** Data codewords the data took; the rest are pads. */
+  readonly dataUsed: number;
+  /** The runs of schemes, in input order (computed when first read). */
+  readonly plan: Segment[];
+  readonly features: Features;
+  /** Whether the module at (row, col) is dark; Ecc200Error code 'range' outside the symbol. */
+  dark(row: number, col: number): boolean;
+  svg(options?: RenderOptions): string;
+  png(options?: RenderOptions): Uint8Array;
+  pdf(options?: RenderOptions): Uint8Array;
+  eps(options?: RenderOptions): string;
+  pbm(options?: RenderOptions): Uint8Array;
+  /** Unicode half blocks, two module rows a line. */
+  text(options?: RenderOptions): string;
+  explain(): Explanation;
+}
+
+/** The same as Symbol, under a name that does not shadow the global Symbol. */
+export type Ecc200Symbol = Symbol;
+
+export type ErrorCode =
+  | 'capacity' // the data fit no symbol allowed
+  | 'size' // a size that names no symbol
+  | 'range' // a module or index outside its symbol
+  | 'option' // options that contradict each other
+  | 'gs1' // a GS1 element string that breaks GS1's rules
+  | 'charset' // a character the ECI's set lacks, or an ECI of no known set
+  | 'render' // the renderer failed
+  | 'overflow'
+  | 'monic'
+  | 'kernel'
+  | 'memory'
+  | 'internal';
+
+/** A failure of the encoder or the renderer, with the figures the library knows. */
+export class Ecc200Error extends Error {
+  readonly code: ErrorCode;
+  /** capacity: data codewords the data need (a lower bound when neededAtLeast). */
+  readonly needed?: number;
+  readonly neededAtLeast?: boolean;
+  /** capacity: data codewords of the largest symbol allowed, and its size. */
+  readonly capacity?: number;
+  readonly symbolRows?: number;
+  readonly symbolCols?: number;
+  /** size: the size asked for. */
+  readonly askedRows?: number;
+  readonly askedCols?: number;
+  /** range: the module asked for. */
+  readonly row?: number;
+  readonly col?: number;
+}
+
+/** Encodes data (a string as text, a Uint8Array as bytes) into the smallest symbol the options allow. */
+export function encode(data: string | Uint8Array, options?: EncodeOptions): Symbol;
+
+/** Data too long for one symbol over a structured-append sequence of up to 16 symbols. */
+export function encodeSequence(data: string | Uint8Array, options?: EncodeOptions): Symbol[];
+
+/** The library's version, "1.0.0". */
+export const version: string;

@@ -1,0 +1,521 @@
+// ecc200: Data Matrix ECC200 symbols (ISO/IEC 16022) from the project's C++
+// encoder and renderer, built to WebAssembly, ready at import (top-level
+// await). Options are checked here, before the module sees them (TypeError,
+// RangeError); the encoder's refusals are Ecc200Errors with the library's
+// message and figures. index.d.ts documents the interface.
+import createEcc200 from './lib/ecc200_wasm.js';
+import { convert, convertsHere } from './charsets.js';
+
+const wasmUrl = new URL('./lib/ecc200_wasm.wasm', import.meta.url);
+const isNode = typeof process === 'object' && process.versions != null &&
+  typeof process.versions.node === 'string';
+
+async function instantiate(imports) {
+  if (isNode && wasmUrl.protocol === 'file:') {
+    const { readFile } = await import('node:fs/promises');
+    return (await WebAssembly.instantiate(await readFile(wasmUrl), imports)).instance;
+  }
+  const response = fetch(wasmUrl);
+  if (typeof WebAssembly.instantiateStreaming === 'function') {
+    try {
+      return (await WebAssembly.instantiateStreaming(response, imports)).instance;
+    } catch (e) {
+      // A server that sends the wasm with another type than
+      // application/wasm: compile from the bytes instead.
+      if (!(e instanceof TypeError)) throw e;
+    }
+  }
+  const bytes = await (await fetch(wasmUrl)).arrayBuffer();
+  return (await WebAssembly.instantiate(bytes, imports)).instance;
+}
+
+const M = await createEcc200({
+  instantiateWasm(imports, receive) {
+    instantiate(imports).then((instance) => receive(instance), (e) => {
+      throw e;
+    });
+    return {};
+  },
+});
+
+const utf8Encoder = new TextEncoder();
+const utf8Decoder = new TextDecoder();
+const latin1Decoder = new TextDecoder('latin1');
+
+// The memory's views, made again when the memory has grown.
+let heapU8 = M.HEAPU8;
+let heap32 = M.HEAP32;
+function heap() {
+  if (heapU8.buffer !== M.HEAPU8.buffer || heapU8.byteLength === 0) {
+    heapU8 = M.HEAPU8;
+    heap32 = M.HEAP32;
+  }
+  return heapU8;
+}
+
+const SCHEMES = ['auto', 'ascii', 'c40', 'text', 'x12', 'edifact', 'base256'];
+const SHAPES = ['square', 'rectangle', 'any'];
+const ROLES = ['data', 'pad', 'check'];
+// ErrorCode in ByteArray.h, by number; 101 and 102 are the binding's own.
+const ERROR_CODES = ['capacity', 'size', 'range', 'overflow', 'monic', 'kernel', 'option', 'gs1',
+  'charset', 'render'];
+const FIGURES = ['needed', 'neededAtLeast', 'capacity', 'symbolRows', 'symbolCols', 'askedRows',
+  'askedCols', 'row', 'col'];
+const FORMAT = { png: 0, svg: 1, pdf: 2, eps: 3, pbm: 4, text: 5, matrix: 6 };
+
+// Flags of ecc_encode (web/src/binding.cpp).
+const TEXT = 1, SEQUENCE = 2, DMRE = 4, GS1 = 8, READER_INIT = 16, PADS_PLAIN = 32,
+  ORDER_COMPAT = 64, GS_SEPARATOR = 128;
+
+/** A failure the encoder or the renderer reports. */
+export class Ecc200Error extends Error {
+  constructor(code, message, figures = {}) {
+    super(message);
+    this.name = 'Ecc200Error';
+    this.code = code;
+    Object.assign(this, figures);
+  }
+}
+
+function lastError() {
+  heap();
+  const p = M._ecc_error() >> 2;
+  const number = heap32[p];
+  const figures = {};
+  for (let i = 0; i < FIGURES.length; ++i) {
+    const v = heap32[p + 1 + i];
+    if (i === 1) {
+      if (heap32[p + 1] !== -1) figures.neededAtLeast = v !== 0;
+    } else if (v !== -1) {
+      figures[FIGURES[i]] = v;
+    }
+  }
+  const message = utf8Decoder.decode(heapU8.subarray(heap32[p + 10], heap32[p + 10] + heap32[p + 11]));
+  const code = ERROR_CODES[number] ?? (number === 101 ? 'memory' : 'internal');
+  return new Ecc200Error(code, message, figures);
+}
+
+// ---------------------------------------------------------------------------
+// Checks of the options, before they reach the module.
+
+function typeName(v) {
+  return v === null ? 'null' : Array.isArray(v) ? 'array' : typeof v;
+}
+
+function checkInt(name, v, low, high) {
+  if (typeof v !== 'number' || !Number.isInteger(v)) {
+    throw new TypeError(`${name}: a whole number, not ${Number.isFinite(v) ? v : typeName(v)}`);
+  }
+  if (v < low || v > high) throw new RangeError(`${name} ${v}: runs from ${low} to ${high}`);
+  return v;
+}
+
+function checkReal(name, v, low, high) {
+  if (typeof v !== 'number' || Number.isNaN(v)) throw new TypeError(`${name}: a number, not ${typeName(v)}`);
+  if (!(v > low && v <= high)) throw new RangeError(`${name} ${v}: above ${low}, at most ${high}`);
+  return v;
+}
+
+function checkBool(name, v) {
+  if (typeof v !== 'boolean') throw new TypeError(`${name}: true or false, not ${typeName(v)}`);
+  return v;
+}
+
+function checkChoice(name, v, choices) {
+  if (typeof v !== 'string') throw new TypeError(`${name}: a string, not ${typeName(v)}`);
+  const i = choices.indexOf(v);
+  if (i < 0) throw new RangeError(`${name} '${v}': one of ${choices.join(', ')}`);
+  return i;
+}
+
+function checkObject(name, v) {
+  if (v === undefined || v === null) return {};
+  if (typeof v !== 'object' || Array.isArray(v)) throw new TypeError(`${name}: an object, not ${typeName(v)}`);
+  return v;
+}
+
+function checkNames(what, options, known) {
+  for (const key of Object.keys(options)) {
+    if (!known.includes(key)) {
+      throw new TypeError(`${what} has no option '${key}'; they are ${known.join(', ')}`);
+    }
+  }
+}
+
+const ENCODE_OPTIONS = ['scheme', 'shape', 'size', 'dmre', 'gs1', 'gs_separator', 'eci',
+  'reader_init', 'append', 'pads', 'order144'];
+
+// The arguments of ecc_encode after the input's length: flags, scheme,
+// shape, rows, cols, eci, append index, count, file id 1 and 2.
+function encodeArguments(options, sequence) {
+  if (options === undefined) return [sequence ? SEQUENCE : 0, 0, 0, 0, 0, -1, 0, 0, 0, 0];
+  const o = checkObject('options', options);
+  checkNames('encode', o, ENCODE_OPTIONS);
+  let flags = sequence ? SEQUENCE : 0;
+  const scheme = o.scheme === undefined ? 0 : checkChoice('scheme', o.scheme, SCHEMES);
+  const shape = o.shape === undefined ? 0 : checkChoice('shape', o.shape, SHAPES);
+  let rows = 0, cols = 0;
+  if (o.size !== undefined && o.size !== null) {
+    let size = o.size;
+    if (typeof size === 'string') {
+      const m = /^(\d+)[xX](\d+)$/.exec(size);
+      if (!m) throw new RangeError(`size '${size}': [rows, cols] or 'ROWSxCOLS', e.g. [16, 48] or '16x48'`);
+      size = [Number(m[1]), Number(m[2])];
+    }
+    if (!Array.isArray(size)) throw new TypeError(`size: [rows, cols] or 'ROWSxCOLS', not ${typeName(size)}`);
+    if (size.length !== 2) throw new RangeError(`size: [rows, cols], two numbers, not ${size.length}`);
+    rows = checkInt('size rows', size[0], 8, 144);
+    cols = checkInt('size cols', size[1], 8, 144);
+  }
+  if (o.dmre !== undefined && checkBool('dmre', o.dmre)) flags |= DMRE;
+  if (o.gs1 !== undefined && checkBool('gs1', o.gs1)) flags |= GS1;
+  if (o.gs_separator !== undefined && checkBool('gs_separator', o.gs_separator)) flags |= GS_SEPARATOR;
+  if (o.reader_init !== undefined && checkBool('reader_init', o.reader_init)) flags |= READER_INIT;
+  if (o.pads !== undefined && checkChoice('pads', o.pads, ['iso', 'plain']) === 1) flags |= PADS_PLAIN;
+  if (o.order144 !== undefined && checkChoice('order144', o.order144, ['iso', 'compat']) === 1) {
+    flags |= ORDER_COMPAT;
+  }
+  const eci = o.eci === undefined || o.eci === null ? -1 : checkInt('eci', o.eci, 0, 999999);
+  let index = 0, count = 0, id1 = 0, id2 = 0;
+  if (o.append !== undefined && o.append !== null) {
+    const a = o.append;
+    if (!Array.isArray(a)) throw new TypeError(`append: [index, count] or [index, count, fileId1, fileId2], not ${typeName(a)}`);
+    if (a.length !== 2 && a.length !== 4) {
+      throw new RangeError(`append: [index, count] or [index, count, fileId1, fileId2], not ${a.length} numbers`);
+    }
+    count = checkInt('append count', a[1], 2, 16);
+    index = checkInt('append index', a[0], 1, count);
+    if (a.length === 4) {
+      id1 = checkInt('append fileId1', a[2], 1, 254);
+      id2 = checkInt('append fileId2', a[3], 1, 254);
+    }
+  }
+  return [flags, scheme, shape, rows, cols, eci, index, count, id1, id2];
+}
+
+// Writes the data into the module's input buffer: its length, and whether
+// it is text.
+function writeInput(data) {
+  if (typeof data === 'string') {
+    // Three bytes a UTF-16 unit at most.
+    const p = M._ecc_buffer(data.length * 3);
+    const { read, written } = utf8Encoder.encodeInto(data, heap().subarray(p, p + data.length * 3));
+    if (read !== data.length) throw new Error('ecc200: the text did not fit the input buffer');
+    return written;
+  }
+  if (data instanceof Uint8Array) {
+    const p = M._ecc_buffer(data.length);
+    heap().set(data, p);
+    return data.length;
+  }
+  throw new TypeError(`data: a string or a Uint8Array, not ${typeName(data)}`);
+}
+
+// Where a symbol came from: the data (a string, or bytes of the package's
+// own), the arguments, and the encode whose results the module still holds,
+// or not.
+class Source {
+  constructor(data, args) {
+    this.data = data;
+    this.args = args;
+    this.serial = M._ecc_serial();
+  }
+
+  // Writes the data into the input buffer again: its length.
+  write() {
+    return writeInput(this.data);
+  }
+
+  // Makes the module hold this source's symbols again.
+  current() {
+    if (this.serial === M._ecc_serial()) return;
+    if (encodeWith(this.write(), this.args) < 0) throw lastError();
+    this.serial = M._ecc_serial();
+  }
+}
+
+function encodeWith(n, a) {
+  return M._ecc_encode(n, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
+}
+
+// The source whose explanation the module holds, and which symbol.
+let explainedSource = null, explainedIndex = -1;
+
+function explainIn(source, index) {
+  if (explainedSource === source && explainedIndex === index) return;
+  const n = source.write();
+  if (M._ecc_explain(index, n, ...source.args) < 0) throw lastError();
+  explainedSource = source;
+  explainedIndex = index;
+}
+
+function output(length) {
+  const p = M._ecc_output();
+  return heap().subarray(p, p + length);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+const RENDER_OPTIONS = ['scale', 'xdim', 'dpi', 'quiet', 'dark', 'light', 'reverse', 'rotate', 'dots'];
+const COLOUR = /^#([0-9a-fA-F]{6})([0-9a-fA-F]{2})?$/;
+
+function colour(name, v, fallback) {
+  if (v === undefined) return fallback;
+  if (v === null) return 0;  // transparent
+  if (typeof v !== 'string') throw new TypeError(`${name}: '#rrggbb', '#rrggbbaa' or null, not ${typeName(v)}`);
+  const m = COLOUR.exec(v);
+  if (!m) throw new RangeError(`${name} '${v}': '#rrggbb', '#rrggbbaa' or null (transparent)`);
+  return parseInt(m[1] + (m[2] ?? 'ff'), 16);
+}
+
+function render(rows, cols, modules, format, options) {
+  const o = checkObject('options', options);
+  checkNames('the drawing', o, RENDER_OPTIONS);
+  const scale = o.scale === undefined || o.scale === null ? 8 : checkInt('scale', o.scale, 1, 1000);
+  const xdim = o.xdim === undefined || o.xdim === null ? 0 : checkReal('xdim', o.xdim, 0, 100);
+  const dpi = o.dpi === undefined || o.dpi === null ? 0 : checkInt('dpi', o.dpi, 1, 100000);
+  const quiet = o.quiet === undefined ? 2 : checkInt('quiet', o.quiet, 0, 100);
+  const dark = colour('dark', o.dark, 0x000000ff);
+  const light = colour('light', o.light, 0xffffffff);
+  const reverse = o.reverse === undefined ? false : checkBool('reverse', o.reverse);
+  let rotate = 0;
+  if (o.rotate !== undefined) {
+    rotate = checkInt('rotate', o.rotate, 0, 270);
+    if (rotate % 90 !== 0) throw new RangeError(`rotate ${rotate}: 0, 90, 180 or 270 degrees`);
+  }
+  const dots = o.dots === undefined || o.dots === null ? 0 : checkReal('dots', o.dots, 0, 1);
+  const p = M._ecc_buffer(modules.length);
+  heap().set(modules, p);
+  const n = M._ecc_render(rows, cols, format, scale, xdim, dpi, quiet, dark, light, reverse ? 1 : 0,
+    rotate, dots);
+  if (n < 0) throw lastError();
+  return output(n);
+}
+
+// ---------------------------------------------------------------------------
+// Symbols
+
+// A symbol's modules and codewords, copied out in one piece; a small one's
+// cut from a pool, as Node's Buffer does (a fresh ArrayBuffer costs more
+// than encoding a small symbol).
+const POOL_SIZE = 64 * 1024, POOLED = 4096;
+let pool = new ArrayBuffer(POOL_SIZE), poolUsed = 0;
+function copyOut(at, length) {
+  if (length > POOLED) return new Uint8Array(heapU8.buffer.slice(at, at + length));
+  if (poolUsed + length > POOL_SIZE) {
+    pool = new ArrayBuffer(POOL_SIZE);
+    poolUsed = 0;
+  }
+  const piece = new Uint8Array(pool, poolUsed, length);
+  piece.set(heapU8.subarray(at, at + length));
+  poolUsed += length;
+  return piece;
+}
+
+/** One Data Matrix symbol. */
+class Ecc200Symbol {
+  constructor(source, index) {
+    heap();
+    const p = M._ecc_symbol(index) >> 2;
+    const h = heap32;
+    const rows = h[p], cols = h[p + 1], at = h[p + 2], n = rows * cols;
+    const block = copyOut(at, n + h[p + 3]);
+    this.rows = rows;
+    this.cols = cols;
+    this.modules = block.subarray(0, n);
+    this.codewords = block.subarray(n);
+    this._dataCount = h[p + 4];
+    this.dataUsed = h[p + 5];
+    this._source = source;
+    this._index = index;
+    this._plan = undefined;
+    this._features = undefined;
+  }
+
+  get dataCodewords() {
+    return this.codewords.subarray(0, this._dataCount);
+  }
+
+  get checkCodewords() {
+    return this.codewords.subarray(this._dataCount);
+  }
+
+  _details() {
+    this._source.current();
+    heap();
+    const p = M._ecc_details(this._index) >> 2;
+    const h = heap32;
+    const append = h[p + 3] === 0 ? null
+      : { index: h[p + 2], count: h[p + 3], fileId1: h[p + 4], fileId2: h[p + 5] };
+    this._features = {
+      gs1: h[p] !== 0,
+      eci: h[p + 1] < 0 ? null : h[p + 1],
+      append,
+      readerInit: h[p + 6] !== 0,
+      macro: h[p + 7],
+      eciChosen: h[p + 8] !== 0,
+    };
+    const plan = [];
+    for (let i = 0, q = p + 10; i < h[p + 9]; ++i, q += 5) {
+      plan.push({ scheme: SCHEMES[h[q]], begin: h[q + 1], end: h[q + 2], firstCodeword: h[q + 3],
+        endCodeword: h[q + 4] });
+    }
+    this._plan = plan;
+  }
+
+  /** The runs of schemes, in input order. */
+  get plan() {
+    if (this._plan === undefined) this._details();
+    return this._plan;
+  }
+
+  /** What the symbol carries besides its data. */
+  get features() {
+    if (this._features === undefined) this._details();
+    return this._features;
+  }
+
+  dark(row, col) {
+    if (!Number.isInteger(row) || !Number.isInteger(col) || row < 0 || col < 0 || row >= this.rows ||
+        col >= this.cols) {
+      throw new Ecc200Error('range',
+        `module (${row}, ${col}) is outside the ${this.rows}x${this.cols} symbol`, { row, col });
+    }
+    return this.modules[row * this.cols + col] !== 0;
+  }
+
+  svg(options) {
+    return utf8Decoder.decode(render(this.rows, this.cols, this.modules, FORMAT.svg, options));
+  }
+
+  png(options) {
+    return render(this.rows, this.cols, this.modules, FORMAT.png, options).slice();
+  }
+
+  pdf(options) {
+    return render(this.rows, this.cols, this.modules, FORMAT.pdf, options).slice();
+  }
+
+  eps(options) {
+    return latin1Decoder.decode(render(this.rows, this.cols, this.modules, FORMAT.eps, options));
+  }
+
+  pbm(options) {
+    return render(this.rows, this.cols, this.modules, FORMAT.pbm, options).slice();
+  }
+
+  text(options) {
+    return utf8Decoder.decode(render(this.rows, this.cols, this.modules, FORMAT.text, options));
+  }
+
+  /** What every codeword stands for, and what every module is. */
+  explain() {
+    const source = this._source, index = this._index;
+    explainIn(source, index);
+    heap();
+    const n = this.codewords.length;
+    const p = M._ecc_explained_codewords() >> 2;
+    const h = heap32;
+    const text = output(h[p + (n - 1) * 5 + 3] + h[p + (n - 1) * 5 + 4]);
+    const codewords = [];
+    for (let k = 0, q = p; k < n; ++k, q += 5) {
+      codewords.push({
+        index: k,
+        value: this.codewords[k],
+        role: ROLES[h[q]],
+        meaning: utf8Decoder.decode(text.subarray(h[q + 3], h[q + 3] + h[q + 4])),
+        begin: h[q + 1],
+        end: h[q + 2],
+      });
+    }
+    const rows = this.rows, cols = this.cols;
+    return {
+      codewords,
+      hint(row, col) {
+        checkInt('row', row, 0, rows - 1);
+        checkInt('col', col, 0, cols - 1);
+        explainIn(source, index);
+        return utf8Decoder.decode(output(M._ecc_hint(row, col)));
+      },
+      svg(options) {
+        const o = checkObject('options', options);
+        checkNames('the explanation', o, ['scale', 'quiet']);
+        const scale = o.scale === undefined ? 16 : checkInt('scale', o.scale, 12, 1000);
+        const quiet = o.quiet === undefined ? 2 : checkInt('quiet', o.quiet, 1, 100);
+        explainIn(source, index);
+        const length = M._ecc_explained_svg(scale, quiet);
+        if (length < 0) throw lastError();
+        return utf8Decoder.decode(output(length));
+      },
+    };
+  }
+}
+
+function hex(code) {
+  return code.toString(16).toUpperCase().padStart(4, '0');
+}
+
+function run(data, options, sequence) {
+  const args = encodeArguments(options, sequence);
+  let converted = null;
+  if (typeof data !== 'string' && !(data instanceof Uint8Array)) {
+    if (!(data instanceof ArrayBuffer || ArrayBuffer.isView(data))) {
+      throw new TypeError(`data: a string or a Uint8Array, not ${typeName(data)}`);
+    }
+    data = converted = data instanceof ArrayBuffer ? new Uint8Array(data.slice(0))
+      : new Uint8Array(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength));
+  }
+  if (typeof data === 'string') {
+    const eci = args[5];
+    if (eci >= 0 && convertsHere(eci)) {
+      // Converted here, then encoded as bytes under the ECI.
+      const bytes = convert(data, eci);
+      if (!(bytes instanceof Uint8Array)) {
+        const ch = String.fromCodePoint(bytes.code);
+        throw new Ecc200Error('charset', `character ${bytes.index} (U+${hex(bytes.code)} '${ch}', ` +
+          `byte ${bytes.at + 1} of the text) is not in ${bytes.title} (ECI ${eci})`);
+      }
+      data = converted = bytes;
+    } else {
+      args[0] |= TEXT;
+    }
+  }
+  const n = writeInput(data);
+  const count = encodeWith(n, args);
+  if (count < 0) throw lastError();
+  // Bytes the caller may change later are copied; strings and converted
+  // text are kept as they are.
+  const source = new Source(data instanceof Uint8Array && data !== converted ? data.slice() : data, args);
+  if (!sequence) return new Ecc200Symbol(source, 0);
+  const symbols = [];
+  for (let i = 0; i < count; ++i) symbols.push(new Ecc200Symbol(source, i));
+  return symbols;
+}
+
+/**
+ * Encodes data into the smallest symbol the options allow: a string as
+ * text (ISO/IEC 8859-1 without an ECI when it fits, else UTF-8 under ECI
+ * 26; with eci, converted to that ECI's character set), a Uint8Array as
+ * its bytes.
+ */
+export function encode(data, options) {
+  return run(data, options, false);
+}
+
+/**
+ * Data too long for one symbol spread over a structured-append sequence
+ * of up to 16 symbols; data that fit one symbol give that one symbol.
+ */
+export function encodeSequence(data, options) {
+  return run(data, options, true);
+}
+
+/** The library's version, "1.0.0". */
+export const version = (() => {
+  const p = M._ecc_version();
+  const h = heap();
+  let end = p;
+  while (h[end] !== 0) ++end;
+  return utf8Decoder.decode(h.subarray(p, end));
+})();

@@ -1,0 +1,285 @@
+// The npm package against the native tool and the decoders:
+//   node --test web/tests/
+// ECC200_CLI names the native tool (default build/bin/ecc200).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
+
+import { encode, encodeSequence, Ecc200Error, version } from '../package/index.js';
+
+const root = fileURLToPath(new URL('../..', import.meta.url));
+const cli = process.env.ECC200_CLI ?? join(root, 'build/bin/ecc200');
+const work = mkdtempSync(join(tmpdir(), 'ecc200-web-'));
+
+// The native tool's output for data (a string as text, bytes with --binary).
+function native(data, args, extra = []) {
+  const binary = data instanceof Uint8Array;
+  const r = spawnSync(cli, [...args, ...extra, ...(binary ? ['--binary', '-'] : ['--', data])], {
+    input: binary ? data : undefined,
+    encoding: 'utf8',
+  });
+  if (r.status !== 0) throw new Error(`${cli} ${args.join(' ')}: ${r.stderr}`);
+  return r.stdout;
+}
+
+function matrixText(s) {
+  let text = '';
+  for (let r = 0; r < s.rows; ++r) {
+    text += Array.from(s.modules.subarray(r * s.cols, (r + 1) * s.cols)).join('') + '\n';
+  }
+  return text;
+}
+
+const printable = (n, seed) => {
+  let x = seed, s = '';
+  for (let i = 0; i < n; ++i) {
+    x = (x * 1103515245 + 12345) >>> 0;
+    s += String.fromCharCode(32 + ((x >>> 16) % 95));
+  }
+  return s;
+};
+
+// [name, data, package options, the tool's arguments]
+const corpus = [
+  ['auto', 'Hello, world', {}, []],
+  ['ascii', 'ABCDEF123456>*', { scheme: 'ascii' }, ['--encodation', 'ascii']],
+  ['c40', 'ABCDEF123456>*', { scheme: 'c40' }, ['--encodation', 'c40']],
+  ['text', 'abcdef123456 xyz', { scheme: 'text' }, ['--encodation', 'text']],
+  ['x12', 'ABCDEF123456>*', { scheme: 'x12' }, ['--encodation', 'x12']],
+  ['edifact', 'ABCDEF123456>*', { scheme: 'edifact' }, ['--encodation', 'edifact']],
+  ['base256', 'ABCDEF123456>*', { scheme: 'base256' }, ['--encodation', 'base256']],
+  ['mixed long', printable(900, 7), {}, []],
+  ['gs1', '(01)09521234543213(17)251231(10)ABC123', { gs1: true }, ['--gs1']],
+  ['gs1 separator', '(01)09521234543213(10)ABC(21)XYZ', { gs1: true, gs_separator: true },
+    ['--gs1', '--gs-separator']],
+  ['eci chosen', 'Grüße 日本', {}, []],
+  ['latin-1', 'Größe', {}, []],
+  ['eci 26', 'Müller €', { eci: 26 }, ['--eci', '26']],
+  ['eci 25 utf-16be', 'Ωmega 😀', { eci: 25 }, ['--eci', '25']],
+  ['eci 35 utf-32le', 'Ωmega 😀', { eci: 35 }, ['--eci', '35']],
+  ['eci 27 ascii', 'plain', { eci: 27 }, ['--eci', '27']],
+  ['eci 0 cp437', 'Größe ░▒▓ ½', { eci: 0 }, ['--eci', '0']],
+  ['eci 9 greek', 'Αθήνα', { eci: 9 }, ['--eci', '9']],
+  ['eci 13 thai', 'ภาษาไทย', { eci: 13 }, ['--eci', '13']],
+  ['eci 22 cp1251', 'Привет, мир', { eci: 22 }, ['--eci', '22']],
+  ['eci 23 cp1252', 'Œuvre € “quoted”', { eci: 23 }, ['--eci', '23']],
+  ['eci 20 shift jis', '日本語テキスト ｶﾀｶﾅ ¥', { eci: 20 }, ['--eci', '20']],
+  ['eci 28 big5', '繁體中文 €', { eci: 28 }, ['--eci', '28']],
+  ['eci 29 gb2312', '简体中文 ①', { eci: 29 }, ['--eci', '29']],
+  ['eci 30 euc-kr', '한국어 ① 가나다', { eci: 30 }, ['--eci', '30']],
+  ['eci 31 gbk', '中文 丂 €', { eci: 31 }, ['--eci', '31']],
+  ['eci 32 gb18030', '中文 ¥ 😀 ‾', { eci: 32 }, ['--eci', '32']],
+  ['bytes', Uint8Array.from({ length: 256 }, (_, i) => i), {}, []],
+  ['bytes with eci', Uint8Array.from([0xc4, 0xd6, 0xdc]), { eci: 3 }, ['--eci', '3']],
+  ['rectangle', 'ABCDEFGHIJ0123456789', { shape: 'rectangle' }, ['--rect']],
+  ['dmre', 'ABCDEFGHIJ0123456789abcdefghijklmnopqrstuvwxyz', { shape: 'rectangle', dmre: true },
+    ['--rect', '--dmre']],
+  ['dmre 8x48', 'DMRE', { size: [8, 48] }, ['--size', '8x48']],
+  ['dmre 26x40', 'wrapped placement', { size: '26x40' }, ['--size', '26x40']],
+  ['any shape', 'ABCDEFGHIJ0123456789', { shape: 'any' }, ['--rect']],
+  ['144 iso', printable(1200, 3), { size: [144, 144] }, ['--size', '144x144']],
+  ['144 compat', printable(1200, 3), { size: [144, 144], order144: 'compat' },
+    ['--size', '144x144', '--144', 'compat']],
+  ['plain pads', 'Hi', { size: [24, 24], pads: 'plain' }, ['--size', '24x24', '--pads', 'plain']],
+  ['reader init', 'PROGRAM', { reader_init: true }, ['--reader-init']],
+  ['append', 'second of three', { append: [2, 3, 17, 42] }, ['--append', '2/3', '--file-id', '17,42']],
+  ['macro 05', '[)>\u001e05\u001dABC123\u001e\u0004', {}, []],
+];
+
+test('matrices equal the native tool\'s', async (t) => {
+  for (const [name, data, options, args] of corpus) {
+    await t.test(name, () => {
+      const s = encode(data, options);
+      assert.equal(matrixText(s), native(data, ['--format', 'matrix', ...args]));
+      assert.equal(s.modules.length, s.rows * s.cols);
+      assert.equal(s.codewords.length, s.dataCodewords.length + s.checkCodewords.length);
+    });
+  }
+});
+
+test('codewords and their meanings equal the tool\'s listing', () => {
+  for (const [data, options, args] of [
+    ['Hello, 12345678 WORLD', {}, []],
+    ['(01)09521234543213(17)251231', { gs1: true }, ['--gs1']],
+    ['日本語テキスト', { eci: 20 }, ['--eci', '20']],
+  ]) {
+    const s = encode(data, options);
+    const listing = native(data, ['--format', 'codewords', ...args]).trimEnd().split('\n');
+    const mine = s.explain().codewords.map((c) =>
+      `${String(c.index + 1).padStart(4)} ${String(c.value).padStart(3)} ${c.role.padEnd(5)} ${c.meaning}`);
+    assert.deepEqual(mine.map((l) => l.trimEnd()), listing.map((l) => l.trimEnd()));
+  }
+});
+
+test('sequences equal the tool\'s --split, symbol by symbol', () => {
+  for (const [data, options, args] of [
+    [printable(4000, 11), {}, []],
+    ['中'.repeat(900), { eci: 31 }, ['--eci', '31']],
+    [printable(700, 5), { size: [32, 32] }, ['--size', '32x32']],
+  ]) {
+    const symbols = encodeSequence(data, options);
+    const dir = mkdtempSync(join(work, 'split-'));
+    native(data, ['--split', '--format', 'matrix', '-o', join(dir, 'seq.txt'), ...args]);
+    const files = readdirSync(dir).sort((a, b) => parseInt(a.slice(4)) - parseInt(b.slice(4)));
+    assert.equal(symbols.length, files.length);
+    assert.ok(symbols.length > 1);
+    symbols.forEach((s, i) => {
+      assert.equal(matrixText(s), readFileSync(join(dir, files[i]), 'utf8'), `symbol ${i + 1}`);
+      assert.deepEqual(s.features.append.index, i + 1);
+    });
+  }
+  // Data that fit one symbol give that symbol, without a header.
+  const [one] = encodeSequence('short');
+  assert.equal(one.features.append, null);
+});
+
+test('plan, features and explanation survive later encodes', () => {
+  const a = encode('Hello, world');
+  const b = encode('(01)09521234543213', { gs1: true });
+  encode('something else entirely');
+  assert.deepEqual(a.plan.map((g) => g.scheme), ['ascii', 'text']);
+  assert.equal(a.plan.at(-1).end, 12);
+  assert.equal(b.features.gs1, true);
+  const chosen = encode('日本');
+  assert.deepEqual([chosen.features.eci, chosen.features.eciChosen], [26, true]);
+  assert.deepEqual(encode('x', { append: [1, 2, 3, 4] }).features.append,
+    { index: 1, count: 2, fileId1: 3, fileId2: 4 });
+  const ea = a.explain(), eb = b.explain();
+  // Tooltips alternate between two explanations: each must stay its own.
+  assert.equal(ea.hint(0, 0), 'finder pattern');
+  assert.equal(eb.hint(0, 1), 'clock track');
+  assert.match(ea.hint(1, 1), /^data \d+: \d+, .+\nbit [1-8] of 8 \(most significant first\)$/);
+  assert.equal(ea.codewords[0].meaning, "ASCII 'H'");
+  assert.equal(eb.codewords[0].meaning, 'FNC1, GS1 data');
+  assert.match(ea.svg(), /<title>data 1: 73, ASCII 'H'<\/title>/);
+});
+
+test('the hint of every module matches the codeword map', () => {
+  // "data 3: 142, digits 12\nbit 5 of 8 ...": the window's example.
+  const e = encode('A12B', { scheme: 'ascii', pads: 'plain' }).explain();
+  const s = encode('A12B', { scheme: 'ascii', pads: 'plain' });
+  let seen = 0;
+  for (let r = 0; r < s.rows; ++r) {
+    for (let c = 0; c < s.cols; ++c) {
+      const m = /^(data|pad|check) (\d+): (\d+), (.+)\nbit ([1-8]) of 8/.exec(e.hint(r, c));
+      if (!m) continue;
+      const k = Number(m[2]) - 1;
+      assert.equal(Number(m[3]), s.codewords[k]);
+      assert.equal(m[1], e.codewords[k].role);
+      // The module is that bit of the codeword.
+      assert.equal(s.dark(r, c), ((s.codewords[k] >> (8 - Number(m[5]))) & 1) === 1);
+      ++seen;
+    }
+  }
+  assert.equal(seen, s.codewords.length * 8);
+});
+
+test('encoder failures carry their codes and figures', () => {
+  const cases = [
+    [() => encode('x'.repeat(5000)), { code: 'capacity', capacity: 1558, symbolRows: 144, symbolCols: 144 },
+      /the data do not fit.*1,558/],
+    [() => encode('x'.repeat(60), { size: [12, 12] }), { code: 'capacity', symbolRows: 12, symbolCols: 12 },
+      /do not fit/],
+    [() => encode('x', { size: [9, 9] }), { code: 'size', askedRows: 9, askedCols: 9 }, /9x9/],
+    [() => encode('(01)09521234543210', { gs1: true }), { code: 'gs1' }, /check digit/],
+    [() => encode('Ω', { eci: 3 }), { code: 'charset' }, /character 1 \(U\+03A9 'Ω', byte 1 of the text\) is not in ISO\/IEC 8859-1 \(ECI 3\)/],
+    [() => encode('a😀', { eci: 20 }), { code: 'charset' }, /character 2 \(U\+1F600 '😀', byte 2 of the text\) is not in Shift JIS \(ECI 20\)/],
+    [() => encode('x', { eci: 500 }), { code: 'charset' }, /ECI 500/],
+    [() => encode('x', { gs1: true, reader_init: true }), { code: 'option' }, /./],
+    [() => encode('x').dark(10, 0), { code: 'range', row: 10, col: 0 }, /outside/],
+    [() => encode('x').png({ xdim: 0.001, dpi: 100 }), { code: 'option' }, /./],
+  ];
+  for (const [f, fields, message] of cases) {
+    assert.throws(f, (e) => {
+      assert.ok(e instanceof Ecc200Error && e instanceof Error, String(e));
+      for (const [k, v] of Object.entries(fields)) assert.equal(e[k], v, `${k} of ${e.message}`);
+      assert.match(e.message, message);
+      return true;
+    });
+  }
+  const e = (() => { try { encode('x'.repeat(5000)); } catch (x) { return x; } })();
+  assert.ok(e.needed >= 1559);
+});
+
+test('bad options are TypeError or RangeError naming the option', () => {
+  const cases = [
+    [{ sceme: 'ascii' }, TypeError, /sceme/],
+    [{ scheme: 'foo' }, RangeError, /scheme/],
+    [{ scheme: 3 }, TypeError, /scheme/],
+    [{ shape: 'round' }, RangeError, /shape/],
+    [{ size: [9, 200] }, RangeError, /size cols/],
+    [{ size: '9by9' }, RangeError, /size/],
+    [{ size: 9 }, TypeError, /size/],
+    [{ eci: 1000000 }, RangeError, /eci/],
+    [{ eci: 1.5 }, TypeError, /eci/],
+    [{ dmre: 'yes' }, TypeError, /dmre/],
+    [{ append: [3, 2] }, RangeError, /append index/],
+    [{ append: [1, 17] }, RangeError, /append count/],
+    [{ append: [1, 2, 0, 5] }, RangeError, /fileId1/],
+    [{ append: 2 }, TypeError, /append/],
+    [{ pads: 'random' }, RangeError, /pads/],
+    [{ order144: 'zxing' }, RangeError, /order144/],
+  ];
+  for (const [options, type, message] of cases) {
+    assert.throws(() => encode('x', options), (e) => e instanceof type && message.test(e.message),
+      JSON.stringify(options));
+  }
+  assert.throws(() => encode(42), TypeError);
+  const s = encode('x');
+  for (const [options, type, message] of [
+    [{ scale: 0 }, RangeError, /scale/], [{ dark: 'black' }, RangeError, /dark/],
+    [{ light: 5 }, TypeError, /light/], [{ rotate: 45 }, RangeError, /rotate/],
+    [{ dots: 2 }, RangeError, /dots/], [{ quiet: -1 }, RangeError, /quiet/],
+    [{ colour: '#000000' }, TypeError, /colour/],
+  ]) {
+    assert.throws(() => s.svg(options), (e) => e instanceof type && message.test(e.message),
+      JSON.stringify(options));
+  }
+});
+
+function zxingRead(file) {
+  return execFileSync('ZXingReader', ['-bytes', '-format', 'DataMatrix', file], { encoding: 'utf8' });
+}
+
+test('PNG, SVG and PDF from the package are read back', () => {
+  const text = 'Read me back, 2024!';
+  const s = encode(text);
+  const png = join(work, 'a.png');
+  writeFileSync(png, s.png({ scale: 4, dpi: 300 }));
+  assert.equal(zxingRead(png), text);
+  // A valid PNG with its resolution: pHYs of 300 dpi in dots a metre.
+  const bytes = readFileSync(png);
+  const at = bytes.indexOf('pHYs');
+  assert.ok(at > 0);
+  assert.equal(bytes.readUInt32BE(at + 4), 11811);
+
+  const svg = join(work, 'a.svg'), fromSvg = join(work, 'svg.png');
+  writeFileSync(svg, s.svg({ scale: 4, dark: '#202080', light: '#fff8e0' }));
+  execFileSync('rsvg-convert', ['-o', fromSvg, svg]);
+  assert.equal(zxingRead(fromSvg), text);
+
+  // Rotated, reversed, round dots and a transparent background still read.
+  const other = join(work, 'b.png');
+  writeFileSync(other, s.png({ scale: 6, rotate: 90, dots: 0.9 }));
+  assert.equal(zxingRead(other), text);
+
+  // PDF: its content stream inflates to the drawing.
+  const pdf = Buffer.from(s.pdf());
+  assert.equal(pdf.subarray(0, 5).toString(), '%PDF-');
+  const start = pdf.indexOf('stream\n') + 7, end = pdf.indexOf('endstream');
+  const content = inflateSync(pdf.subarray(start, end)).toString();
+  assert.match(content, / re|re /);
+  assert.match(s.eps(), /^%!PS-Adobe/);
+  assert.ok(s.text().includes('▄'));
+});
+
+test('version is the library\'s', () => {
+  const pkg = JSON.parse(readFileSync(join(root, 'web/package/package.json'), 'utf8'));
+  assert.equal(version, pkg.version);
+  assert.equal(`ecc200 ${version}`, execFileSync(cli, ['--version'], { encoding: 'utf8' }).trim().split('\n')[0]);
+});
