@@ -1,19 +1,12 @@
 #include "PictureLimit.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
+#include "Render.h"
 #include "ToolError.h"
 
 namespace ecc200::cli {
 namespace {
-
-// The longest line of the legend and the plan, in characters, with its
-// indent: "144 x 144: 1558 data, 1558 pad, 620 check codewords" and
-// "Base256 bytes 1000-1558, codewords 1000-1558" stay below it.
-constexpr double kWidestLine = 54;
-constexpr int kSchemes = 6;
 
 bool Fits(const TPictureSize& size) {
   return size.width <= kMaxExplainSide && size.height <= kMaxExplainSide &&
@@ -23,20 +16,8 @@ bool Fits(const TPictureSize& size) {
 }  // namespace
 
 TPictureSize ExplainPictureSize(const ExplainedSymbol& e, const TStyle& style) {
-  const Symbol& s = e.symbol;
-  const double rows = s.rows(), cols = s.cols();
-  const double quiet = std::max(style.quiet, 1);
-  const double scale = std::max(style.module, 12);
-  const double font = std::max(1.0, rows / 18.0);
-  const double line = font * 1.4;
-  // The title, the legend (schemes, header, pad, a hue for each block, the
-  // finder), "plan:" and a line for each segment of the plan.
-  const double lines = 1 + kSchemes + 2 + (s.info().blocks + s.info().blocks2) + 1 + 1 +
-                       static_cast<double>(s.plan().size());
-  const double width = cols + 2 * quiet + font + kWidestLine * 0.6 * font + font;
-  const double height = std::max(rows + 2 * quiet, quiet + font + line * (lines + 0.6));
-  return {static_cast<std::int64_t>(std::ceil(width * scale)),
-          static_cast<std::int64_t>(std::ceil(height * scale))};
+  const PictureSize size = MeasureExplained(e, style);
+  return {size.width, size.height};
 }
 
 void CheckExplainPictureSize(const ExplainedSymbol& e, const TStyle& style) {

@@ -16,10 +16,10 @@ struct TPictureSize {
   std::int64_t width, height;  // pixels
 };
 
-// An upper bound of the size of the explain PNG of e drawn in style: the
-// symbol with its quiet zone (at least 1), and beside it the legend and the
-// plan, a line each, in letters that grow with the symbol; 12 pixels a
-// module at least.
+// The size of the explain PNG of e drawn in style, as the renderer measures
+// it without drawing (MeasureExplained): the symbol with its quiet zone (at
+// least 1), and beside it the legend and the plan; 12 pixels a module at
+// least.
 TPictureSize ExplainPictureSize(const ExplainedSymbol& e, const TStyle& style);
 
 // Throws ToolError(kExitUsage), naming the limit and a --module that fits,

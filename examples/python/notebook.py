@@ -15,4 +15,4 @@ html = f'<img src="{symbol.data_uri("png")}">'
 try:
     ecc200.encode("x" * 2400)
 except ecc200.CapacityError as e:
-    print(e.needed, e.capacity, e.symbol_size)   # 1602 1558 (144, 144)
+    print(e.needed, e.capacity, e.size)          # 1602 1558 (144, 144)

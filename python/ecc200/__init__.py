@@ -10,8 +10,12 @@
     ecc200.encode(b"\\x00\\x01", rectangular=True)    # bytes as they are
     ecc200.encode("日本", eci=20).eci               # 20: the text in Shift JIS
 
+    ecc200.encode_sequence(long_data)               # a tuple of Symbols: structured append
+    symbol.plan, symbol.features, symbol.explain()  # how the data were written
+
 A failure raises EncodeError (a ValueError) with the library's code and
-message: ErrorCode.CAPACITY when the data fit no symbol allowed.
+message: CapacityError when the data fit no symbol allowed, with the
+figures as numbers (.needed, .capacity, .size).
 
 The module needs libecc200.so.1, and libecc200_render.so.1 to draw. It
 looks, in this order, at the path in the environment variable ECC200_LIBRARY
@@ -30,8 +34,9 @@ import operator
 import os
 import re
 import tempfile
+from typing import NamedTuple, Optional, Tuple
 
-__all__ = ["encode", "Symbol", "EncodeError", "CapacityError", "SizeError", "OptionError",
+__all__ = ["encode", "encode_sequence", "Symbol", "Segment", "Features", "Note", "EncodeError", "CapacityError", "SizeError", "OptionError",
            "Gs1Error", "CharsetError", "RenderError", "ErrorCode", "SCHEMES", "SHAPES", "FORMATS",
            "version"]
 
@@ -68,12 +73,13 @@ class EncodeError(ValueError):
     CharsetError, RenderError), so `except ecc200.CapacityError:` catches only
     data too long for the symbols allowed."""
 
-    def __new__(cls, code=None, message=""):
+    def __new__(cls, code=None, message="", **figures):
         if cls is EncodeError:
             cls = _ERROR_CLASSES.get(code, EncodeError)
         return super().__new__(cls, code, message)
 
-    def __init__(self, code, message):
+    def __init__(self, code, message, *, needed=None, needed_at_least=False, capacity=None,
+                 symbol_size=None, asked_size=None):
         try:
             code = ErrorCode(code)
         except ValueError:
@@ -81,35 +87,41 @@ class EncodeError(ValueError):
         super().__init__(f"{message} ({getattr(code, 'name', code)})")
         self.code = code
         self.message = message
-        # The figures the library states in English, as numbers; None when absent.
-        self.needed = self.capacity = self.symbol_size = self.asked_size = None
-        found = _NEED.search(message)
-        if found:
-            self.needed = int(found["needed"].replace(",", ""))
-            self.capacity = int(found["capacity"].replace(",", ""))
-            self.symbol_size = (int(found["rows"]), int(found["cols"]))
-        found = _NO_SIZE.search(message)
-        if found:
-            self.asked_size = (int(found["rows"]), int(found["cols"]))
+        # The library's figures as numbers (ecc200_error), None where the
+        # failure has none.
+        self.needed = needed
+        self.needed_at_least = needed_at_least
+        self.capacity = capacity
+        self.symbol_size = symbol_size
+        self.asked_size = asked_size
+
+    @property
+    def size(self):
+        """The size the failure is about: the largest symbol allowed
+        (CapacityError), the size asked for (SizeError); None otherwise."""
+        return self.symbol_size if self.code == ErrorCode.CAPACITY else self.asked_size
+
+    def _figures(self):
+        return {"needed": self.needed, "needed_at_least": self.needed_at_least,
+                "capacity": self.capacity, "symbol_size": self.symbol_size,
+                "asked_size": self.asked_size}
 
     def __reduce__(self):
-        return (EncodeError, (int(self.code), self.message))
+        return (_error_of, (int(self.code), self.message, self._figures()))
 
 
-_NEED = re.compile(r"the data need (?:at least )?(?P<needed>[\d,]+) data codewords; the "
-                   r"(?:largest (?:\w+ )?symbol, )?(?P<rows>\d+)x(?P<cols>\d+)"
-                   r"(?:,| symbol asked for) holds (?P<capacity>[\d,]+)")
-_NO_SIZE = re.compile(r"no symbol is (?P<rows>\d+)x(?P<cols>\d+)")
+def _error_of(code, message, figures):
+    return EncodeError(code, message, **figures)
 
 
 class CapacityError(EncodeError):
     """The data need more data codewords than the largest symbol allowed holds:
-    .needed (a lower bound when the message says "at least"), .capacity and
-    .symbol_size (rows, cols) of that symbol."""
+    .needed (a lower bound when .needed_at_least), .capacity and .size
+    (rows, cols; also .symbol_size) of that symbol."""
 
 
 class SizeError(EncodeError):
-    """A size that names no symbol: .asked_size (rows, cols)."""
+    """A size that names no symbol: .size (rows, cols; also .asked_size)."""
 
 
 class OptionError(EncodeError):
@@ -200,7 +212,43 @@ class _RenderOptions(ctypes.Structure):
 
 
 class _Error(ctypes.Structure):
-    _fields_ = [("code", ctypes.c_int), ("message", ctypes.c_char * 256)]
+    # ecc200_error: the figures are -1 where the failure has none.
+    _fields_ = [("code", ctypes.c_int), ("message", ctypes.c_char * 256)] + [
+        (name, ctypes.c_int)
+        for name in ("needed", "needed_at_least", "capacity", "symbol_rows", "symbol_cols",
+                     "asked_rows", "asked_cols", "row", "col")
+    ]
+
+    def raise_it(self, status):
+        def size(rows, cols):
+            return None if rows < 0 else (rows, cols)
+
+        raise EncodeError(status, self.message.decode("utf-8", "replace"),
+                          needed=None if self.needed < 0 else self.needed,
+                          needed_at_least=bool(self.needed_at_least),
+                          capacity=None if self.capacity < 0 else self.capacity,
+                          symbol_size=size(self.symbol_rows, self.symbol_cols),
+                          asked_size=size(self.asked_rows, self.asked_cols))
+
+
+class _Segment(ctypes.Structure):
+    _fields_ = [("scheme", ctypes.c_int)] + [
+        (name, ctypes.c_size_t) for name in ("begin", "end", "first_codeword", "end_codeword")
+    ]
+
+
+class _Features(ctypes.Structure):
+    _fields_ = [
+        (name, ctypes.c_int)
+        for name in ("gs1", "eci", "append_index", "append_count", "append_file_id1",
+                     "append_file_id2", "reader_init", "macro", "eci_chosen")
+    ]
+
+
+class _Note(ctypes.Structure):
+    _fields_ = [("role", ctypes.c_int), ("kind", ctypes.c_int), ("scheme", ctypes.c_int),
+                ("block", ctypes.c_int), ("begin", ctypes.c_size_t), ("end", ctypes.c_size_t),
+                ("meaning", ctypes.c_char_p)]
 
 
 _lib = _load_library()
@@ -228,6 +276,26 @@ _lib.ecc200_symbol_codewords.argtypes = [
 ]
 _lib.ecc200_symbol_free.restype = None
 _lib.ecc200_symbol_free.argtypes = [ctypes.c_void_p]
+for _name in ("ecc200_encode_sequence", "ecc200_encode_text_sequence"):
+    getattr(_lib, _name).restype = ctypes.c_int
+    getattr(_lib, _name).argtypes = [
+        ctypes.c_char_p, ctypes.c_size_t, ctypes.POINTER(_Options),
+        ctypes.POINTER(ctypes.POINTER(ctypes.c_void_p)), ctypes.POINTER(ctypes.c_size_t),
+        ctypes.POINTER(_Error),
+    ]
+_lib.ecc200_sequence_free.restype = None
+_lib.ecc200_sequence_free.argtypes = [ctypes.POINTER(ctypes.c_void_p)]
+_lib.ecc200_symbol_data_used.restype = ctypes.c_size_t
+_lib.ecc200_symbol_data_used.argtypes = [ctypes.c_void_p]
+_lib.ecc200_symbol_plan.restype = ctypes.POINTER(_Segment)
+_lib.ecc200_symbol_plan.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_size_t)]
+_lib.ecc200_symbol_features.restype = ctypes.POINTER(_Features)
+_lib.ecc200_symbol_features.argtypes = [ctypes.c_void_p]
+_lib.ecc200_symbol_explain.restype = ctypes.c_int
+_lib.ecc200_symbol_explain.argtypes = [
+    ctypes.c_void_p, ctypes.POINTER(ctypes.POINTER(_Note)), ctypes.POINTER(ctypes.c_size_t),
+    ctypes.POINTER(_Error),
+]
 
 
 _render_lib = None
@@ -268,6 +336,48 @@ class _Matrix(tuple):
         return "".join("".join(map(str, row)) + "\n" for row in self)
 
 
+class Segment(NamedTuple):
+    """One run of a symbol's plan: the input bytes [begin, end) written in one
+    scheme ("ascii", "c40", "text", "x12", "edifact" or "base256"), as the data
+    codewords [first_codeword, end_codeword), latch and unlatch included. For
+    text, the bytes are those encoded (Latin-1, UTF-8 or the ECI's set); in a
+    sequence, positions in the whole data."""
+
+    scheme: str
+    begin: int
+    end: int
+    first_codeword: int
+    end_codeword: int
+
+
+class Features(NamedTuple):
+    """What a symbol carries besides its data."""
+
+    gs1: bool                     # FNC1 first: a GS1 element string
+    eci: Optional[int]            # the ECI the data start with, None for none
+    append: Optional[Tuple[int, int, int, int]]  # structured append: (index, count, id1, id2)
+    reader_init: bool             # reader programming
+    macro: Optional[int]          # 5 or 6: an ISO/IEC 15434 05 or 06 message as its macro
+    eci_chosen: bool              # str that is not all Latin-1: the encoder chose ECI 26
+
+
+class Note(NamedTuple):
+    """What codeword `index` (from 0, in the order of Symbol.codewords) stands
+    for: its value, its role ("data", "pad" or "check"), its meaning in words
+    ("digits 12", "latch to C40", "check, block 2"), and for data codewords
+    the input bytes it carries (part of), [begin, end), else None."""
+
+    index: int
+    value: int
+    role: str
+    meaning: str
+    begin: Optional[int]
+    end: Optional[int]
+
+
+_ROLES = ("data", "pad", "check")
+
+
 class Symbol:
     """A finished symbol, immutable: equal symbols compare and hash equal.
 
@@ -277,17 +387,32 @@ class Symbol:
     codewords        bytes: the data codewords (pads included), then the check codewords
     data_codewords   bytes: the data codewords; check_codewords the rest
     eci              the ECI the data start with, None for none
+    data_used        data codewords the data took; the rest are pads
+    plan             tuple of Segment: the runs of schemes over the input bytes
+    features         Features: GS1, ECI, structured append, reader programming, macro
+    explain()        tuple of Note: what every codeword stands for
+
+    Equality looks at what the symbol holds; features.eci_chosen says how it
+    was made (from str or bytes) and is left out.
 
     Drawings come from libecc200_render: svg(), png(), pdf(), eps(), pbm(),
     text(), render(kind), save(target), svg_inline(), data_uri(kind)."""
 
-    __slots__ = ("rows", "cols", "modules", "codewords", "_data_count", "eci")
+    __slots__ = ("rows", "cols", "modules", "codewords", "_data_count", "eci", "data_used",
+                 "plan", "features", "_source")
 
     def __init__(self, rows: int, cols: int, modules: bytes, codewords: bytes,
-                 data_codewords: int, eci: "int | None" = None) -> None:
+                 data_codewords: int, eci: "int | None" = None, *,
+                 data_used: "int | None" = None, plan: "tuple[Segment, ...]" = (),
+                 features: "Features | None" = None, _source=None) -> None:
+        if features is None:
+            features = Features(False, eci, None, False, None, False)
         for name, value in (("rows", rows), ("cols", cols), ("modules", bytes(modules)),
                             ("codewords", bytes(codewords)), ("_data_count", data_codewords),
-                            ("eci", eci)):
+                            ("eci", eci),
+                            ("data_used", data_codewords if data_used is None else data_used),
+                            ("plan", tuple(Segment(*p) for p in plan)),
+                            ("features", Features(*features)), ("_source", _source)):
             object.__setattr__(self, name, value)
         if len(self.modules) != rows * cols:
             raise ValueError(f"modules: {len(self.modules)} bytes for {rows}x{cols}")
@@ -299,7 +424,8 @@ class Symbol:
         raise AttributeError(f"ecc200.Symbol is immutable: cannot delete {name}")
 
     def _key(self):
-        return (self.rows, self.cols, self.modules, self.codewords, self._data_count, self.eci)
+        return (self.rows, self.cols, self.modules, self.codewords, self._data_count, self.eci,
+                self.data_used, self.plan, self.features._replace(eci_chosen=False))
 
     def __eq__(self, other):
         if not isinstance(other, Symbol):
@@ -315,8 +441,37 @@ class Symbol:
                 f"{len(self.codewords) - self._data_count} check codewords{eci}>")
 
     def __reduce__(self):
-        return (Symbol, (self.rows, self.cols, self.modules, self.codewords, self._data_count,
-                         self.eci))
+        return (_symbol_of, (self.rows, self.cols, self.modules, self.codewords, self._data_count,
+                             self.eci, self.data_used, self.plan, self.features, self._source))
+
+    def explain(self) -> "tuple[Note, ...]":
+        """What every codeword stands for, one Note a codeword in the order of
+        codewords: the data encoded once more by the library, which explains
+        them. ValueError for a Symbol made from its modules alone."""
+        if self._source is None:
+            raise ValueError("this symbol was not made by encode() or encode_sequence(): "
+                             "nothing to explain")
+        data, text, fields, sequence, index = self._source
+        options = _Options(*fields)
+        notes = ctypes.POINTER(_Note)()
+        count = ctypes.c_size_t()
+        error = _Error()
+        with _encoded(data, text, options, sequence) as handles:
+            status = _lib.ecc200_symbol_explain(handles[index], ctypes.byref(notes),
+                                                ctypes.byref(count), ctypes.byref(error))
+            if status != 0:
+                error.raise_it(status)
+            if count.value != len(self.codewords):
+                raise RuntimeError("ecc200: the explanation is not of this symbol")
+            explained = []
+            for k in range(count.value):
+                n = notes[k]
+                data_role = n.role == 0
+                explained.append(Note(k, self.codewords[k], _ROLES[n.role],
+                                      n.meaning.decode("utf-8", "replace"),
+                                      n.begin if data_role else None,
+                                      n.end if data_role else None))
+        return tuple(explained)
 
     @property
     def data_codewords(self) -> bytes:
@@ -398,7 +553,7 @@ class Symbol:
                                            ctypes.byref(options), ctypes.byref(data),
                                            ctypes.byref(size), ctypes.byref(error))
         if status != 0:
-            raise EncodeError(status, error.message.decode("utf-8", "replace"))
+            error.raise_it(status)
         try:
             return ctypes.string_at(data, size.value)
         finally:
@@ -627,13 +782,61 @@ def encode(data: "str | bytes | bytearray | memoryview", *, scheme: str = "auto"
     CharsetError, OptionError: all EncodeError, a ValueError. A number out of its
     range is a ValueError naming the option, a wrong type a TypeError naming it.
     """
-    text = isinstance(data, str)
-    if text:
-        data = data.encode("utf-8", "surrogatepass")
-    elif isinstance(data, (bytes, bytearray, memoryview)):
-        data = bytes(data)
-    else:
-        raise TypeError(f"data: bytes or str, not {type(data).__name__}")
+    return _encode(data, False, _options(
+        "encode", scheme=scheme, shape=shape, size=size, gs1=gs1, eci=eci,
+        reader_init=reader_init, append=append, dmre=dmre, pads=pads, order144=order144,
+        gs_separator=gs_separator, rectangular=rectangular))[0]
+
+
+def encode_sequence(data: "str | bytes | bytearray | memoryview", *, scheme: str = "auto",
+                    shape: "str | None" = None, size: "tuple[int, int] | str | None" = None,
+                    eci: "int | None" = None, file_id: "tuple[int, int] | None" = None,
+                    dmre: bool = False, pads: str = "iso", order144: str = "iso",
+                    rectangular: bool = False) -> "tuple[Symbol, ...]":
+    """Spreads data over the fewest symbols of a structured-append sequence,
+    at most 16, each symbol the smallest the options allow that holds its
+    part; data that fit one symbol give that one, without a sequence header.
+
+    data         str: text, converted as encode() converts it, every symbol
+                 starting with the ECI; bytes-like: the bytes as they are
+    scheme       "auto" (every scheme mixed for the smallest symbols), "ascii", "c40",
+                 "text", "x12", "edifact" or "base256"
+    shape        "square" (default), "rectangle" or "any" (the smallest area);
+                 rectangular=True is the old spelling of shape="rectangle"
+    size         one size for every symbol, (rows, cols) or "ROWSxCOLS", rows and cols
+                 8 to 144: (24, 24), "16x48"; SizeError when no symbol has that size
+    eci          Extended Channel Interpretation, 0 to 999999 (26: UTF-8); None: chosen
+                 for text, none for bytes
+    file_id      the sequence's file id (id1, id2), each 1 to 254; None: derived from
+                 the data. Every symbol has the same.
+    dmre         True: rectangles may be DMRE sizes (ISO/IEC 21471)
+    pads         "iso": 129, then each later pad randomised for its position, as
+                 ISO/IEC 16022 writes them; "plain": 129 every one
+    order144     "iso" or "compat": the order of the check codewords of 144 x 144
+
+    GS1 data, reader programming and a structured-append position of one's own
+    are encode()'s alone. Returns a tuple of Symbols, in order; symbol.features.append
+    is (index, count, id1, id2). Raises CapacityError when sixteen symbols do not
+    hold the data, and SizeError, CharsetError, OptionError as encode() does. A
+    number out of its range is a ValueError naming the option, a wrong type a
+    TypeError naming it.
+    """
+    options = _options("encode_sequence", scheme=scheme, shape=shape, size=size, eci=eci,
+                       dmre=dmre, pads=pads, order144=order144, rectangular=rectangular)
+    if file_id is not None:
+        if not isinstance(file_id, (tuple, list)):
+            raise TypeError(f"file_id: a tuple (id1, id2), not {type(file_id).__name__}")
+        if len(file_id) != 2:
+            raise ValueError(f"file_id {file_id!r}: (id1, id2), two numbers")
+        options.append_file_id1 = _int("file_id id1", file_id[0], 1, 254)
+        options.append_file_id2 = _int("file_id id2", file_id[1], 1, 254)
+    return _encode(data, True, options)
+
+
+def _options(caller, *, scheme="auto", shape=None, size=None, gs1=False, eci=None,
+             reader_init=False, append=None, dmre=False, pads="iso", order144="iso",
+             gs_separator=False, rectangular=False):
+    """The keywords of encode() and encode_sequence(), checked, as ecc200_options."""
     if shape is None:
         shape = "rectangle" if rectangular else "square"
     elif rectangular and shape != "rectangle":
@@ -664,22 +867,80 @@ def encode(data: "str | bytes | bytearray | memoryview", *, scheme: str = "auto"
         if len(append) == 4:
             options.append_file_id1 = _int("append file_id1", append[2], 1, 254)
             options.append_file_id2 = _int("append file_id2", append[3], 1, 254)
+    return options
 
-    handle = ctypes.c_void_p()
-    error = _Error()
-    function = _lib.ecc200_encode_text if text else _lib.ecc200_encode
-    status = function(data, len(data), ctypes.byref(options), ctypes.byref(handle),
-                      ctypes.byref(error))
-    if status != 0:
-        raise EncodeError(status, error.message.decode("utf-8", "replace"))
-    try:
-        rows = _lib.ecc200_symbol_rows(handle)
-        cols = _lib.ecc200_symbol_cols(handle)
-        modules = ctypes.string_at(_lib.ecc200_symbol_modules(handle), rows * cols)
-        count, data_count = ctypes.c_size_t(), ctypes.c_size_t()
-        pointer = _lib.ecc200_symbol_codewords(handle, ctypes.byref(count), ctypes.byref(data_count))
-        codewords = ctypes.string_at(pointer, count.value)
-        eci = _lib.ecc200_symbol_eci(handle)
-    finally:
-        _lib.ecc200_symbol_free(handle)
-    return Symbol(rows, cols, modules, codewords, data_count.value, None if eci < 0 else eci)
+
+class _encoded:
+    """The library's symbols of data (encoded once, or as a sequence), freed on exit."""
+
+    def __init__(self, data, text, options, sequence):
+        self.error = _Error()
+        if sequence:
+            self.array = ctypes.POINTER(ctypes.c_void_p)()
+            count = ctypes.c_size_t()
+            function = _lib.ecc200_encode_text_sequence if text else _lib.ecc200_encode_sequence
+            status = function(data, len(data), ctypes.byref(options), ctypes.byref(self.array),
+                              ctypes.byref(count), ctypes.byref(self.error))
+            self.handles = [self.array[k] for k in range(count.value)] if status == 0 else []
+        else:
+            self.array = None
+            handle = ctypes.c_void_p()
+            function = _lib.ecc200_encode_text if text else _lib.ecc200_encode
+            status = function(data, len(data), ctypes.byref(options), ctypes.byref(handle),
+                              ctypes.byref(self.error))
+            self.handles = [handle.value] if status == 0 else []
+        if status != 0:
+            self.error.raise_it(status)
+
+    def __enter__(self):
+        return self.handles
+
+    def __exit__(self, *exc):
+        if self.array is not None:
+            _lib.ecc200_sequence_free(self.array)
+        else:
+            for handle in self.handles:
+                _lib.ecc200_symbol_free(handle)
+
+
+def _encode(data, sequence, options):
+    text = isinstance(data, str)
+    if text:
+        data = data.encode("utf-8", "surrogatepass")
+    elif isinstance(data, (bytes, bytearray, memoryview)):
+        data = bytes(data)
+    else:
+        raise TypeError(f"data: bytes or str, not {type(data).__name__}")
+    fields = tuple(getattr(options, name) for name, _ in _Options._fields_)
+    with _encoded(data, text, options, sequence) as handles:
+        return tuple(_symbol_from(handle, (data, text, fields, sequence, k))
+                     for k, handle in enumerate(handles))
+
+
+def _symbol_from(handle, source):
+    rows = _lib.ecc200_symbol_rows(handle)
+    cols = _lib.ecc200_symbol_cols(handle)
+    modules = ctypes.string_at(_lib.ecc200_symbol_modules(handle), rows * cols)
+    count, data_count = ctypes.c_size_t(), ctypes.c_size_t()
+    pointer = _lib.ecc200_symbol_codewords(handle, ctypes.byref(count), ctypes.byref(data_count))
+    codewords = ctypes.string_at(pointer, count.value)
+    runs = ctypes.c_size_t()
+    plan = _lib.ecc200_symbol_plan(handle, ctypes.byref(runs))
+    plan = tuple(Segment(SCHEMES[p.scheme], p.begin, p.end, p.first_codeword, p.end_codeword)
+                 for p in (plan[k] for k in range(runs.value)))
+    f = _lib.ecc200_symbol_features(handle).contents
+    eci = None if f.eci < 0 else f.eci
+    features = Features(
+        bool(f.gs1), eci,
+        (f.append_index, f.append_count, f.append_file_id1, f.append_file_id2)
+        if f.append_count else None,
+        bool(f.reader_init), f.macro or None, bool(f.eci_chosen))
+    return Symbol(rows, cols, modules, codewords, data_count.value, eci,
+                  data_used=_lib.ecc200_symbol_data_used(handle), plan=plan, features=features,
+                  _source=source)
+
+
+def _symbol_of(rows, cols, modules, codewords, data_count, eci, data_used, plan, features,
+               source):
+    return Symbol(rows, cols, modules, codewords, data_count, eci, data_used=data_used,
+                  plan=plan, features=features, _source=source)

@@ -125,15 +125,32 @@ def test_encoder_failures(data, kwargs, code):
 
 
 def test_failures_carry_their_figures():
-    # The library's message, its figures in English, and those as numbers.
+    # The library's message, its figures in English, and those as numbers
+    # from the C error's fields.
     e = failure_of(b"ABCD", size="10x10", scheme="ascii")
     assert e.message == ("数据超出二维码容量！ (the data need 4 data codewords; "
                          "the 10x10 symbol asked for holds 3)")
-    assert (e.needed, e.capacity, e.symbol_size) == (4, 3, (10, 10))
+    assert (e.needed, e.needed_at_least, e.capacity, e.size) == (4, False, 3, (10, 10))
     e = failure_of("x" * 2400)
     assert "the largest square symbol, 144x144, holds 1,558" in str(e)
-    assert (e.needed, e.capacity, e.symbol_size) == (1602, 1558, (144, 144))
-    assert failure_of(b"A", size="9x9").asked_size == (9, 9)
+    assert (e.needed, e.capacity, e.symbol_size, e.size) == (1602, 1558, (144, 144), (144, 144))
+    # Too long to plan in full: a lower bound.
+    e = failure_of(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", size=(10, 10))
+    assert (e.needed, e.needed_at_least, e.capacity) == (13, True, 3)
+    e = failure_of(b"A", size="9x9")
+    assert (e.size, e.asked_size, e.needed, e.capacity, e.symbol_size) == ((9, 9), (9, 9), None, None, None)
+    assert type(e) is ecc200.SizeError
+    e = failure_of(b"(01)123", gs1=True)
+    assert (e.size, e.needed) == (None, None)
+    # A sequence's figures, and figures that survive pickling.
+    import pickle
+    with pytest.raises(ecc200.CapacityError) as failure:
+        ecc200.encode_sequence(b"7" * 2000, size=(24, 24))
+    copy = pickle.loads(pickle.dumps(failure.value))
+    assert type(copy) is ecc200.CapacityError and copy.message == failure.value.message
+    # Sixteen 24 x 24 symbols of 36 data codewords, less 4 for each header.
+    assert (copy.needed, copy.needed_at_least, copy.capacity, copy.size) == (1000, True, 512, (24, 24))
+    assert "a sequence of 16 24x24 symbols holds 512" in copy.message
 
 
 # Checked in Python before C: each error names the option. Numbers that a
@@ -297,8 +314,9 @@ def test_save_refuses_other_extensions(tmp_path):
 
 def test_finds_the_library_next_to_a_moved_tree(tmp_path):
     # The module's place and the library's, copied to another prefix: the
-    # copy loads its own library, without any search path.
-    from ecc200 import _location
+    # copy loads its own library, without any search path. Only an installed
+    # module knows its place (ecc200/_location.py).
+    _location = pytest.importorskip("ecc200._location")
 
     module_dir = pathlib.Path(ecc200.__file__).resolve().parent
     library = (module_dir / _location.LIBDIR / _location.SONAME).resolve()
@@ -357,8 +375,22 @@ def test_symbols_are_values():
     assert a.matrix() == tool_matrix(b"Hello") if TOOL else True
     assert a.data_codewords + a.check_codewords == a.codewords
     import pickle
-    assert pickle.loads(pickle.dumps(a)) == a
+    copy = pickle.loads(pickle.dumps(a))
+    assert copy == a and copy.plan == a.plan and copy.features == a.features
+    assert copy.explain() == a.explain()
     assert type(pickle.loads(pickle.dumps(failure_of(b"7" * 3200)))) is ecc200.CapacityError
+    # The new fields: read-only, and part of equality but for eci_chosen,
+    # which says whether the symbol came from str or bytes.
+    for name in ("plan", "features", "data_used"):
+        with pytest.raises(AttributeError, match="immutable"):
+            setattr(a, name, None)
+    text, raw = ecc200.encode("日本"), ecc200.encode("日本".encode(), eci=26)
+    assert text.features.eci_chosen and not raw.features.eci_chosen
+    assert text == raw and hash(text) == hash(raw)
+    bare = ecc200.Symbol(a.rows, a.cols, a.modules, a.codewords, len(a.data_codewords))
+    assert bare != a  # no plan, nothing said of the data used
+    with pytest.raises(ValueError, match="nothing to explain"):
+        bare.explain()
 
 
 def failure_of(data, **kwargs):
@@ -460,9 +492,140 @@ def test_the_readme_notebook_example_runs(tmp_path, monkeypatch, capsys):
 def test_help_names_every_option():
     import inspect
 
-    for function in (ecc200.encode, ecc200.Symbol.render):
+    for function in (ecc200.encode, ecc200.encode_sequence, ecc200.Symbol.render):
         doc = inspect.getdoc(function)
         for name in inspect.signature(function).parameters:
             if name not in ("self", "data", "kind", "module", "fg", "bg", "rectangular",
                             "gs_separator"):
                 assert re.search(rf"^{name}\s", doc, re.M), (function.__name__, name)
+
+
+# How the data were written, for a table of small symbols: the plan's runs
+# (scheme, bytes, codewords), the features, and the meaning of some data
+# codewords. data_used is where the last run ends; after it come pads,
+# then check codewords.
+F = ecc200.Features
+DESCRIBED = [
+    ("digits then C40", b"12345678ABCDEFGHIJKL", {},
+     [("ascii", 0, 8, 0, 4), ("c40", 8, 20, 4, 14)], F(False, None, None, False, None, False),
+     {0: "digits 12", 4: "latch to C40", 5: "C40 'ABC'", 13: "unlatch from C40 to ASCII"}),
+    ("GS1", b"(01)09521234543213(10)AB12", {"gs1": True},
+     [("ascii", 0, 26, 1, 13)], F(True, None, None, False, None, False),
+     {0: "FNC1, GS1 data", 10: "ASCII 'A'"}),
+    ("text beyond Latin-1", "€ 12", {},
+     [("base256", 0, 3, 2, 7), ("ascii", 3, 6, 7, 9)], F(False, 26, None, False, None, True),
+     {0: "ECI 26", 2: "latch to Base256", 3: "Base256 length", 4: "Base256 '\\xE2'"}),
+    ("05 macro", b"[)>\x1e05\x1dX\x1e\x04", {},
+     [("ascii", 0, 10, 1, 2)], F(False, None, None, False, 5, False), {0: "macro 05"}),
+    ("reader programming", b"setup", {"reader_init": True},
+     [("ascii", 0, 5, 1, 6)], F(False, None, None, True, None, False),
+     {0: "reader programming", 1: "ASCII 's'"}),
+    ("structured append", b"part", {"append": (2, 3, 17, 42)},
+     [("ascii", 0, 4, 4, 8)], F(False, None, (2, 3, 17, 42), False, None, False),
+     {0: "structured append, symbol 2 of 3, file id 17,42", 4: "ASCII 'p'"}),
+    ("ECI given, forced Base256", b"abc", {"eci": 7, "scheme": "base256"},
+     [("base256", 0, 3, 2, 7)], F(False, 7, None, False, None, False),
+     {0: "ECI 7", 6: "Base256 'c'"}),
+]
+
+
+@pytest.mark.parametrize("data,kwargs,plan,features,meanings", [c[1:] for c in DESCRIBED],
+                         ids=[c[0] for c in DESCRIBED])
+def test_plan_features_and_explain(data, kwargs, plan, features, meanings):
+    symbol = ecc200.encode(data, **kwargs)
+    assert symbol.plan == tuple(ecc200.Segment(*run) for run in plan)
+    assert symbol.features == features and symbol.features.eci == symbol.eci
+    assert symbol.data_used == plan[-1][4] <= len(symbol.data_codewords)
+    notes = symbol.explain()
+    assert [n.index for n in notes] == list(range(len(symbol.codewords)))
+    assert bytes(n.value for n in notes) == symbol.codewords
+    assert [n.role for n in notes] == (["data"] * symbol.data_used
+                                       + ["pad"] * (len(symbol.data_codewords) - symbol.data_used)
+                                       + ["check"] * len(symbol.check_codewords))
+    assert {k: notes[k].meaning for k in meanings} == meanings
+    # The header (FNC1, ECI, structured append, reader programming, macro)
+    # comes before the first run; every later data codeword carries bytes of
+    # its run, or none.
+    for n in notes[symbol.plan[0].first_codeword:symbol.data_used]:
+        run = next(r for r in symbol.plan if r.first_codeword <= n.index < r.end_codeword)
+        assert run.begin <= n.begin <= n.end <= run.end or n.begin == n.end
+    assert all(n.begin is None for n in notes[symbol.data_used:])
+
+
+def zxing_report(path):
+    reader = shutil.which("ZXingReader")
+    if reader is None:
+        pytest.skip("no ZXingReader (zxing-cpp-tools)")
+    return subprocess.run([reader, "-format", "DataMatrix", str(path)], capture_output=True,
+                          text=True, check=True, timeout=60).stdout
+
+
+def test_sequence_reads_back_in_order(tmp_path):
+    data = b"Structured append over several symbols, read back in order."
+    symbols = ecc200.encode_sequence(data, size=(16, 16), file_id=(132, 91))
+    assert len(symbols) == 6 and all((s.rows, s.cols) == (16, 16) for s in symbols)
+    read = b""
+    for k, symbol in enumerate(symbols, 1):
+        assert symbol.features.append == (k, 6, 132, 91)
+        path = tmp_path / f"part{k}.png"
+        symbol.save(path, scale=4)
+        report = zxing_report(path)
+        assert f"Structured Append: symbol {k} of 6 (parity/id: '{132 * 256 + 91}')" in report
+        read += bytes.fromhex(re.search(r"^Bytes:\s+(.*)$", report, re.M)[1])
+        # The plan and the notes count bytes of the whole data.
+        assert data[symbol.plan[0].begin:symbol.plan[-1].end] == zxing(path).rstrip(b"\n")
+        assert symbol.explain()[4].begin == symbol.plan[0].begin
+    assert read == data
+    # Text: every symbol under the ECI the text needs; the file id derived
+    # from the data is the same in all.
+    symbols = ecc200.encode_sequence("日本語のテキスト" * 6, size="24x24")
+    assert len(symbols) > 1
+    assert {s.features.eci for s in symbols} == {26} and all(s.features.eci_chosen for s in symbols)
+    assert len({s.features.append[2:] for s in symbols}) == 1
+    # Data that fit one symbol: that symbol, as encode() makes it.
+    assert ecc200.encode_sequence("Hello") == (ecc200.encode("Hello"),)
+
+
+@pytest.mark.parametrize("call,error,names", [
+    (lambda: ecc200.encode_sequence(b"A", file_id=(0, 1)), ValueError, "file_id id1 0"),
+    (lambda: ecc200.encode_sequence(b"A", file_id=7), TypeError, "file_id"),
+    (lambda: ecc200.encode_sequence(b"A", gs1=True), TypeError, "gs1"),
+    (lambda: ecc200.encode_sequence(b"7" * 60000), ecc200.CapacityError, "16 144x144 symbols hold"),
+    (lambda: ecc200.encode_sequence(b"A", size=(11, 11)), ecc200.SizeError, "11x11"),
+], ids=["file id range", "file id type", "no GS1", "beyond 16 symbols", "no such size"])
+def test_sequence_refusals(call, error, names):
+    with pytest.raises(error, match=re.escape(names)):
+        call()
+
+
+def rasterise(path, kind, out):
+    """A PNG of a vector drawing, as its readers draw it."""
+    tools = {"svg": "rsvg-convert", "pdf": "pdftoppm", "eps": "gs"}
+    if shutil.which(tools[kind]) is None:
+        pytest.skip(f"no {tools[kind]}")
+    if kind == "svg":
+        command = ["rsvg-convert", "-o", str(out), str(path)]
+    elif kind == "pdf":
+        command = ["pdftoppm", "-r", "150", "-png", "-singlefile", str(path), str(out.with_suffix(""))]
+    else:
+        command = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pnggray",
+                   "-r150", "-o", str(out), str(path)]
+    subprocess.run(command, capture_output=True, check=True, timeout=60)
+    return out
+
+
+@pytest.mark.parametrize("kind", ["svg", "pdf", "eps"])
+def test_vector_saves_read_back(tmp_path, kind):
+    symbol = ecc200.encode("Vector 2027 #7", shape="rectangle")
+    path = tmp_path / f"saved.{kind}"
+    symbol.save(path, scale=3, xdim=0.5)
+    buffer = io.BytesIO()
+    symbol.save(buffer, kind, scale=3, xdim=0.5)
+    from_buffer = tmp_path / f"buffer.{kind}"
+    from_buffer.write_bytes(buffer.getvalue())
+    for source in (path, from_buffer):
+        png = rasterise(source, kind, source.with_suffix(".png"))
+        read = zxing(png)
+        if read is None:
+            pytest.skip("no ZXingReader (zxing-cpp-tools)")
+        assert read.rstrip(b"\n") == b"Vector 2027 #7", source.name

@@ -281,6 +281,221 @@ static void test_messages(void) {
         strstr(error.message, "data") != NULL && s == NULL);
 }
 
+/* The figures of a failure as numbers, -1 where it has none; a success
+ * clears them. */
+static void test_error_figures(void) {
+  static char long_text[2401];
+  ecc200_options o;
+  ecc200_error error;
+  ecc200_symbol* s = NULL;
+  memset(long_text, 'x', sizeof long_text - 1);
+  CHECK(encode_text(long_text, NULL, &s, &error) == ECC200_ERROR_CAPACITY);
+  CHECK(error.needed == 1602 && error.needed_at_least == 0 && error.capacity == 1558 &&
+        error.symbol_rows == 144 && error.symbol_cols == 144);
+  CHECK(error.asked_rows == -1 && error.row == -1 && error.col == -1);
+  CHECK(strstr(error.message, "the largest square symbol, 144x144, holds 1,558") != NULL);
+
+  ecc200_options_init(&o);
+  o.rows = 10;
+  o.cols = 10;
+  CHECK(encode_text("ABCDEFGHIJKLMNOPQRSTUVWXYZ", &o, &s, &error) == ECC200_ERROR_CAPACITY);
+  CHECK(error.needed == 13 && error.needed_at_least == 1 && error.capacity == 3 &&
+        error.symbol_rows == 10 && error.symbol_cols == 10);
+
+  o.rows = 11;
+  o.cols = 13;
+  CHECK(encode_text("A", &o, &s, &error) == ECC200_ERROR_SIZE_CHOICE);
+  CHECK(error.asked_rows == 11 && error.asked_cols == 13 && error.needed == -1 &&
+        error.capacity == -1 && error.symbol_rows == -1);
+  CHECK(strstr(error.message, "no symbol is 11x13") != NULL);
+
+  /* An error without figures, and a success, leave none behind. */
+  o.rows = o.cols = 0;
+  o.gs1 = 1;
+  CHECK(encode_text("(01)123", &o, &s, &error) == ECC200_ERROR_GS1 && error.asked_rows == -1);
+  o.gs1 = 0;
+  error.needed = 5;
+  CHECK(encode_text("A", &o, &s, &error) == ECC200_OK && error.needed == -1 &&
+        error.needed_at_least == 0);
+  ecc200_symbol_free(s);
+}
+
+/* The plan covers every input byte in order; the features say what the
+ * options and the data put in the symbol. */
+static void test_plan_and_features(void) {
+  static const struct {
+    const char* name;
+    const char* text;
+    int gs1, reader_init, eci, text_call;
+    int want_gs1, want_eci, want_reader_init, want_macro, want_eci_chosen;
+  } cases[] = {
+      {"plain", "Hello, world", 0, 0, -1, 0, 0, -1, 0, 0, 0},
+      {"GS1", "(01)09521234543213(10)AB12", 1, 0, -1, 0, 1, -1, 0, 0, 0},
+      {"reader programming", "setup", 0, 1, -1, 0, 0, -1, 1, 0, 0},
+      {"ECI given", "abc", 0, 0, 7, 0, 0, 7, 0, 0, 0},
+      {"ECI chosen for text", "\xe2\x82\xac 12", 0, 0, -1, 1, 0, 26, 0, 0, 1},
+      {"05 macro", "[)>\x1e" "05\x1dX\x1e\x04", 0, 0, -1, 0, 0, -1, 0, 5, 0},
+  };
+  size_t k;
+  for (k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+    ecc200_options o;
+    ecc200_symbol* s = NULL;
+    const ecc200_features* f;
+    const ecc200_segment* plan;
+    size_t n = 0, i, data_count = 0;
+    const size_t length = strlen(cases[k].text);
+    ecc200_options_init(&o);
+    o.gs1 = cases[k].gs1;
+    o.reader_init = cases[k].reader_init;
+    o.has_eci = cases[k].eci >= 0;
+    o.eci = cases[k].eci >= 0 ? cases[k].eci : 0;
+    if ((cases[k].text_call ? ecc200_encode_text(cases[k].text, length, &o, &s, NULL)
+                            : ecc200_encode(cases[k].text, length, &o, &s, NULL)) != ECC200_OK) {
+      fprintf(stderr, "%s: not encoded\n", cases[k].name);
+      ++failures;
+      continue;
+    }
+    f = ecc200_symbol_features(s);
+    if (f->gs1 != cases[k].want_gs1 || f->eci != cases[k].want_eci ||
+        f->reader_init != cases[k].want_reader_init || f->macro != cases[k].want_macro ||
+        f->eci_chosen != cases[k].want_eci_chosen || f->append_count != 0) {
+      fprintf(stderr, "%s: features gs1 %d eci %d reader_init %d macro %d eci_chosen %d\n",
+              cases[k].name, f->gs1, f->eci, f->reader_init, f->macro, f->eci_chosen);
+      ++failures;
+    }
+    plan = ecc200_symbol_plan(s, &n);
+    ecc200_symbol_codewords(s, NULL, &data_count);
+    CHECK(plan != NULL && n > 0);
+    for (i = 0; plan != NULL && i < n; ++i) {
+      CHECK(plan[i].scheme >= ECC200_SCHEME_ASCII && plan[i].scheme <= ECC200_SCHEME_BASE256);
+      CHECK(plan[i].begin < plan[i].end && plan[i].first_codeword < plan[i].end_codeword);
+      CHECK(i == 0 || (plan[i].begin == plan[i - 1].end &&
+                       plan[i].first_codeword == plan[i - 1].end_codeword));
+    }
+    CHECK(plan[n - 1].end_codeword == ecc200_symbol_data_used(s));
+    CHECK(ecc200_symbol_data_used(s) <= data_count);
+    ecc200_symbol_free(s);
+  }
+  {
+    /* Digits, then letters in C40: two runs, each byte in one. */
+    ecc200_options o;
+    ecc200_symbol* s = NULL;
+    const ecc200_segment* plan;
+    size_t n = 0;
+    ecc200_options_init(&o);
+    o.rows = o.cols = 0;
+    CHECK(encode_text("12345678ABCDEFGHIJKL", &o, &s, NULL) == ECC200_OK);
+    plan = ecc200_symbol_plan(s, &n);
+    CHECK(n == 2 && plan[0].scheme == ECC200_SCHEME_ASCII && plan[0].begin == 0 &&
+          plan[0].end == 8 && plan[0].end_codeword == 4);
+    CHECK(n == 2 && plan[1].scheme == ECC200_SCHEME_C40 && plan[1].end == 20);
+    ecc200_symbol_free(s);
+  }
+  CHECK(ecc200_symbol_plan(NULL, NULL) == NULL && ecc200_symbol_features(NULL) == NULL &&
+        ecc200_symbol_data_used(NULL) == 0);
+}
+
+/* One note a codeword: data, then pads, then check codewords, each with its
+ * meaning in words. */
+static void test_explain(void) {
+  ecc200_options o;
+  ecc200_symbol* s = NULL;
+  ecc200_error error;
+  const ecc200_note *notes = NULL, *again = NULL;
+  size_t n = 0, count = 0, data_count = 0, i;
+  ecc200_options_init(&o);
+  o.rows = o.cols = 16;
+  CHECK(encode_text("12AB", &o, &s, NULL) == ECC200_OK);
+  ecc200_symbol_codewords(s, &count, &data_count);
+  CHECK(ecc200_symbol_explain(s, &notes, &n, &error) == ECC200_OK && error.code == ECC200_OK);
+  CHECK(notes != NULL && n == count && count == 24 && data_count == 12);
+  if (notes == NULL || n != count) return;
+  CHECK(notes[0].role == ECC200_ROLE_DATA && notes[0].kind == ECC200_NOTE_VALUE &&
+        notes[0].begin == 0 && notes[0].end == 2 && strcmp(notes[0].meaning, "digits 12") == 0);
+  CHECK(notes[1].begin == 2 && notes[1].end == 3 && strcmp(notes[1].meaning, "ASCII 'A'") == 0);
+  CHECK(notes[3].role == ECC200_ROLE_PAD && strcmp(notes[3].meaning, "pad") == 0);
+  CHECK(notes[4].role == ECC200_ROLE_PAD && strstr(notes[4].meaning, "randomised") != NULL);
+  CHECK(notes[12].role == ECC200_ROLE_CHECK && notes[12].block == 1 &&
+        strcmp(notes[12].meaning, "check, block 1") == 0);
+  for (i = 0; i < n; ++i) {
+    CHECK(notes[i].role == (i < 3 ? ECC200_ROLE_DATA : i < 12 ? ECC200_ROLE_PAD : ECC200_ROLE_CHECK));
+  }
+  CHECK(ecc200_symbol_explain(s, &again, &n, NULL) == ECC200_OK && again == notes);
+  ecc200_symbol_free(s);
+  CHECK(ecc200_symbol_explain(NULL, &notes, &n, &error) == ECC200_ERROR_ARGUMENT && notes == NULL &&
+        n == 0);
+}
+
+/* Too much for one symbol: the fewest symbols of a sequence, numbered, one
+ * file id, the bytes in order; freed by one call. */
+static void test_sequence(void) {
+  static char digits[3401];
+  ecc200_options o;
+  ecc200_error error;
+  ecc200_symbol** symbols = NULL;
+  size_t count = 0, k, n = 0, covered = 0;
+  const ecc200_note* notes = NULL;
+  memset(digits, '7', sizeof digits - 1);
+  CHECK(ecc200_encode_sequence(digits, 3400, NULL, &symbols, &count, &error) == ECC200_OK);
+  CHECK(count == 2 && symbols != NULL && symbols[2] == NULL);
+  for (k = 0; symbols != NULL && k < count; ++k) {
+    const ecc200_features* f = ecc200_symbol_features(symbols[k]);
+    size_t runs = 0;
+    const ecc200_segment* plan = ecc200_symbol_plan(symbols[k], &runs);
+    CHECK(f->append_index == (int)k + 1 && f->append_count == 2);
+    CHECK(f->append_file_id1 == ecc200_symbol_features(symbols[0])->append_file_id1 &&
+          f->append_file_id1 >= 1 && f->append_file_id2 >= 1);
+    CHECK(runs > 0 && plan[0].begin == covered);
+    covered = plan[runs - 1].end;
+  }
+  CHECK(covered == 3400);
+  /* The second symbol's notes count the bytes of the whole data. */
+  CHECK(ecc200_symbol_explain(symbols[1], &notes, &n, NULL) == ECC200_OK && n > 4);
+  CHECK(notes[0].kind == ECC200_NOTE_STRUCTURED_APPEND && notes[4].begin > 1000 &&
+        strcmp(notes[4].meaning, "digits 77") == 0);
+  ecc200_sequence_free(symbols);
+
+  /* Data that fit one symbol: that one, without a header. */
+  CHECK(ecc200_encode_sequence("abc", 3, NULL, &symbols, &count, NULL) == ECC200_OK && count == 1);
+  CHECK(ecc200_symbol_features(symbols[0])->append_count == 0 && symbols[1] == NULL);
+  ecc200_sequence_free(symbols);
+
+  /* Text: each symbol with the ECI the text needs, the file id given. */
+  ecc200_options_init(&o);
+  o.rows = o.cols = 24;
+  o.append_file_id1 = 9;
+  o.append_file_id2 = 200;
+  CHECK(ecc200_encode_text_sequence("\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"
+                                    "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"
+                                    "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"
+                                    "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac",
+                                    48, &o, &symbols, &count, &error) == ECC200_OK);
+  CHECK(count >= 2);
+  for (k = 0; k < count; ++k) {
+    const ecc200_features* f = ecc200_symbol_features(symbols[k]);
+    CHECK(f->eci == 26 && f->eci_chosen == 1 && f->append_file_id1 == 9 &&
+          f->append_file_id2 == 200 && ecc200_symbol_rows(symbols[k]) == 24);
+  }
+  ecc200_sequence_free(symbols);
+
+  /* Refused: a position of the caller's, GS1, data beyond sixteen symbols. */
+  ecc200_options_init(&o);
+  o.append_index = 1;
+  o.append_count = 2;
+  symbols = (ecc200_symbol**)&o;
+  CHECK(ecc200_encode_sequence("abc", 3, &o, &symbols, &count, &error) ==
+            ECC200_ERROR_INVALID_OPTION && symbols == NULL && count == 0);
+  ecc200_options_init(&o);
+  o.rows = o.cols = 10;
+  CHECK(ecc200_encode_sequence(digits, 3400, &o, &symbols, &count, &error) ==
+            ECC200_ERROR_CAPACITY && symbols == NULL);
+  /* 10 x 10 holds 3 data codewords: none left after a sequence's header. */
+  CHECK(error.needed == 1700 && error.needed_at_least == 1 && error.capacity == 0 &&
+        error.symbol_rows == 10 && strstr(error.message, "a sequence of 16 10x10") != NULL);
+  CHECK(ecc200_encode_sequence("abc", 3, NULL, NULL, &count, &error) == ECC200_ERROR_ARGUMENT);
+  ecc200_sequence_free(NULL);
+}
+
 /* A struct of zeros is the defaults; an ECI needs has_eci, ECI 0 included. */
 static void test_zero_options(void) {
   ecc200_options zero, init;
@@ -465,6 +680,10 @@ int main(void) {
   test_text();
   test_failures();
   test_messages();
+  test_error_figures();
+  test_plan_and_features();
+  test_explain();
+  test_sequence();
   test_zero_options();
   test_status_text();
   test_render();

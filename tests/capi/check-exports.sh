@@ -47,6 +47,7 @@ ecc200::Render[abi:cxx11](ecc200::Symbol const&
 ecc200::Render[abi:cxx11](std::span
 ecc200::Measure(
 ecc200::RenderExplained[abi:cxx11](
+ecc200::MeasureExplained(
 ecc200::ParseColour(
 ecc200::FormatName(
 ecc200_render
@@ -98,6 +99,13 @@ ecc200_symbol_modules
 ecc200_symbol_codewords
 ecc200_symbol_free
 ecc200_status_text
+ecc200_encode_sequence
+ecc200_encode_text_sequence
+ecc200_sequence_free
+ecc200_symbol_data_used
+ecc200_symbol_plan
+ecc200_symbol_features
+ecc200_symbol_explain
 ENCODER
 fi)
 NAMES

@@ -728,8 +728,8 @@ TEST(ExplainPicture, TooLargeIsRefusedBeforeDrawing) {
                                     "144x144", "-o", dir / "big.png", "x"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err,
-            "ecc200: --explain: the PNG would be up to 25961 x 15556 pixels, above the limit of 50 "
-            "megapixels (32767 a side); --module 17 fits, or write SVG (-o NAME.svg)\n");
+            "ecc200: --explain: the PNG would be up to 24520 x 12200 pixels, above the limit of 50 "
+            "megapixels (32767 a side); --module 20 fits, or write SVG (-o NAME.svg)\n");
   EXPECT_EQ(dir.List(), std::vector<std::string>{"small.svg"});
   ASSERT_EQ(small.status, 0) << small.err;
   EXPECT_LT(run.peakKb - small.peakKb, 20 * 1024) << run.peakKb << " kB at the peak";

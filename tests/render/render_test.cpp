@@ -445,5 +445,35 @@ TEST(Rendered, TransparentBackground) {
   EXPECT_NE(Render(symbol, o).find("/ca 0.502"), std::string::npos);
 }
 
+// The explain picture's size, measured without drawing, is the PNG's: for
+// small and large symbols (the legend's letters grow with the symbol), a
+// long plan, quiet zones and modules below the minimum of 12 pixels.
+TEST(Rendered, ExplainPictureIsTheSizeMeasured) {
+  EncodeOptions rectangle;
+  rectangle.shape = Shape::Rectangle;
+  const struct {
+    std::string data;
+    EncodeOptions options;
+    int module, quiet;
+  } cases[] = {
+      {"A", {}, 12, 1},
+      {"Hello, world 12345 ABCDEF", rectangle, 5, 0},
+      {"12345678ABCDEFGHabcdefgh!!00ZZ\x80", {}, 13, 4},
+      {Letters(300), Sized(52, 52), 12, 2},
+  };
+  for (const auto& c : cases) {
+    const ExplainedSymbol e = Explain(c.data, c.options);
+    RenderOptions o;
+    o.module = c.module;
+    o.quiet = c.quiet;
+    const PictureSize size = MeasureExplained(e, o);
+    const std::optional<TGray> png = DecodePNG(RenderExplained(
+        e, std::span(reinterpret_cast<const std::uint8_t*>(c.data.data()), c.data.size()), o));
+    ASSERT_TRUE(png.has_value()) << c.data;
+    EXPECT_EQ(png->width, size.width) << c.data;
+    EXPECT_EQ(png->height, size.height) << c.data;
+  }
+}
+
 }  // namespace
 }  // namespace ecc200::test

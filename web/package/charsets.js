@@ -1,15 +1,9 @@
-// Text converted to the character sets of ECIs that the WebAssembly module
-// leaves to JavaScript (the module has no iconv: its tables would be most of
-// the download). The module itself converts to UTF-8, UTF-16, UTF-32,
-// US-ASCII and ISO/IEC 8859-1.
-//
-// The single-byte sets are written out below. The double-byte sets are not
-// shipped: each one's table is read, when an ECI first needs it, out of the
-// platform's TextDecoder, which knows these sets for decoding, and turned
-// round. The byte ranges taken are those of the standard sets (JIS X 0208 in
-// Shift JIS, GB 2312's rows, KS X 1001 in EUC-KR, Big5 without the Hong Kong
-// additions), as the native library's converter takes them; a platform's
-// decoder may still differ from it on a few characters.
+// Text converted for the ECIs whose sets the WebAssembly module leaves out
+// (it has no iconv, whose tables would be most of the download). Tables are
+// read out of the platform's TextDecoder when first needed and turned round,
+// over the standard sets' byte ranges (JIS X 0208, GB 2312's rows, KS X
+// 1001, Big5 without the Hong Kong additions); a platform's decoder may
+// still differ from the native tool on a rare character.
 
 // Single-byte sets written out, as glibc's iconv has them: the characters of
 // bytes 0xA0 to 0xFF (ISO/IEC 8859, whose 0x80 to 0x9F are the C1 controls)

@@ -1,16 +1,8 @@
 // ecc200: Data Matrix ECC200 symbols (ISO/IEC 16022) from the project's C++
-// encoder and renderer, built to WebAssembly. The module is ready when this
-// file has been imported (top-level await), so every call is synchronous.
-//
-//   import { encode } from 'ecc200';
-//   const s = encode('Hello, world');
-//   s.rows; s.modules; s.svg({ scale: 4 });
-//
-// Options are checked here, before the WebAssembly module sees them: a
-// wrong type is a TypeError, a value out of range a RangeError, each naming
-// the option. What the encoder refuses (data too long, a size that names no
-// symbol, bad GS1 data, a character the ECI's set lacks) is an Ecc200Error
-// with the library's message and figures.
+// encoder and renderer, built to WebAssembly, ready at import (top-level
+// await). Options are checked here, before the module sees them (TypeError,
+// RangeError); the encoder's refusals are Ecc200Errors with the library's
+// message and figures. index.d.ts documents the interface.
 import createEcc200 from './lib/ecc200_wasm.js';
 import { convert, convertsHere } from './charsets.js';
 
@@ -304,12 +296,9 @@ function render(rows, cols, modules, format, options) {
 // ---------------------------------------------------------------------------
 // Symbols
 
-// A symbol's modules and codewords copied out of the module's memory in one
-// piece. A small symbol's piece is cut from a pool, as Node's Buffer does:
-// a fresh ArrayBuffer costs more than encoding a small symbol (some 3 us
-// for a few hundred bytes in Node 20), a view of a pool almost nothing. The
-// views share the pool's buffer, so whoever transfers one to a worker
-// copies it first.
+// A symbol's modules and codewords, copied out in one piece; a small one's
+// cut from a pool, as Node's Buffer does (a fresh ArrayBuffer costs more
+// than encoding a small symbol).
 const POOL_SIZE = 64 * 1024, POOLED = 4096;
 let pool = new ArrayBuffer(POOL_SIZE), poolUsed = 0;
 function copyOut(at, length) {

@@ -108,4 +108,14 @@ ECC200_API std::string RenderExplained(const ExplainedSymbol& explained,
                                        std::span<const std::uint8_t> data,
                                        const RenderOptions& options = {});
 
+// The size in pixels of the PNG that RenderExplained draws with options
+// (module and quiet), found without drawing it: cheap enough to try module
+// after module.
+struct PictureSize {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+};
+ECC200_API PictureSize MeasureExplained(const ExplainedSymbol& explained,
+                                        const RenderOptions& options = {});
+
 }  // namespace ecc200

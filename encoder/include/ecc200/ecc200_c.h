@@ -25,8 +25,10 @@
  * thread; a symbol is read-only once made, so threads may read it side by
  * side, but only one frees it.
  *
- * The layout of ecc200_options and the values below stay as they are for
- * the library's major version (libecc200.so.1). */
+ * The layouts of the structs below (ecc200_options, ecc200_error,
+ * ecc200_segment, ecc200_features, ecc200_note) and the values of the
+ * enumerations stay as they are from the first release of libecc200.so.1
+ * on: what comes later comes as new functions, not as new fields. */
 #ifndef ECC200_C_H
 #define ECC200_C_H
 
@@ -112,13 +114,84 @@ typedef struct ecc200_options {
   int pads;         /* ecc200_pads */
 } ecc200_options;
 
-/* What a failure was: the code (ecc200_status) and a message in UTF-8,
- * cut at a character boundary to fit. On success code is ECC200_OK and
- * message empty. */
+/* What a failure was: the code (ecc200_status), a message in UTF-8 (the
+ * encoder's own, then in brackets the same in English with its figures,
+ * where it has figures), cut at a character boundary to fit, and the
+ * figures as numbers, -1 where the failure has none. On success code is
+ * ECC200_OK, message empty and every figure -1. */
 typedef struct ecc200_error {
   int code;
   char message[256];
+  int needed;          /* CAPACITY: the data codewords the data need */
+  int needed_at_least; /* CAPACITY: 1 when needed is a lower bound (the data were not
+                          planned in full), else 0 */
+  int capacity;        /* CAPACITY: the data codewords of the largest symbol allowed */
+  int symbol_rows;     /* CAPACITY: that symbol's size; RANGE_CHECK: the symbol's size */
+  int symbol_cols;
+  int asked_rows;      /* SIZE_CHOICE: the size asked for */
+  int asked_cols;
+  int row;             /* RANGE_CHECK: the module asked for */
+  int col;
 } ecc200_error;
+
+/* One run of a symbol's plan: input bytes [begin, end) written in one
+ * scheme, as the data codewords [first_codeword, end_codeword), latch and
+ * unlatch included. In a sequence, the bytes are positions in the whole
+ * data. */
+typedef struct ecc200_segment {
+  int scheme; /* ecc200_scheme, never AUTO */
+  size_t begin;
+  size_t end;
+  size_t first_codeword;
+  size_t end_codeword;
+} ecc200_segment;
+
+/* What a symbol carries besides its data. */
+typedef struct ecc200_features {
+  int gs1;             /* 1: FNC1 first, GS1 element strings */
+  int eci;             /* the ECI the data start with, -1 for none */
+  int append_index;    /* structured append: symbol append_index of append_count, */
+  int append_count;    /* 0 0 for a symbol of its own */
+  int append_file_id1; /* the file id written, 1 to 254 each (0 without a sequence) */
+  int append_file_id2;
+  int reader_init;     /* 1: reader programming */
+  int macro;           /* 5 or 6: an ISO/IEC 15434 05 or 06 message as its macro; 0 none */
+  int eci_chosen;      /* 1: ecc200_encode_text chose ECI 26 (UTF-8) itself */
+} ecc200_features;
+
+/* What a codeword is. */
+typedef enum ecc200_role {
+  ECC200_ROLE_DATA = 0,
+  ECC200_ROLE_PAD = 1,
+  ECC200_ROLE_CHECK = 2
+} ecc200_role;
+
+/* What a data codeword does, as ecc200::CodewordNote::Kind. */
+typedef enum ecc200_note_kind {
+  ECC200_NOTE_VALUE = 0,     /* input bytes [begin, end), written in its scheme */
+  ECC200_NOTE_LATCH = 1,     /* from ASCII to its scheme */
+  ECC200_NOTE_UNLATCH = 2,   /* from its scheme back to ASCII */
+  ECC200_NOTE_UPPER_SHIFT = 3,
+  ECC200_NOTE_FNC1 = 4,
+  ECC200_NOTE_LENGTH = 5,    /* Base256's length field */
+  ECC200_NOTE_ECI = 6,
+  ECC200_NOTE_STRUCTURED_APPEND = 7,
+  ECC200_NOTE_READER_PROGRAMMING = 8,
+  ECC200_NOTE_MACRO = 9,
+  ECC200_NOTE_PAD = 10,
+  ECC200_NOTE_CHECK = 11
+} ecc200_note_kind;
+
+/* What one codeword stands for. */
+typedef struct ecc200_note {
+  int role;            /* ecc200_role */
+  int kind;            /* ecc200_note_kind */
+  int scheme;          /* ecc200_scheme of a data codeword */
+  int block;           /* CHECK: its Reed-Solomon block, from 1; ECI: its number; else 0 */
+  size_t begin;        /* the input bytes it carries (part of): [begin, end); in a sequence, */
+  size_t end;          /* positions in the whole data */
+  const char* meaning; /* in words, UTF-8: "ASCII 'H'", "latch to C40", "check, block 2" */
+} ecc200_note;
 
 typedef struct ecc200_symbol ecc200_symbol;
 
@@ -155,6 +228,30 @@ ECC200_API ecc200_status ecc200_encode_text(const char* utf8, size_t length,
                                             const ecc200_options* options,
                                             ecc200_symbol** symbol, ecc200_error* error);
 
+/* The data spread over the fewest symbols of a structured-append sequence
+ * (at most 16, each with the same file id: the options' append_file_id1/2,
+ * or 0 0 to derive it from the data); data that fit one symbol give that
+ * one symbol, without a sequence header. The options' append_index and
+ * append_count must be 0, and gs1 too. On success *symbols is a new array
+ * of *count symbols, followed by a NULL, for the caller to free with
+ * ecc200_sequence_free, once (not symbol by symbol); on failure it is NULL
+ * and *count 0. Otherwise as ecc200_encode. */
+ECC200_API ecc200_status ecc200_encode_sequence(const void* data, size_t length,
+                                                const ecc200_options* options,
+                                                ecc200_symbol*** symbols, size_t* count,
+                                                ecc200_error* error);
+
+/* The same for UTF-8 text, converted as ecc200_encode_text converts it;
+ * every symbol starts with the ECI. */
+ECC200_API ecc200_status ecc200_encode_text_sequence(const char* utf8, size_t length,
+                                                     const ecc200_options* options,
+                                                     ecc200_symbol*** symbols, size_t* count,
+                                                     ecc200_error* error);
+
+/* Frees an array from ecc200_encode_sequence and its symbols; NULL is
+ * ignored. */
+ECC200_API void ecc200_sequence_free(ecc200_symbol** symbols);
+
 /* The ECI the symbol's data start with, -1 for none. */
 ECC200_API int ecc200_symbol_eci(const ecc200_symbol* symbol);
 
@@ -170,6 +267,24 @@ ECC200_API const unsigned char* ecc200_symbol_modules(const ecc200_symbol* symbo
  * not NULL, that of the data codewords. */
 ECC200_API const unsigned char* ecc200_symbol_codewords(const ecc200_symbol* symbol,
                                                         size_t* count, size_t* data_count);
+
+/* Data codewords the data took; the rest of the data codewords are pads. */
+ECC200_API size_t ecc200_symbol_data_used(const ecc200_symbol* symbol);
+
+/* The runs of schemes, in input order, covering every input byte; *count
+ * gets their number. NULL for a NULL symbol (and then *count 0). */
+ECC200_API const ecc200_segment* ecc200_symbol_plan(const ecc200_symbol* symbol, size_t* count);
+
+/* What the symbol carries besides its data; NULL for a NULL symbol. */
+ECC200_API const ecc200_features* ecc200_symbol_features(const ecc200_symbol* symbol);
+
+/* What every codeword stands for: one note a codeword, in the order of
+ * ecc200_symbol_codewords. The symbol is encoded once more to explain it
+ * on the first call; later calls give the same array. The notes and their
+ * meanings belong to the symbol. On failure *notes is NULL and *count 0. */
+ECC200_API ecc200_status ecc200_symbol_explain(const ecc200_symbol* symbol,
+                                               const ecc200_note** notes, size_t* count,
+                                               ecc200_error* error);
 
 /* Frees a symbol from ecc200_encode; NULL is ignored. */
 ECC200_API void ecc200_symbol_free(ecc200_symbol* symbol);

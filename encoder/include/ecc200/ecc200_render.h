@@ -15,7 +15,9 @@
  * In libecc200_render (pkg-config ecc200_render, CMake ecc200::ecc200_render),
  * which needs libpng and zlib; libecc200 alone encodes and needs neither.
  * Errors and threads as in ecc200_c.h; the buffer belongs to the caller, who
- * frees it with ecc200_free, once. */
+ * frees it with ecc200_free, once. The layout of ecc200_render_options and
+ * the values below stay as they are from the first release of
+ * libecc200_render.so.1 on. */
 #ifndef ECC200_RENDER_H
 #define ECC200_RENDER_H
 

@@ -342,6 +342,39 @@ struct SequenceParts {
   std::optional<Symbol> whole;  // the one symbol, when the data fit one
 };
 
+// Data that no sequence holds, with figures: what the data need in one
+// symbol (`whole`, from its failure; else a lower bound, two bytes a
+// codeword at best) against sixteen of the largest symbol allowed, each
+// less its four codewords of structured append.
+[[noreturn]] void ThrowSequenceCapacity(std::span<const std::uint8_t> data,
+                                        const EncodeOptions& options, const ErrorFigures* whole) {
+  const TSymbolInfo* forced = nullptr;
+  const std::span<const TSymbolInfo* const> candidates = Candidates(options, forced);
+  const TSymbolInfo* largest = candidates.front();
+  for (const TSymbolInfo* s : candidates) {
+    if (s->dataCW > largest->dataCW) largest = s;
+  }
+  ErrorFigures f;
+  const int bound = static_cast<int>(std::min<std::size_t>((data.size() + 1) / 2, 1 << 30));
+  if (whole != nullptr && whole->needed >= 0 && (!whole->neededAtLeast || whole->needed >= bound)) {
+    f.needed = whole->needed;
+    f.neededAtLeast = whole->neededAtLeast;
+  } else {
+    f.needed = bound;
+    f.neededAtLeast = true;
+  }
+  const int each = std::max(largest->dataCW - 4, 0);
+  f.capacity = 16 * each;
+  f.symbolRows = largest->rows;
+  f.symbolCols = largest->cols;
+  const std::string size = std::to_string(largest->rows) + "x" + std::to_string(largest->cols);
+  throw EncoderError(ErrorCode::Capacity, kCapacityMessage, f,
+                     "the data need " + std::string(f.neededAtLeast ? "at least " : "") +
+                         Thousands(f.needed) + " data codewords; a sequence of 16 " + size +
+                         " symbols holds " + Thousands(f.capacity) + " (" + Thousands(each) +
+                         " each after its structured-append header)");
+}
+
 SequenceParts SplitSequence(std::span<const std::uint8_t> data, const EncodeOptions& options) {
   if (options.append.count != 0) {
     throw EncoderError(ErrorCode::InvalidOption,
@@ -357,15 +390,17 @@ SequenceParts SplitSequence(std::span<const std::uint8_t> data, const EncodeOpti
   CheckOptions(options);
   // Sixteen symbols hold at most sixteen times what one does.
   if (data.size() > 16 * (2 * static_cast<std::size_t>(SymbolTable[kLastSquare].dataCW) + 16)) {
-    throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+    ThrowSequenceCapacity(data, options, nullptr);
   }
   SequenceParts sequence{{}, options, {}};
+  ErrorFigures whole;
   try {
     sequence.whole = Encode(data, options);
     sequence.parts.emplace_back(0, data.size());
     return sequence;
   } catch (const EncoderError& e) {
     if (e.code() != ErrorCode::Capacity) throw;
+    whole = e.figures();
   }
   // Each symbol takes the longest part that it holds, after its four
   // codewords of structured append; the file id is the whole data's.
@@ -384,10 +419,10 @@ SequenceParts SplitSequence(std::span<const std::uint8_t> data, const EncodeOpti
   };
   // Data that fit no symbol on their own, and cannot be cut (empty data
   // whose header codewords alone overflow the symbol), fit no sequence.
-  if (data.empty()) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+  if (data.empty()) ThrowSequenceCapacity(data, options, &whole);
   std::vector<std::pair<std::size_t, std::size_t>>& parts = sequence.parts;
   for (std::size_t from = 0; from < data.size();) {
-    if (parts.size() == 16) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+    if (parts.size() == 16) ThrowSequenceCapacity(data, options, &whole);
     std::size_t low = from, high = data.size();
     while (low < high) {
       const std::size_t mid = low + (high - low + 1) / 2;
@@ -397,7 +432,7 @@ SequenceParts SplitSequence(std::span<const std::uint8_t> data, const EncodeOpti
         high = mid - 1;
       }
     }
-    if (low == from) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+    if (low == from) ThrowSequenceCapacity(data, options, &whole);
     parts.emplace_back(from, low);
     from = low;
   }

@@ -1,9 +1,13 @@
 // Shared by the C interfaces of the encoder and of the renderer: statuses
-// from the library's error codes, and the caller's error filled in.
+// from the library's error codes, the caller's error filled in, and every
+// exception turned into a status.
 #pragma once
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <string>
 #include <string_view>
 
 #include "ByteArray.h"
@@ -39,8 +43,9 @@ constexpr ecc200_status StatusOf(ErrorCode code) {
 static_assert(StatusOf(ErrorCode::RenderFailed) == static_cast<int>(ErrorCode::RenderFailed) + 1);
 
 // Fills in the caller's error, the message cut to fit without splitting a
-// UTF-8 character.
-inline ecc200_status Fail(ecc200_error* error, ecc200_status status, std::string_view message) {
+// UTF-8 character, and the figures (none: every one -1).
+inline ecc200_status Fail(ecc200_error* error, ecc200_status status, std::string_view message,
+                          const ErrorFigures& figures = {}) {
   if (error != nullptr) {
     error->code = status;
     std::size_t n = std::min(message.size(), sizeof error->message - 1);
@@ -51,8 +56,44 @@ inline ecc200_status Fail(ecc200_error* error, ecc200_status status, std::string
     }
     std::memcpy(error->message, message.data(), n);
     error->message[n] = '\0';
+    error->needed = figures.needed;
+    error->needed_at_least = figures.needed >= 0 && figures.neededAtLeast ? 1 : 0;
+    error->capacity = figures.capacity;
+    error->symbol_rows = figures.symbolRows;
+    error->symbol_cols = figures.symbolCols;
+    error->asked_rows = figures.askedRows;
+    error->asked_cols = figures.askedCols;
+    error->row = figures.row;
+    error->col = figures.col;
   }
   return status;
+}
+
+// Runs body, which returns ECC200_OK or a status it has reported through
+// Fail, and turns whatever it throws into a status: the encoder's failures
+// with their message, the English detail in brackets and the figures.
+// On success the caller's error is cleared.
+template <class Body>
+ecc200_status Guard(ecc200_error* error, Body&& body) noexcept {
+  try {
+    const ecc200_status status = body();
+    return status == ECC200_OK ? Fail(error, ECC200_OK, "") : status;
+  } catch (const EncoderError& e) {
+    try {
+      const std::string message = e.detail().empty()
+                                      ? std::string(e.what())
+                                      : std::string(e.what()) + " (" + e.detail() + ")";
+      return Fail(error, StatusOf(e.code()), message, e.figures());
+    } catch (...) {
+      return Fail(error, StatusOf(e.code()), e.what(), e.figures());
+    }
+  } catch (const std::bad_alloc&) {
+    return Fail(error, ECC200_ERROR_OUT_OF_MEMORY, "out of memory");
+  } catch (const std::exception& e) {
+    return Fail(error, ECC200_ERROR_INTERNAL, e.what());
+  } catch (...) {
+    return Fail(error, ECC200_ERROR_INTERNAL, "unknown failure");
+  }
 }
 
 }  // namespace ecc200::capi

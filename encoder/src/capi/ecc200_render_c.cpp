@@ -1,8 +1,8 @@
 // The C interface over Render: options converted (0 the default), the
 // drawing copied into a buffer of malloc's, every exception a status.
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <new>
 #include <span>
 #include <string>
@@ -13,11 +13,13 @@
 
 static_assert(ECC200_FORMAT_MATRIX == static_cast<int>(ecc200::Format::Matrix));
 static_assert(ECC200_FORMAT_EPS == static_cast<int>(ecc200::Format::EPS));
+// The layout of the first release of libecc200_render.so.1 (ecc200_render.h).
+static_assert(offsetof(ecc200_render_options, ansi) ==
+              6 * sizeof(int) + 2 * sizeof(double) + 2 * sizeof(const char*));
 
 namespace {
 
 using ecc200::capi::Fail;
-using ecc200::capi::StatusOf;
 
 ecc200::RenderOptions Convert(const ecc200_render_options& c) {
   if (c.format < ECC200_FORMAT_PNG || c.format > ECC200_FORMAT_MATRIX) {
@@ -64,7 +66,7 @@ ecc200_status ecc200_render_modules(const unsigned char* modules, int rows, int 
                 "a symbol of " + std::to_string(rows) + " x " + std::to_string(cols) +
                     " modules cannot be drawn");
   }
-  try {
+  return ecc200::capi::Guard(error, [&] {
     const ecc200::RenderOptions o =
         Convert(options != nullptr ? *options : ecc200_render_options{});
     const std::string drawn = ecc200::Render(
@@ -76,16 +78,8 @@ ecc200_status ecc200_render_modules(const unsigned char* modules, int rows, int 
     buffer[drawn.size()] = '\0';
     *data = buffer;
     *size = drawn.size();
-  } catch (const ecc200::EncoderError& e) {
-    return Fail(error, StatusOf(e.code()), e.what());
-  } catch (const std::bad_alloc&) {
-    return Fail(error, ECC200_ERROR_OUT_OF_MEMORY, "out of memory");
-  } catch (const std::exception& e) {
-    return Fail(error, ECC200_ERROR_INTERNAL, e.what());
-  } catch (...) {
-    return Fail(error, ECC200_ERROR_INTERNAL, "unknown failure");
-  }
-  return Fail(error, ECC200_OK, "");
+    return ECC200_OK;
+  });
 }
 
 ecc200_status ecc200_render(const ecc200_symbol* symbol, const ecc200_render_options* options,

@@ -126,6 +126,66 @@ std::string Title(const ExplainedSymbol& e, std::size_t k, Bytes bytes) {
          std::to_string(e.symbol.codewords()[k]) + ", " + Meaning(e, k, bytes);
 }
 
+// The legend and the plan, right of the symbol, in letters that grow with
+// the symbol; they set the picture's size.
+void AddLegend(const ExplainedSymbol& e, int quiet, Picture& p) {
+  const Symbol& s = e.symbol;
+  const int rows = s.rows(), cols = s.cols();
+  const double font = std::max(1.0, rows / 18.0);
+  const double line = font * 1.4;
+  const double left = cols + 2.0 * quiet + font;
+  double y = quiet + font;
+  std::size_t widest = 0;
+  const auto text = [&](const std::string& t, double x) {
+    p.texts.push_back({x, y, font, t, false});
+    widest = std::max(widest, t.size() + static_cast<std::size_t>((x - left) / (0.6 * font)));
+    y += line;
+  };
+  const TSymbolInfo& info = s.info();
+  text(std::to_string(info.rows) + " x " + std::to_string(info.cols) + ": " +
+           std::to_string(s.dataUsed()) + " data, " +
+           std::to_string(info.dataCW - static_cast<int>(s.dataUsed())) + " pad, " +
+           std::to_string(info.eccCW) + " check codewords",
+       left);
+  y += line * 0.3;
+  std::vector<std::pair<Rgb, std::string>> entries;
+  std::set<Scheme> schemes;
+  bool header = false;
+  for (std::size_t k = 0; k < s.dataUsed(); ++k) {
+    if (IsHeader(e.notes[k].kind)) {
+      header = true;
+    } else {
+      schemes.insert(e.notes[k].scheme);
+    }
+  }
+  for (Scheme scheme : schemes) entries.push_back({SchemeHue(scheme), SchemeTitle(scheme)});
+  if (header) entries.push_back({kHeaderHue, "ECI, append, macro, programming"});
+  if (s.dataUsed() < static_cast<std::size_t>(info.dataCW)) entries.push_back({kPadHue, "pad"});
+  for (int block = 1; block <= info.blocks + info.blocks2; ++block) {
+    entries.push_back({BlockHue(block), "check, block " + std::to_string(block)});
+  }
+  entries.push_back({kBlack, "finder pattern, clock track"});
+  for (const auto& [colour, label] : entries) {
+    p.swatches.push_back({left, y - font * 0.8, font * 0.9, colour});
+    text(label, left + font * 1.3);
+  }
+  y += line * 0.3;
+  text("plan:", left);
+  for (const Segment& g : s.plan()) {
+    std::string range = g.end == g.begin ? "(no bytes)"
+                        : g.end == g.begin + 1
+                            ? "byte " + std::to_string(g.end)
+                            : "bytes " + std::to_string(g.begin + 1) + "-" + std::to_string(g.end);
+    const std::string codewords = g.endCodeword == g.firstCodeword + 1
+                                      ? ", codeword " + std::to_string(g.endCodeword)
+                                      : ", codewords " + std::to_string(g.firstCodeword + 1) + "-" +
+                                            std::to_string(g.endCodeword);
+    text(std::string(SchemeTitle(g.scheme)) + " " + range + codewords, left + font);
+  }
+  p.width = left + static_cast<double>(widest) * 0.6 * font + font;
+  p.height = std::max(rows + 2.0 * quiet, y);
+}
+
 Picture Draw(const ExplainedSymbol& e, Bytes bytes, int quiet) {
   const Symbol& s = e.symbol;
   const int rows = s.rows(), cols = s.cols();
@@ -200,61 +260,7 @@ Picture Draw(const ExplainedSymbol& e, Bytes bytes, int quiet) {
     p.groups.push_back(std::move(g));
   }
 
-  // The legend and the plan, right of the symbol, in letters that grow with
-  // the symbol.
-  const double font = std::max(1.0, rows / 18.0);
-  const double line = font * 1.4;
-  const double left = cols + 2.0 * quiet + font;
-  double y = quiet + font;
-  std::size_t widest = 0;
-  const auto text = [&](const std::string& t, double x) {
-    p.texts.push_back({x, y, font, t, false});
-    widest = std::max(widest, t.size() + static_cast<std::size_t>((x - left) / (0.6 * font)));
-    y += line;
-  };
-  const TSymbolInfo& info = s.info();
-  text(std::to_string(info.rows) + " x " + std::to_string(info.cols) + ": " +
-           std::to_string(s.dataUsed()) + " data, " +
-           std::to_string(info.dataCW - static_cast<int>(s.dataUsed())) + " pad, " +
-           std::to_string(info.eccCW) + " check codewords",
-       left);
-  y += line * 0.3;
-  std::vector<std::pair<Rgb, std::string>> entries;
-  std::set<Scheme> schemes;
-  bool header = false;
-  for (std::size_t k = 0; k < s.dataUsed(); ++k) {
-    if (IsHeader(e.notes[k].kind)) {
-      header = true;
-    } else {
-      schemes.insert(e.notes[k].scheme);
-    }
-  }
-  for (Scheme scheme : schemes) entries.push_back({SchemeHue(scheme), SchemeTitle(scheme)});
-  if (header) entries.push_back({kHeaderHue, "ECI, append, macro, programming"});
-  if (s.dataUsed() < static_cast<std::size_t>(info.dataCW)) entries.push_back({kPadHue, "pad"});
-  for (int block = 1; block <= info.blocks + info.blocks2; ++block) {
-    entries.push_back({BlockHue(block), "check, block " + std::to_string(block)});
-  }
-  entries.push_back({kBlack, "finder pattern, clock track"});
-  for (const auto& [colour, label] : entries) {
-    p.swatches.push_back({left, y - font * 0.8, font * 0.9, colour});
-    text(label, left + font * 1.3);
-  }
-  y += line * 0.3;
-  text("plan:", left);
-  for (const Segment& g : s.plan()) {
-    std::string range = g.end == g.begin ? "(no bytes)"
-                        : g.end == g.begin + 1
-                            ? "byte " + std::to_string(g.end)
-                            : "bytes " + std::to_string(g.begin + 1) + "-" + std::to_string(g.end);
-    const std::string codewords = g.endCodeword == g.firstCodeword + 1
-                                      ? ", codeword " + std::to_string(g.endCodeword)
-                                      : ", codewords " + std::to_string(g.firstCodeword + 1) + "-" +
-                                            std::to_string(g.endCodeword);
-    text(std::string(SchemeTitle(g.scheme)) + " " + range + codewords, left + font);
-  }
-  p.width = left + static_cast<double>(widest) * 0.6 * font + font;
-  p.height = std::max(rows + 2.0 * quiet, y);
+  AddLegend(e, quiet, p);
   return p;
 }
 
@@ -430,6 +436,7 @@ std::string ExplainSVG(const ExplainedSymbol& e, Bytes bytes, const RenderOption
   const Cairo& cairo = LoadCairo();
   const Picture p = Draw(e, bytes, std::max(o.quiet, 1));
   const double scale = std::max(o.module, 12);
+  // As MeasureExplained measures it.
   const int width = static_cast<int>(std::ceil(p.width * scale));
   const int height = static_cast<int>(std::ceil(p.height * scale));
   void* surface = cairo.imageSurfaceCreate(1 /* RGB24 */, width, height);
@@ -494,6 +501,14 @@ std::string ExplainSVG(const ExplainedSymbol& e, Bytes bytes, const RenderOption
 }
 
 }  // namespace
+
+PictureSize MeasureExplained(const ExplainedSymbol& explained, const RenderOptions& options) {
+  Picture p;
+  AddLegend(explained, std::max(options.quiet, 1), p);
+  const double scale = std::max(options.module, 12);
+  return {static_cast<std::int64_t>(std::ceil(p.width * scale)),
+          static_cast<std::int64_t>(std::ceil(p.height * scale))};
+}
 
 std::string RenderExplained(const ExplainedSymbol& explained, std::span<const std::uint8_t> data,
                             const RenderOptions& options) {
