@@ -30,6 +30,8 @@ PACKAGES=(
   # the WebAssembly build (web/): emscripten, and stb_image_write's deflate
   # for PNG and PDF where there is no zlib
   emscripten libstb-dev
+  # the web page's tests: headless Chromium (driven by puppeteer-core from npm)
+  chromium
 )
 
 missing=()

@@ -1,0 +1,529 @@
+// The page: encodes the text box as you type with the ecc200 package, draws
+// the symbol on a canvas from its modules, explains it (the library's words
+// for every module and codeword) and downloads the library's SVG, PNG and PDF.
+// The fragment (#text=...&scheme=...) carries the text and the options.
+import * as ecc200 from '../package/index.js';
+
+const { encode } = ecc200;
+
+const $ = (id) => document.getElementById(id);
+const form = $('form');
+const textBox = $('text');
+const canvas = $('symbol');
+const cursor = $('cursor');
+const tip = $('tip');
+const statusLine = $('status');
+const errorLine = $('error');
+const explainPanel = $('explain');
+
+const EXAMPLE = 'Hello, world! ECC200 0123456789';
+const QUIET = 2;        // modules of quiet zone drawn around the symbol on screen
+const MAX_SIDE = 440;   // CSS pixels the symbol grows to at most
+const MIN_MODULE = 4;   // CSS pixels a module at least (decoders want a few)
+
+// The symbol sizes, rows x cols (ISO/IEC 16022 squares and rectangles, then
+// the DMRE rectangles of ISO/IEC 21471).
+const SIZES = {
+  square: [10, 12, 14, 16, 18, 20, 22, 24, 26, 32, 36, 40, 44, 48, 52, 64, 72, 80, 88, 96, 104, 120, 132, 144]
+    .map((n) => [n, n]),
+  rectangle: [[8, 18], [8, 32], [12, 26], [12, 36], [16, 36], [16, 48]],
+  DMRE: [[8, 48], [8, 64], [8, 80], [8, 96], [8, 120], [8, 144], [12, 64], [12, 88], [16, 64], [20, 36], [20, 44],
+    [20, 64], [22, 48], [24, 48], [24, 64], [26, 40], [26, 48], [26, 64]],
+};
+
+// Options as the form holds them; the defaults are left out of the fragment.
+const FIELDS = {
+  scheme: { el: $('scheme'), def: 'auto' },
+  shape: { el: $('shape'), def: 'square' },
+  size: { el: $('size'), def: '' },
+  eci: { el: $('eci'), def: '' },
+  order144: { el: $('order144'), def: 'iso' },
+  dmre: { el: $('dmre'), def: false },
+  gs1: { el: $('gs1'), def: false },
+  reader_init: { el: $('reader_init'), def: false },
+};
+
+let symbol = null;      // the last good symbol
+let explained = null;   // symbol.explain(), computed when first needed
+let highlighted = null; // the codeword group lit in the explain picture
+let pictureOrigin = { x: 0, y: 0 };  // the symbol's top-left module in the explain picture
+
+function fillSizes() {
+  const select = FIELDS.size.el;
+  for (const [group, sizes] of Object.entries(SIZES)) {
+    const og = document.createElement('optgroup');
+    og.label = group;
+    for (const [r, c] of sizes) og.append(new Option(`${r} × ${c}`, `${r}x${c}`));
+    select.append(og);
+  }
+}
+
+function fieldValue(f) {
+  return f.el.type === 'checkbox' ? f.el.checked : f.el.value;
+}
+
+function setField(f, v) {
+  if (f.el.type === 'checkbox') f.el.checked = v === true || v === '1' || v === 'true';
+  else if (f.el.tagName === 'SELECT' && ![...f.el.options].some((o) => o.value === v)) f.el.value = f.def;
+  else f.el.value = v;
+}
+
+function readOptions() {
+  const v = (k) => fieldValue(FIELDS[k]);
+  const eci = v('eci').trim();
+  return {
+    scheme: v('scheme'),
+    shape: v('shape'),
+    size: v('size') ? v('size').split('x').map(Number) : null,
+    dmre: v('dmre'),
+    gs1: v('gs1'),
+    eci: eci === '' ? null : Number(eci),
+    reader_init: v('reader_init'),
+    order144: v('order144'),
+  };
+}
+
+// --- the fragment -----------------------------------------------------------
+
+function fragment() {
+  const parts = [`text=${encodeURIComponent(textBox.value)}`];
+  for (const [k, f] of Object.entries(FIELDS)) {
+    const v = fieldValue(f);
+    if (v !== f.def) parts.push(`${k}=${v === true ? '1' : encodeURIComponent(v)}`);
+  }
+  return '#' + parts.join('&');
+}
+
+function restoreFragment() {
+  const params = new URLSearchParams(location.hash.slice(1));
+  if (![...params.keys()].length) return false;
+  textBox.value = params.get('text') ?? EXAMPLE;
+  for (const [k, f] of Object.entries(FIELDS)) setField(f, params.has(k) ? params.get(k) : f.def);
+  return true;
+}
+
+let hashTimer = 0;
+function scheduleFragment() {
+  // replaceState is rate-limited by browsers: write the fragment once typing pauses.
+  clearTimeout(hashTimer);
+  hashTimer = setTimeout(() => {
+    const h = fragment();
+    if (h !== location.hash) history.replaceState(null, '', h);
+  }, 150);
+}
+
+// --- drawing ----------------------------------------------------------------
+
+// The width the symbol may take, kept by a ResizeObserver so that a redraw
+// never forces a layout.
+let available = MAX_SIDE;
+function moduleSize(cols, rows) {
+  const avail = Math.min(MAX_SIDE, available || MAX_SIDE);
+  return Math.max(MIN_MODULE, Math.floor(avail / (Math.max(cols, rows) + 2 * QUIET)));
+}
+
+// One pixel a module into a small image, then scaled up without smoothing:
+// about a millisecond even for 144 x 144.
+const bitmap = document.createElement('canvas');
+function drawSymbol(s) {
+  const w = s.cols + 2 * QUIET;
+  const h = s.rows + 2 * QUIET;
+  bitmap.width = w;
+  bitmap.height = h;
+  const bctx = bitmap.getContext('2d');
+  const img = bctx.createImageData(w, h);
+  const px = new Uint32Array(img.data.buffer);
+  px.fill(0xffffffff);
+  const m = s.modules;
+  for (let r = 0; r < s.rows; ++r) {
+    const base = (r + QUIET) * w + QUIET;
+    const row = r * s.cols;
+    for (let c = 0; c < s.cols; ++c) if (m[row + c]) px[base + c] = 0xff000000;
+  }
+  bctx.putImageData(img, 0, 0);
+  canvas.parentElement.hidden = false;
+
+  const css = moduleSize(s.cols, s.rows);
+  const dpr = window.devicePixelRatio || 1;
+  const dev = Math.max(1, Math.round(css * dpr));
+  const ctx = canvas.getContext('2d');
+  if (canvas.width !== w * dev || canvas.height !== h * dev) {
+    canvas.width = w * dev;
+    canvas.height = h * dev;
+    canvas.style.width = `${(w * dev) / dpr}px`;
+    canvas.style.height = `${(h * dev) / dpr}px`;
+  }
+  ctx.imageSmoothingEnabled = false;
+  ctx.drawImage(bitmap, 0, 0, canvas.width, canvas.height);
+}
+
+const count = (x) => (typeof x === 'number' ? x : x?.length ?? 0);
+const SCHEME_NAMES = { ascii: 'ASCII', c40: 'C40', text: 'Text', x12: 'X12', edifact: 'EDIFACT', base256: 'Base256' };
+const schemeName = (s) => SCHEME_NAMES[String(s).toLowerCase()] ?? String(s);
+
+function describe(s) {
+  const data = count(s.dataCodewords);
+  const used = count(s.dataUsed);
+  const check = count(s.checkCodewords);
+  const schemes = [...new Set((s.plan ?? []).map((p) => schemeName(p.scheme)))].join(' + ') || 'no data';
+  const f = s.features ?? {};
+  const extras = [f.gs1 && 'GS1', (f.eci ?? null) !== null && f.eci !== false && `ECI ${f.eci}`,
+    f.readerInit && 'reader programming', f.append && 'structured append', f.macro && 'macro']
+    .filter(Boolean).join(', ');
+  return `${s.rows} × ${s.cols} · ${schemes} · ${used} of ${data} data codewords used, ${check} check` +
+    (extras ? ` · ${extras}` : '');
+}
+
+function showError(message) {
+  errorLine.textContent = message;
+  errorLine.hidden = false;
+  canvas.classList.add('stale');
+  textBox.setAttribute('aria-invalid', 'true');
+}
+
+function clearError() {
+  errorLine.hidden = true;
+  errorLine.textContent = '';
+  canvas.classList.remove('stale');
+  textBox.removeAttribute('aria-invalid');
+}
+
+// Encodes and draws; the explain view follows when the browser is idle.
+function redraw() {
+  let s;
+  try {
+    const eci = FIELDS.eci.el.value.trim();
+    if (eci !== '' && !/^\d+$/.test(eci)) throw new RangeError('ECI: a whole number, 0 to 999999');
+    s = encode(textBox.value, readOptions());
+  } catch (e) {
+    showError(e && e.message ? e.message : String(e));
+    scheduleFragment();
+    return;
+  }
+  clearError();
+  symbol = s;
+  explained = null;
+  drawSymbol(s);
+  statusLine.textContent = describe(s);
+  canvas.setAttribute('aria-label', `Data Matrix symbol, ${s.rows} by ${s.cols} modules`);
+  hideTip();
+  scheduleFragment();
+  scheduleExplain();
+}
+
+// --- tooltips -----------------------------------------------------------------
+
+function explanation() {
+  if (symbol && !explained) explained = symbol.explain();
+  return explained;
+}
+
+let focusCell = null;  // [row, col] of the module under the pointer or the keyboard
+
+function cellAt(ev) {
+  const rect = canvas.getBoundingClientRect();
+  const w = symbol.cols + 2 * QUIET;
+  const h = symbol.rows + 2 * QUIET;
+  const col = Math.floor(((ev.clientX - rect.left) / rect.width) * w) - QUIET;
+  const row = Math.floor(((ev.clientY - rect.top) / rect.height) * h) - QUIET;
+  return [row, col];
+}
+
+function hintOf(row, col) {
+  if (row < 0 || col < 0 || row >= symbol.rows || col >= symbol.cols) return 'quiet zone';
+  return explanation().hint(row, col);
+}
+
+function showTip(row, col, anchorX, anchorY) {
+  if (!symbol) return;
+  focusCell = [row, col];
+  const inside = row >= 0 && col >= 0 && row < symbol.rows && col < symbol.cols;
+  const text = hintOf(row, col);
+  tip.textContent = inside ? `row ${row + 1}, column ${col + 1}\n${text}` : text;
+  tip.dataset.row = row;
+  tip.dataset.col = col;
+  tip.dataset.hint = text;
+  tip.hidden = false;
+  // place it beside the module, inside the window
+  const rect = canvas.getBoundingClientRect();
+  const m = rect.width / (symbol.cols + 2 * QUIET);
+  const x = anchorX ?? rect.left + (col + QUIET + 1) * m;
+  const y = anchorY ?? rect.top + (row + QUIET + 1) * m;
+  const tw = tip.offsetWidth;
+  tip.style.left = `${Math.max(4, Math.min(x + 12, document.documentElement.clientWidth - tw - 4)) + scrollX}px`;
+  tip.style.top = `${y + 12 + scrollY}px`;
+  if (inside) {
+    cursor.hidden = false;
+    const stageRect = canvas.parentElement.getBoundingClientRect();
+    cursor.style.left = `${rect.left - stageRect.left + (col + QUIET) * m}px`;
+    cursor.style.top = `${rect.top - stageRect.top + (row + QUIET) * m}px`;
+    cursor.style.width = cursor.style.height = `${m}px`;
+  } else {
+    cursor.hidden = true;
+  }
+  highlightCodeword(codewordOfHint(text));
+  revealLitRow();
+}
+
+function hideTip() {
+  tip.hidden = true;
+  cursor.hidden = true;
+  focusCell = null;
+  highlightCodeword(null);
+}
+
+// "check 8: 99, ..." names a codeword by its role, its number and its value:
+// find it in the list. The number counts all codewords from 1 (a number that
+// counts the role's codewords alone is understood too).
+function codewordOfHint(text) {
+  const m = /^(data|pad|check) (\d+): (\d+)/.exec(text);
+  if (!m || !explained) return null;
+  for (const key of ['index', 'n']) {
+    const row = document.querySelector(`#codewords tr[data-role="${m[1]}"][data-${key}="${m[2]}"]`);
+    if (row && row.children[1].textContent === m[3]) return row.dataset.index;
+  }
+  return null;
+}
+
+// Pointer moves (and taps, where there is no hover) show the module's hint.
+function pointAt(ev) {
+  if (!symbol) return;
+  const [row, col] = cellAt(ev);
+  if (focusCell && focusCell[0] === row && focusCell[1] === col) return;
+  showTip(row, col, ev.clientX, ev.clientY);
+}
+canvas.addEventListener('mousemove', pointAt);
+canvas.addEventListener('pointerdown', pointAt);
+canvas.addEventListener('mouseleave', hideTip);
+canvas.addEventListener('blur', hideTip);
+canvas.addEventListener('focus', () => symbol && !focusCell && showTip(0, 0));
+canvas.addEventListener('keydown', (ev) => {
+  if (!symbol) return;
+  const moves = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] };
+  const d = moves[ev.key];
+  if (!d) {
+    if (ev.key === 'Escape') hideTip();
+    return;
+  }
+  ev.preventDefault();
+  const [r, c] = focusCell ?? [0, 0];
+  showTip(Math.max(0, Math.min(symbol.rows - 1, r + d[0])), Math.max(0, Math.min(symbol.cols - 1, c + d[1])));
+});
+
+// --- the explain view -------------------------------------------------------
+
+const escapeHtml = (s) => String(s).replace(/[&<>"]/g, (ch) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[ch]);
+
+function range(a, b) {
+  // [a, b) shown from 1, inclusive
+  return b <= a ? '—' : b - a === 1 ? `${a + 1}` : `${a + 1}–${b}`;
+}
+
+function renderPlan(s) {
+  const rows = (s.plan ?? []).map((p) =>
+    `<tr><td>${escapeHtml(schemeName(p.scheme))}</td><td>${range(p.begin, p.end)}</td>` +
+    `<td>${range(p.firstCodeword, p.endCodeword)}</td></tr>`);
+  $('plan').tBodies[0].innerHTML = rows.join('') || '<tr><td colspan="3">no data</td></tr>';
+}
+
+// The plan and the codeword list: a few milliseconds even for 144 x 144.
+function renderLists() {
+  if (!symbol) return;
+  const e = explanation();
+  renderPlan(symbol);
+  const counters = { data: 0, pad: 0, check: 0 };
+  // Codewords are numbered from 1, as the hints number them; data-n counts
+  // each role's codewords from 1, as the explain picture's labels do.
+  const rows = e.codewords.map((cw, i) => {
+    const role = String(cw.role);
+    const k = (cw.index ?? i) + 1;
+    counters[role] = (counters[role] ?? 0) + 1;
+    return `<tr data-index="${k}" data-role="${escapeHtml(role)}" data-n="${counters[role]}">` +
+      `<td>${k}</td><td>${cw.value}</td><td>${escapeHtml(role)}</td><td>${escapeHtml(cw.meaning)}</td></tr>`;
+  });
+  $('codewords').tBodies[0].innerHTML = rows.join('');
+  highlighted = null;
+}
+
+// The library's explain picture: an element a module, so a tenth of a
+// second and more to put into the page. Drawn once typing has paused, and
+// only while it can be seen.
+const picture = $('explain-picture');
+let pictureOf = null;  // the symbol the picture shows
+let pictureVisible = false;
+const LARGE_PICTURE = 600;  // codewords; above, the picture waits to be asked for
+let largePictures = false;
+function renderPicture() {
+  if (!symbol || pictureOf === symbol || !explainPanel.open || !pictureVisible) return;
+  pictureOf = symbol;
+  if (symbol.codewords.length > LARGE_PICTURE && !largePictures) {
+    picture.innerHTML = `<p class="ask">${symbol.rows} × ${symbol.cols}: ${symbol.codewords.length} codewords. ` +
+      '<button type="button">Draw the picture</button> (about a second each time typing pauses)</p>';
+    picture.querySelector('button').addEventListener('click', () => {
+      largePictures = true;
+      pictureOf = null;
+      renderPicture();
+    });
+    picture.classList.remove('stale');
+    return;
+  }
+  picture.innerHTML = explanation().svg({});
+  const svg = picture.querySelector('svg');
+  if (svg) {
+    svg.removeAttribute('width');
+    svg.removeAttribute('height');
+    svg.setAttribute('role', 'img');
+    // The module tooltips come from hint(); the codewords keep their words as labels.
+    for (const t of svg.querySelectorAll('g[data-codeword] > title')) {
+      t.parentElement.setAttribute('aria-label', t.textContent);
+      t.remove();
+    }
+    // The picture's units are modules; the finder pattern's left column
+    // starts at the symbol's top-left corner.
+    const finder = [...svg.querySelectorAll('g[data-role="finder"] rect')];
+    pictureOrigin = {
+      x: Math.min(...finder.map((r) => Number(r.getAttribute('x')))),
+      y: Math.min(...finder.map((r) => Number(r.getAttribute('y')))),
+    };
+  }
+  picture.classList.remove('stale');
+  highlighted = null;
+}
+new IntersectionObserver(([entry]) => {
+  pictureVisible = entry.isIntersecting;
+  if (pictureVisible) setTimeout(renderPicture, 0);
+}).observe(picture);
+
+let listsTimer = 0;
+let pictureTimer = 0;
+function scheduleExplain() {
+  clearTimeout(listsTimer);
+  clearTimeout(pictureTimer);
+  if (pictureOf) picture.classList.add('stale');
+  if (!explainPanel.open) return;
+  // After the keystroke's redraw, once typing pauses.
+  listsTimer = setTimeout(renderLists, 120);
+  pictureTimer = setTimeout(renderPicture, 500);
+}
+explainPanel.addEventListener('toggle', () => {
+  if (!explainPanel.open) return;
+  renderLists();
+  renderPicture();
+});
+
+function highlightCodeword(index) {
+  if (highlighted) {
+    for (const el of highlighted) el.classList.remove('lit');
+    highlighted = null;
+  }
+  if (index == null) return;
+  highlighted = [
+    ...document.querySelectorAll(`#explain-picture g[data-codeword="${index}"], #codewords tr[data-index="${index}"]`),
+  ];
+  for (const el of highlighted) el.classList.add('lit');
+}
+
+// Scrolls the codeword list (not the page) to the lit codeword.
+const listBox = document.querySelector('.codewords-scroll');
+function revealLitRow() {
+  const tr = listBox.querySelector('tr.lit');
+  if (!tr) return;
+  const head = listBox.querySelector('thead').offsetHeight;
+  if (tr.offsetTop - head < listBox.scrollTop || tr.offsetTop + tr.offsetHeight > listBox.scrollTop + listBox.clientHeight) {
+    listBox.scrollTop = tr.offsetTop - head - (listBox.clientHeight - head) / 2;
+  }
+}
+
+const list = $('codewords');
+list.addEventListener('mouseover', (ev) => {
+  const tr = ev.target.closest('tr[data-index]');
+  highlightCodeword(tr ? tr.dataset.index : null);
+});
+list.addEventListener('mouseleave', () => highlightCodeword(null));
+
+// Pointing at the explain picture: the same module tooltips.
+$('explain-picture').addEventListener('mousemove', (ev) => {
+  const svg = ev.currentTarget.querySelector('svg');
+  if (!svg || !symbol || pictureOf !== symbol) return;
+  const pt = new DOMPoint(ev.clientX, ev.clientY).matrixTransform(svg.getScreenCTM().inverse());
+  const col = Math.floor(pt.x - pictureOrigin.x);
+  const row = Math.floor(pt.y - pictureOrigin.y);
+  if (row < 0 || col < 0 || row >= symbol.rows || col >= symbol.cols) {
+    tip.hidden = true;
+    highlightCodeword(null);
+    return;
+  }
+  const text = hintOf(row, col);
+  tip.textContent = `row ${row + 1}, column ${col + 1}\n${text}`;
+  tip.dataset.hint = text;
+  tip.hidden = false;
+  tip.style.left = `${Math.min(ev.clientX + 12, document.documentElement.clientWidth - tip.offsetWidth - 4) + scrollX}px`;
+  tip.style.top = `${ev.clientY + 12 + scrollY}px`;
+  highlightCodeword(codewordOfHint(text));
+  revealLitRow();
+});
+$('explain-picture').addEventListener('mouseleave', hideTip);
+
+// --- downloads ----------------------------------------------------------------
+
+// A PNG is made of printer dots: at an X-dimension, dpi says how many a
+// module takes. SVG and PDF draw the X-dimension exactly.
+function renderOptions(format) {
+  const unit = form.querySelector('input[name="unit"]:checked').value;
+  const opts = { quiet: Number($('quiet').value) };
+  if (unit === 'px') opts.scale = Number($('scale').value);
+  else {
+    opts.xdim = Number($('xdim').value);
+    if (format === 'png') opts.dpi = Number($('dpi').value);
+  }
+  return opts;
+}
+
+const MIME = { svg: 'image/svg+xml', png: 'image/png', pdf: 'application/pdf' };
+
+function download(format) {
+  const line = $('download-error');
+  line.hidden = true;
+  if (!symbol) return;
+  let bytes;
+  try {
+    bytes = symbol[format](renderOptions(format));
+  } catch (e) {
+    line.textContent = e && e.message ? e.message : String(e);
+    line.hidden = false;
+    return;
+  }
+  const blob = new Blob([bytes], { type: MIME[format] });
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = `datamatrix-${symbol.rows}x${symbol.cols}.${format}`;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+}
+
+for (const b of form.querySelectorAll('button[data-format]')) {
+  b.addEventListener('click', () => download(b.dataset.format));
+}
+
+// --- start ---------------------------------------------------------------------
+
+fillSizes();
+if (ecc200.version) $('version').textContent = typeof ecc200.version === 'function' ? ecc200.version() : ecc200.version;
+if (!restoreFragment()) textBox.value = EXAMPLE;
+textBox.addEventListener('input', redraw);
+for (const f of Object.values(FIELDS)) f.el.addEventListener(f.el.tagName === 'INPUT' && f.el.type === 'text' ? 'input' : 'change', redraw);
+window.addEventListener('hashchange', () => {
+  if (location.hash !== fragment() && restoreFragment()) redraw();
+});
+available = canvas.parentElement.parentElement.clientWidth;
+new ResizeObserver(([entry]) => {
+  const width = Math.floor(entry.contentRect.width);
+  if (width === available) return;
+  available = width;
+  if (symbol) drawSymbol(symbol);
+}).observe(canvas.parentElement.parentElement);
+redraw();
+if (!explainPanel.open) renderPlan(symbol ?? { plan: [] });
+document.documentElement.dataset.ready = 'true';

@@ -1,0 +1,309 @@
+// The page (web/page/) in headless Chromium: typing redraws a symbol that
+// ZXingReader reads back, module tooltips carry the library's words,
+// downloads decode, errors show inline, the fragment restores a symbol, and a
+// 1,000-character redraw fits in a frame.
+//
+//   node page.test.mjs            (CHROMIUM=/path/to/chromium to choose the browser)
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const webRoot = path.resolve(here, '../..');
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'ecc200-page-'));
+
+// --- a static server for web/ -------------------------------------------------
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png', '.svg': 'image/svg+xml',
+};
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://localhost');
+  let file = path.join(webRoot, decodeURIComponent(url.pathname));
+  if (!file.startsWith(webRoot)) return res.writeHead(403).end();
+  if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
+  fs.readFile(file, (err, body) => {
+    if (err) return res.writeHead(404).end();
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream' }).end(body);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}/page/index.html`;
+
+// --- decoding -------------------------------------------------------------------
+
+// ZXingReader prints the bytes it read and nothing when it finds no symbol.
+function decode(pngFile) {
+  return execFileSync('ZXingReader', ['-bytes', '-format', 'DataMatrix', pngFile]);
+}
+
+function expectBytes(file, text, what) {
+  const got = decode(file);
+  const want = Buffer.from(text, 'utf8');
+  if (!got.equals(want)) {
+    throw new Error(`${what}: ZXingReader read ${JSON.stringify(got.toString('utf8'))} (${got.length} bytes), ` +
+      `expected ${JSON.stringify(text)} (${file})`);
+  }
+}
+
+// --- a tiny runner ----------------------------------------------------------------
+
+const results = [];
+async function test(name, fn) {
+  const t0 = Date.now();
+  try {
+    await fn();
+    results.push([name, null]);
+    console.log(`ok   ${name} (${Date.now() - t0} ms)`);
+  } catch (e) {
+    results.push([name, e]);
+    console.log(`FAIL ${name}\n     ${String(e.stack || e).split('\n').join('\n     ')}`);
+  }
+}
+function assert(cond, message) {
+  if (!cond) throw new Error(message);
+}
+function assertEq(got, want, what) {
+  if (got !== want) throw new Error(`${what}: got ${JSON.stringify(got)}, expected ${JSON.stringify(want)}`);
+}
+
+// --- the browser --------------------------------------------------------------------
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  // --no-sandbox: CI runs as root; a container's small /dev/shm would crash the renderer.
+  args: ['--no-sandbox', '--disable-dev-shm-usage', '--disable-gpu', '--font-render-hinting=none'],
+});
+
+const pageErrors = [];
+async function open(fragment = '', viewport = { width: 1100, height: 900 }) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  page.on('console', (m) => m.type() === 'error' && pageErrors.push(m.text()));
+  await page.setViewport(viewport);
+  await page.goto(base + fragment);
+  await page.waitForSelector('html[data-ready]', { timeout: 15000 });
+  return page;
+}
+
+async function typeText(page, text) {
+  await page.click('#text', { clickCount: 3 });
+  await page.keyboard.press('Backspace');
+  await page.evaluate(() => { document.getElementById('text').value = ''; });
+  await page.type('#text', text);
+}
+
+// The on-screen symbol as a PNG, for the decoder.
+async function shootSymbol(page, name) {
+  const file = path.join(tmp, `${name}.png`);
+  await (await page.$('#symbol')).screenshot({ path: file });
+  return file;
+}
+
+async function hover(page, row, col) {
+  const { x, y } = await page.evaluate(([r, c]) => {
+    const cv = document.getElementById('symbol');
+    const rect = cv.getBoundingClientRect();
+    const [rows, cols] = document.getElementById('status').textContent.match(/\d+/g).map(Number);
+    const m = rect.width / (cols + 4);  // the page draws 2 modules of quiet zone
+    return { x: rect.left + (c + 2.5) * m, y: rect.top + (r + 2.5) * m, rows };
+  }, [row, col]);
+  await page.mouse.move(x, y);
+  return page.$eval('#tip', (t) => (t.hidden ? null : t.dataset.hint));
+}
+
+async function downloadsTo(page, dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+}
+
+async function waitForFile(dir, suffix) {
+  for (let i = 0; i < 100; ++i) {
+    const f = fs.readdirSync(dir).find((n) => n.endsWith(suffix));
+    if (f) return path.join(dir, f);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`no ${suffix} download in ${dir}`);
+}
+
+// --- the tests ----------------------------------------------------------------------
+
+await test('on load: the example text is encoded and the symbol reads back', async () => {
+  const page = await open();
+  const text = await page.$eval('#text', (t) => t.value);
+  assert(text.length > 0, 'no example text');
+  expectBytes(await shootSymbol(page, 'example'), text, 'example');
+  await page.close();
+});
+
+await test('typing redraws: ASCII and Chinese read back, the fragment follows', async () => {
+  const page = await open();
+  for (const [name, text] of [['ascii', 'Hello, world'], ['chinese', '数据矩阵'], ['mixed', 'Lot 42 / 批号 A-7']]) {
+    await typeText(page, text);
+    expectBytes(await shootSymbol(page, `typed-${name}`), text, name);
+    await page.waitForFunction((t) => new URLSearchParams(location.hash.slice(1)).get('text') === t, { timeout: 3000 },
+      text);
+  }
+  await page.close();
+});
+
+await test('tooltips: the corners are finder pattern, data and check modules name their codewords', async () => {
+  const page = await open('#text=Hello%2C%20world');
+  await page.waitForSelector('#explain-picture:not(.stale) svg');
+  await page.waitForFunction(() => document.querySelectorAll('#codewords tbody tr').length > 0);
+  assertEq(await hover(page, 0, 0), 'finder pattern', 'top-left corner');
+  const [rows, cols] = (await page.$eval('#status', (s) => s.textContent)).match(/\d+/g).map(Number);
+  assertEq(await hover(page, rows - 1, cols - 1), 'finder pattern', 'bottom-right corner');
+  // Inside, along the diagonal: a data module and a check module. Each names
+  // its codeword's role and value; the list and the explain picture light
+  // that codeword.
+  const found = {};
+  for (let i = 1; i < Math.min(rows, cols) - 1 && !(found.data && found.check); ++i) {
+    const hint = await hover(page, i, i);
+    const m = /^(data|check|pad) \d+: (\d+), /.exec(hint ?? '');
+    if (!m || found[m[1]]) continue;
+    found[m[1]] = hint;
+    const lit = await page.$eval('#codewords tr.lit', (tr) => `${tr.dataset.role} ${tr.children[1].textContent}`);
+    assertEq(lit, `${m[1]} ${m[2]}`, `codeword lit in the list for ${JSON.stringify(hint)}`);
+    const outlined = await page.$eval('#explain-picture g.lit', (g) => g.getAttribute('aria-label'));
+    assert(new RegExp(`^${m[1]} \\d+: ${m[2]}, `).test(outlined),
+      `hint ${JSON.stringify(hint)}, outlined in the picture ${JSON.stringify(outlined)}`);
+  }
+  assert(found.data && found.check, `no data and check modules on the diagonal: ${JSON.stringify(found)}`);
+  assert(/\nbit [1-8] of 8/.test(found.data), `data hint without its bit: ${JSON.stringify(found.data)}`);
+  // keyboard: focus, then arrows walk the modules
+  await page.mouse.move(0, 0);
+  await page.focus('#symbol');
+  await page.keyboard.press('ArrowRight');
+  assertEq(await page.$eval('#tip', (t) => `${t.dataset.row},${t.dataset.col}`), '0,1', 'arrow key moves the cursor');
+  await page.close();
+});
+
+await test('downloads: SVG, PNG and PDF drawn by the library decode to the text', async () => {
+  const page = await open('#text=Download%20me%2042');
+  const cases = [
+    { format: 'svg', unit: 'px', raster: (f, out) => execFileSync('rsvg-convert', ['-o', out, f]) },
+    { format: 'png', unit: 'mm', raster: (f, out) => fs.copyFileSync(f, out) },
+    { format: 'pdf', unit: 'px', raster: (f, out) => execFileSync('pdftoppm', ['-png', '-r', '150', '-singlefile', f, out.replace(/\.png$/, '')]) },
+  ];
+  for (const c of cases) {
+    const dir = path.join(tmp, `dl-${c.format}`);
+    await downloadsTo(page, dir);
+    await page.click(`input[name="unit"][value="${c.unit}"]`);
+    await page.click(`button[data-format="${c.format}"]`);
+    const file = await waitForFile(dir, `.${c.format}`);
+    const png = path.join(tmp, `dl-${c.format}.png`);
+    c.raster(file, png);
+    expectBytes(png, 'Download me 42', `downloaded ${c.format}`);
+    if (c.format === 'png') {
+      // 0.5 mm at 300 dpi: 6 dots a module, and 2 modules of quiet zone each side
+      const cols = Number((await page.$eval('#status', (s) => s.textContent)).match(/× (\d+)/)[1]);
+      assertEq(fs.readFileSync(file).readUInt32BE(16), (cols + 4) * 6, 'PNG width in dots');
+    }
+  }
+  await page.close();
+});
+
+await test('errors show inline and keep the last symbol greyed', async () => {
+  const page = await open('#text=OK');
+  const cases = [
+    // [what, the input that fails, words the message must hold]
+    ['capacity', async () => { await page.select('#size', '10x10'); await typeText(page, 'This text is far too long for ten by ten'); }, /\d/],
+    ['GS1 check digit', async () => {
+      await page.select('#size', '');
+      await page.click('#gs1');
+      await typeText(page, '(01)09521234543214');
+    }, /\(01\)/],
+  ];
+  for (const [what, act, words] of cases) {
+    await act();
+    const error = await page.$eval('#error', (e) => (e.hidden ? '' : e.textContent));
+    assert(error.length > 0, `${what}: no inline error`);
+    assert(words.test(error), `${what}: message ${JSON.stringify(error)} lacks ${words}`);
+    assert(await page.$eval('#symbol', (c) => c.classList.contains('stale') && c.width > 0), `${what}: last symbol not kept greyed`);
+  }
+  // fixing the input clears the error
+  await typeText(page, '(01)09521234543213');
+  assert(await page.$eval('#error', (e) => e.hidden), 'error still shown after a valid GS1 string');
+  assert(!(await page.$eval('#symbol', (c) => c.classList.contains('stale'))), 'symbol still greyed');
+  await page.close();
+});
+
+await test('the fragment restores text and options', async () => {
+  // The automatic choice would mix ASCII and Text here: the plan shows the scheme came from the link.
+  const page = await open('#text=Hello%20world&scheme=c40');
+  assertEq(await page.$eval('#text', (t) => t.value), 'Hello world', 'text from the fragment');
+  assertEq(await page.$eval('#scheme', (s) => s.value), 'c40', 'scheme from the fragment');
+  await page.waitForFunction(() => document.querySelectorAll('#plan tbody tr').length > 0);
+  const schemes = await page.$$eval('#plan tbody tr td:first-child', (tds) => tds.map((td) => td.textContent));
+  assertEq(JSON.stringify(schemes), '["C40"]', 'plan');
+  expectBytes(await shootSymbol(page, 'fragment-c40'), 'Hello world', 'c40 from the fragment');
+
+  // options changed on the page travel in the link: a new page shows the same symbol
+  await page.select('#shape', 'rectangle');
+  await typeText(page, '数据 in a rectangle');
+  await page.waitForFunction(() => location.hash.includes('shape=rectangle') &&
+    new URLSearchParams(location.hash.slice(1)).get('text') === '数据 in a rectangle');
+  const url = page.url();
+  const status = await page.$eval('#status', (s) => s.textContent);
+  const again = await browser.newPage();
+  await again.goto(url);
+  await again.waitForSelector('html[data-ready]');
+  assertEq(await again.$eval('#text', (t) => t.value), '数据 in a rectangle', 'text after reload');
+  assertEq(await again.$eval('#status', (s) => s.textContent), status, 'symbol after reload');
+  await again.close();
+  await page.close();
+});
+
+await test('narrow window: no sideways scrolling, the symbol fits', async () => {
+  const page = await open('#text=Narrow', { width: 360, height: 740 });
+  const { scroll, width, symbolRight } = await page.evaluate(() => ({
+    scroll: document.documentElement.scrollWidth,
+    width: window.innerWidth,
+    symbolRight: document.getElementById('symbol').getBoundingClientRect().right,
+  }));
+  assert(scroll <= width, `page ${scroll} px wide in a ${width} px window`);
+  assert(symbolRight <= width, `symbol ends at ${symbolRight} px`);
+  await page.close();
+});
+
+await test('a redraw after a keystroke fits in a frame for 1,000 characters', async () => {
+  const page = await open();
+  const times = await page.evaluate(() => {
+    const box = document.getElementById('text');
+    const text = Array.from({ length: 1000 }, (_, i) => 'Data Matrix 0123456789 text, '[i % 29]).join('');
+    const out = [];
+    // The first calls run before the engine has optimised the WebAssembly: warm up, then time.
+    for (let i = 0; i < 50; ++i) {
+      box.value = text.slice(0, 990 + (i % 10));
+      const t0 = performance.now();
+      box.dispatchEvent(new Event('input'));
+      if (i >= 20) out.push(performance.now() - t0);
+    }
+    return out.sort((a, b) => a - b);
+  });
+  const median = times[times.length >> 1];
+  console.log(`     redraw of ~1,000 characters: median ${median.toFixed(2)} ms, max ${times.at(-1).toFixed(2)} ms`);
+  assert(await page.$eval('#error', (e) => e.hidden), 'the 1,000 characters did not encode');
+  assert(median < 16, `median redraw ${median.toFixed(1)} ms, more than a frame`);
+  await page.close();
+});
+
+await browser.close();
+server.close();
+
+if (pageErrors.length) results.push(['no errors in the page', new Error(pageErrors.join('\n'))]);
+const failed = results.filter(([, e]) => e);
+console.log(`${results.length - failed.length} passed, ${failed.length} failed`);
+if (failed.length) {
+  for (const [name, e] of failed) console.log(`failed: ${name}: ${e.message}`);
+  process.exit(1);
+}
+fs.rmSync(tmp, { recursive: true, force: true });
