@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The page (web/page/) in headless Chromium: builds the WebAssembly package
-# when its build script is present, installs the test's npm packages from
+# (incrementally), installs the test's npm packages from
 # web/tests/browser/package-lock.json, and runs web/tests/browser/page.test.mjs
 # (it serves web/ itself on a free port and decodes what the page draws with
 # ZXingReader). Needs chromium, zxing-cpp-tools, librsvg2-bin, poppler-utils
@@ -8,13 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [[ -f scripts/build-web.sh ]]; then
-  bash scripts/build-web.sh
-fi
-if [[ ! -f web/package/index.js ]]; then
-  echo "error: web/package/index.js is missing: build the package first" >&2
-  exit 1
-fi
+bash scripts/build-web.sh
 
 cd web/tests/browser
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error

@@ -10,8 +10,10 @@ bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
 grep -h '^soak shard' build/Testing/Temporary/LastTest.log | sort || true
 
-# The WebAssembly build and the npm package, once (not under the sanitizers).
+# The WebAssembly build, the npm package and the page in headless Chromium,
+# once (not under the sanitizers).
 bash scripts/test-web.sh
+bash scripts/test-browser.sh
 
 # Every test once more, sanitized. A report aborts the test program;
 # leaks in system libraries, should one ever show, are suppressed by name in
