@@ -99,9 +99,14 @@ std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dmre) {
     return std::array{s->rows * s->cols, s->id <= kLastSquare ? 0 : s->id <= kSymbolCount ? 1 : 2,
                       s->dataCW};
   };
-  std::stable_sort(list.begin(), list.end(), [&](const TSymbolInfo* a, const TSymbolInfo* b) {
-    return rank(a) < rank(b);
-  });
+  // Insertion, which keeps the tables' order on a tie: a few dozen symbols,
+  // sorted once, and far less code than std::stable_sort.
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const TSymbolInfo* s = list[i];
+    std::size_t j = i;
+    for (; j > 0 && rank(s) < rank(list[j - 1]); --j) list[j] = list[j - 1];
+    list[j] = s;
+  }
   return list;
 }
 

@@ -124,6 +124,10 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
   if (options.gs1) {
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     const std::vector<Gs1Element> elements = ParseGs1(text);
+    // Without the brackets the characters are fewer than the bytes, FNC1s
+    // included (one an element at most, which has two brackets).
+    in.chars.reserve(data.size());
+    in.origin.reserve(data.size() + 1);
     // Each element's AI and data, from where its bracket stood; FNC1 (or GS)
     // after every field of variable length but the last.
     std::size_t at = 0;

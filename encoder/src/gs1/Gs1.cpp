@@ -16,12 +16,64 @@ namespace {
 // One component of an AI's data field: its character set ('N' digits, 'X'
 // the 82-character set, 'Y' the 39-character set, 'Z' base64url), its length
 // (min == max for a fixed one), whether it may be left off, and its linters.
+// The names of the linters, in the order of kLinters below.
+constexpr std::string_view kLinterNames[] = {"csum",
+                                             "csumalpha",
+                                             "yymmdd",
+                                             "yymmd0",
+                                             "yyyymmdd",
+                                             "hhmi",
+                                             "hh",
+                                             "mi",
+                                             "ss",
+                                             "iso3166",
+                                             "iso3166999",
+                                             "iso3166alpha2",
+                                             "iso4217",
+                                             "iso5218",
+                                             "zero",
+                                             "nonzero",
+                                             "yesno",
+                                             "winding",
+                                             "hyphen",
+                                             "pieceoftotal",
+                                             "posinseqslash",
+                                             "latitude",
+                                             "longitude",
+                                             "pcenc",
+                                             "hasnondigit",
+                                             "nozeroprefix",
+                                             "importeridx",
+                                             "iban",
+                                             "gcppos1",
+                                             "gcppos2",
+                                             "mediatype",
+                                             "packagetype",
+                                             "couponcode",
+                                             "couponposoffer"};
+
+// A linter of the table by its place in kLinterNames, found when the table
+// is compiled: a linter new to a later dictionary stops the build here,
+// until it is written below or listed as accepted unchecked.
+struct LinterId {
+  static constexpr std::uint8_t kNone = 0xFF;
+  std::uint8_t index = kNone;
+  constexpr LinterId() = default;
+  consteval LinterId(const char* name) : index(kNone) {  // NOLINT: the table writes names
+    const std::string_view n(name);
+    for (std::size_t i = 0; i < std::size(kLinterNames); ++i) {
+      if (kLinterNames[i] == n) index = static_cast<std::uint8_t>(i);
+    }
+    if (index == kNone) throw "a linter of AiTable.inc is neither checked nor listed as unchecked";
+  }
+};
+
 struct AiComponent {
   char type;
   std::uint8_t min;
   std::uint8_t max;
   bool optional;
-  std::array<const char*, 3> linters;  // nullptr after the last
+  std::array<LinterId, 3> linters;  // kNone after the last
 };
 
 // One AI, or a range of AIs of equal length that share everything.
@@ -32,8 +84,9 @@ struct AiEntry {
   std::string_view format;
   std::uint8_t componentCount;
   std::array<AiComponent, 5> components;
-  std::string_view req;  // groups "01+21,02,35nn" (one must be present); a space between repeated keys
-  std::string_view ex;   // AIs or patterns ("310n") that must not appear with it
+  std::string_view
+      req;  // groups "01+21,02,35nn" (one must be present); a space between repeated keys
+  std::string_view ex;  // AIs or patterns ("310n") that must not appear with it
   std::string_view title;
 };
 
@@ -42,9 +95,21 @@ struct AiEntry {
 constexpr std::string_view kCset82 =
     "!\"%&'()*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kCset39 = "#-/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr std::string_view kBase64Url = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr std::string_view kBase64Url =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 // The check characters of csumalpha, values 0 to 31.
 constexpr std::string_view kCset32 = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+
+// Each byte's sets, a bit each: digits, the 82-, the 39-character set, base64url.
+constexpr std::uint8_t kSetN = 1, kSetX = 2, kSetY = 4, kSetZ = 8;
+constexpr std::array<std::uint8_t, 256> kCharSets = [] {
+  std::array<std::uint8_t, 256> sets{};
+  for (char c = '0'; c <= '9'; ++c) sets[static_cast<unsigned char>(c)] |= kSetN;
+  for (char c : kCset82) sets[static_cast<unsigned char>(c)] |= kSetX;
+  for (char c : kCset39) sets[static_cast<unsigned char>(c)] |= kSetY;
+  for (char c : kBase64Url) sets[static_cast<unsigned char>(c)] |= kSetZ;
+  return sets;
+}();
 
 // ISO 3166-1 numeric and alpha-2 codes and ISO 4217 numeric currency codes in
 // force (from the iso-codes package), sorted, three or two characters each.
@@ -88,7 +153,9 @@ bool InCodeList(std::string_view list, std::string_view code) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool AllDigits(std::string_view v) { return std::all_of(v.begin(), v.end(), IsDigit); }
-bool AllZeros(std::string_view v) { return std::all_of(v.begin(), v.end(), [](char c) { return c == '0'; }); }
+bool AllZeros(std::string_view v) {
+  return std::all_of(v.begin(), v.end(), [](char c) { return c == '0'; });
+}
 
 // The value of the digits v[pos, pos + n); the caller has checked that they are digits.
 long long Number(std::string_view v, std::size_t pos = 0, std::size_t n = std::string_view::npos) {
@@ -125,7 +192,9 @@ std::string CharacterName(char c) {
 // 'v', built by appending (GCC 12 warns wrongly of overlap for "'" + s).
 std::string Quoted(std::string_view v) { return std::string(1, '\'').append(v).append(1, '\''); }
 
-[[noreturn]] void Fail(const std::string& message) { throw EncoderError(ErrorCode::Gs1, "GS1: " + message); }
+[[noreturn]] void Fail(const std::string& message) {
+  throw EncoderError(ErrorCode::Gs1, "GS1: " + message);
+}
 [[noreturn]] void Fail(std::string_view ai, const std::string& message) {
   throw EncoderError(ErrorCode::Gs1, "GS1 AI (" + std::string(ai) + "): " + message);
 }
@@ -149,7 +218,7 @@ std::string Csum(std::string_view v) {
 // 82-character set, weighted by the primes 2, 3, 5, ... from the right,
 // summed modulo 1021, written as two characters of a 32-character set.
 std::string Csumalpha(std::string_view v) {
-  static constexpr int kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37,
+  static constexpr int kPrimes[] = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37,
                                     41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83};
   if (v.size() < 3) return "too short for its two check characters";
   const std::string_view body = v.substr(0, v.size() - 2);
@@ -161,14 +230,16 @@ std::string Csumalpha(std::string_view v) {
   sum %= 1021;
   const std::string expected{kCset32[sum / 32], kCset32[sum % 32]};
   if (v.substr(v.size() - 2) == expected) return "";
-  return "check characters are '" + std::string(v.substr(v.size() - 2)) + "', expected '" + expected + "'";
+  return "check characters are '" + std::string(v.substr(v.size() - 2)) + "', expected '" +
+         expected + "'";
 }
 
 int DaysInMonth(long long year, long long month, bool fullYear) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   // A two-digit year stands for one of the hundred years around now, in
   // which every fourth year, 00 included, is a leap year.
-  const bool leap = fullYear ? (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 : year % 4 == 0;
+  const bool leap =
+      fullYear ? (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 : year % 4 == 0;
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
@@ -195,37 +266,57 @@ std::string Hhmi(std::string_view v) {
   if (Number(v, 0, 2) <= 23 && Number(v, 2, 2) <= 59) return "";
   return std::string(v) + " is not a time (HHMM)";
 }
-std::string Hh(std::string_view v) { return Number(v) <= 23 ? "" : std::string(v) + " is not an hour (00 to 23)"; }
-std::string Mi(std::string_view v) { return Number(v) <= 59 ? "" : std::string(v) + " is not a minute (00 to 59)"; }
-std::string Ss(std::string_view v) { return Number(v) <= 59 ? "" : std::string(v) + " is not a second (00 to 59)"; }
+std::string Hh(std::string_view v) {
+  return Number(v) <= 23 ? "" : std::string(v) + " is not an hour (00 to 23)";
+}
+std::string Mi(std::string_view v) {
+  return Number(v) <= 59 ? "" : std::string(v) + " is not a minute (00 to 59)";
+}
+std::string Ss(std::string_view v) {
+  return Number(v) <= 59 ? "" : std::string(v) + " is not a second (00 to 59)";
+}
 
 std::string Iso3166(std::string_view v) {
   return InCodeList(kCountries, v) ? "" : std::string(v) + " is not an ISO 3166 country code";
 }
 // 999: the country is not known or not disclosed.
 std::string Iso3166or999(std::string_view v) {
-  return v == "999" || InCodeList(kCountries, v) ? "" : std::string(v) + " is not an ISO 3166 country code or 999";
+  return v == "999" || InCodeList(kCountries, v)
+             ? ""
+             : std::string(v) + " is not an ISO 3166 country code or 999";
 }
 std::string Iso3166Alpha2(std::string_view v) {
-  return InCodeList(kCountriesAlpha2, v) ? "" : std::string(v) + " is not an ISO 3166 alpha-2 country code";
+  return InCodeList(kCountriesAlpha2, v)
+             ? ""
+             : std::string(v) + " is not an ISO 3166 alpha-2 country code";
 }
 std::string Iso4217(std::string_view v) {
   return InCodeList(kCurrencies, v) ? "" : std::string(v) + " is not an ISO 4217 currency code";
 }
 // Sex by ISO/IEC 5218: not known, male, female, not applicable.
 std::string Iso5218(std::string_view v) {
-  return v == "0" || v == "1" || v == "2" || v == "9" ? "" : std::string(v) + " is not an ISO 5218 code (0, 1, 2 or 9)";
+  return v == "0" || v == "1" || v == "2" || v == "9"
+             ? ""
+             : std::string(v) + " is not an ISO 5218 code (0, 1, 2 or 9)";
 }
 
 std::string Zero(std::string_view v) { return AllZeros(v) ? "" : std::string(v) + " must be 0"; }
-std::string Nonzero(std::string_view v) { return AllZeros(v) ? std::string(v) + " must not be 0" : ""; }
-std::string Yesno(std::string_view v) { return v == "0" || v == "1" ? "" : std::string(v) + " is not 0 (no) or 1 (yes)"; }
+std::string Nonzero(std::string_view v) {
+  return AllZeros(v) ? std::string(v) + " must not be 0" : "";
+}
+std::string Yesno(std::string_view v) {
+  return v == "0" || v == "1" ? "" : std::string(v) + " is not 0 (no) or 1 (yes)";
+}
 // A roll's winding: 0 face out, 1 face in, 9 not known.
 std::string Winding(std::string_view v) {
-  return v == "0" || v == "1" || v == "9" ? "" : "winding direction " + std::string(v) + " is not 0, 1 or 9";
+  return v == "0" || v == "1" || v == "9"
+             ? ""
+             : "winding direction " + std::string(v) + " is not 0, 1 or 9";
 }
 std::string Hyphen(std::string_view v) {
-  return std::all_of(v.begin(), v.end(), [](char c) { return c == '-'; }) ? "" : Quoted(v) + " is not '-'";
+  return std::all_of(v.begin(), v.end(), [](char c) { return c == '-'; })
+             ? ""
+             : Quoted(v) + " is not '-'";
 }
 
 // A piece number and a total of equal digit counts: 1 <= piece <= total.
@@ -239,7 +330,8 @@ std::string PieceOfTotal(std::string_view v) {
 }
 // "N/M", a position of at most 9 in a sequence of at most 9.
 std::string PosInSeqSlash(std::string_view v) {
-  if (v.size() == 3 && IsDigit(v[0]) && v[1] == '/' && IsDigit(v[2]) && v[0] >= '1' && v[0] <= v[2]) return "";
+  if (v.size() == 3 && IsDigit(v[0]) && v[1] == '/' && IsDigit(v[2]) && v[0] >= '1' && v[0] <= v[2])
+    return "";
   return Quoted(v) + " is not a position in a sequence (N/M, 1 <= N <= M)";
 }
 
@@ -303,76 +395,48 @@ std::string GcpPos1(std::string_view v) { return GcpAt(v, 0); }
 std::string GcpPos2(std::string_view v) { return GcpAt(v, 1); }
 
 using LintFn = std::string (*)(std::string_view);
-struct Linter {
-  std::string_view name;
-  LintFn check;  // nullptr: accepted unchecked
-};
 
-// Every linter the table names. Those without a check need facts the
-// dictionary does not carry: the code lists of AIDC media types and of
-// UN/ECE package types, and the layouts of North American coupons.
-constexpr Linter kLinters[] = {
-    {"csum", Csum},
-    {"csumalpha", Csumalpha},
-    {"yymmdd", Yymmdd},
-    {"yymmd0", Yymmd0},
-    {"yyyymmdd", Yyyymmdd},
-    {"hhmi", Hhmi},
-    {"hh", Hh},
-    {"mi", Mi},
-    {"ss", Ss},
-    {"iso3166", Iso3166},
-    {"iso3166999", Iso3166or999},
-    {"iso3166alpha2", Iso3166Alpha2},
-    {"iso4217", Iso4217},
-    {"iso5218", Iso5218},
-    {"zero", Zero},
-    {"nonzero", Nonzero},
-    {"yesno", Yesno},
-    {"winding", Winding},
-    {"hyphen", Hyphen},
-    {"pieceoftotal", PieceOfTotal},
-    {"posinseqslash", PosInSeqSlash},
-    {"latitude", Latitude},
-    {"longitude", Longitude},
-    {"pcenc", Pcenc},
-    {"hasnondigit", HasNonDigit},
-    {"nozeroprefix", NoZeroPrefix},
-    {"importeridx", ImporterIndex},
-    {"iban", Iban},
-    {"gcppos1", GcpPos1},
-    {"gcppos2", GcpPos2},
-    {"mediatype", nullptr},
-    {"packagetype", nullptr},
-    {"couponcode", nullptr},
-    {"couponposoffer", nullptr},
-};
-
-constexpr const Linter* FindLinter(std::string_view name) {
-  for (const Linter& linter : kLinters) {
-    if (linter.name == name) return &linter;
-  }
-  return nullptr;
-}
-
-// A linter new to a later dictionary stops the build here, until it is
-// written above or listed as accepted unchecked.
-constexpr bool EveryLinterKnown() {
-  for (const AiEntry& entry : kAiTable) {
-    for (std::size_t k = 0; k < entry.componentCount; ++k) {
-      for (const char* name : entry.components[k].linters) {
-        if (name != nullptr && FindLinter(name) == nullptr) return false;
-      }
-    }
-  }
-  return true;
-}
-static_assert(EveryLinterKnown(), "a linter of AiTable.inc is neither checked nor listed as unchecked");
+// The checks of kLinterNames, in its order. Those without a check
+// (nullptr, accepted unchecked) need facts the dictionary does not carry:
+// the code lists of AIDC media types and of UN/ECE package types, and the
+// layouts of North American coupons.
+constexpr LintFn kLinters[] = {
+    Csum,     Csumalpha, Yymmdd,  Yymmd0,       Yyyymmdd,      Hhmi,          Hh,
+    Mi,       Ss,        Iso3166, Iso3166or999, Iso3166Alpha2, Iso4217,       Iso5218,
+    Zero,     Nonzero,   Yesno,   Winding,      Hyphen,        PieceOfTotal,  PosInSeqSlash,
+    Latitude, Longitude, Pcenc,   HasNonDigit,  NoZeroPrefix,  ImporterIndex, Iban,
+    GcpPos1,  GcpPos2,   nullptr, nullptr,      nullptr,       nullptr};
+static_assert(std::size(kLinters) == std::size(kLinterNames));
 
 // --- The elements ----------------------------------------------------------
 
+// For each two-digit start of an AI, the entries [begin, end) of kAiTable
+// that may hold it: those whose first and last AIs start below and above
+// it. An AI of the same length between first and last starts between
+// their starts, so the search within the range is that of the whole table.
+struct AiRange {
+  std::uint8_t begin;
+  std::uint8_t end;
+};
+static_assert(std::size(kAiTable) <= 255);
+constexpr std::array<AiRange, 100> kAiRanges = [] {
+  std::array<AiRange, 100> ranges{};
+  auto start = [](std::string_view ai) { return (ai[0] - '0') * 10 + (ai[1] - '0'); };
+  for (std::size_t i = 0; i < std::size(kAiTable); ++i) {
+    for (int p = start(kAiTable[i].first); p <= start(kAiTable[i].last); ++p) {
+      AiRange& r = ranges[static_cast<std::size_t>(p)];
+      if (r.end == 0) r.begin = static_cast<std::uint8_t>(i);
+      r.end = static_cast<std::uint8_t>(i + 1);
+    }
+  }
+  return ranges;
+}();
+
+// ai: 2 to 4 digits.
 const AiEntry* FindAi(std::string_view ai) {
-  for (const AiEntry& entry : kAiTable) {
+  const AiRange range = kAiRanges[static_cast<std::size_t>((ai[0] - '0') * 10 + (ai[1] - '0'))];
+  for (std::size_t i = range.begin; i < range.end; ++i) {
+    const AiEntry& entry = kAiTable[i];
     if (entry.first.size() == ai.size() && entry.first <= ai && ai <= entry.last) return &entry;
   }
   return nullptr;
@@ -386,25 +450,31 @@ struct RawElement {
 
 // The elements as written, each AI known and its data not empty.
 std::vector<RawElement> Split(std::string_view text) {
-  if (text.empty() || (text[0] != '(' && text[0] != '[')) Fail("the data must start with an AI in brackets");
+  if (text.empty() || (text[0] != '(' && text[0] != '['))
+    Fail("the data must start with an AI in brackets");
   const char open = text[0];
   const char close = open == '(' ? ')' : ']';
   // With ( ) the square brackets have no meaning, and are in no GS1
   // character set: they can only be brackets of the other kind.
-  if (open == '(' && text.find_first_of("[]") != std::string_view::npos) Fail("brackets ( ) and [ ] mixed");
+  if (open == '(' &&
+      std::any_of(text.begin(), text.end(), [](char c) { return c == '[' || c == ']'; }))
+    Fail("brackets ( ) and [ ] mixed");
 
   std::vector<RawElement> elements;
   std::size_t at = 0;  // an opening bracket
   while (at < text.size()) {
     const std::size_t aiEnd = text.find(close, at + 1);
-    if (aiEnd == std::string_view::npos) Fail(std::string("'") + open + "' without '" + close + "'");
+    if (aiEnd == std::string_view::npos)
+      Fail(std::string("'") + open + "' without '" + close + "'");
     const std::string_view ai = text.substr(at + 1, aiEnd - at - 1);
-    if (ai.size() < 2 || ai.size() > 4 || !AllDigits(ai)) Fail("AI (" + Shown(ai) + ") is not 2 to 4 digits");
+    if (ai.size() < 2 || ai.size() > 4 || !AllDigits(ai))
+      Fail("AI (" + Shown(ai) + ") is not 2 to 4 digits");
     const AiEntry* entry = FindAi(ai);
     if (entry == nullptr) Fail("unknown AI (" + std::string(ai) + ")");
     const std::size_t next = std::min(text.find(open, aiEnd + 1), text.size());
     const std::string_view data = text.substr(aiEnd + 1, next - aiEnd - 1);
-    if (data.find(close) != std::string_view::npos) Fail(ai, std::string("'") + close + "' without '" + open + "'");
+    if (data.find(close) != std::string_view::npos)
+      Fail(ai, std::string("'") + close + "' without '" + open + "'");
     if (data.empty()) Fail(ai, "empty data");
     elements.push_back({ai, data, entry});
     at = next;
@@ -412,7 +482,9 @@ std::vector<RawElement> Split(std::string_view text) {
   return elements;
 }
 
-std::string Count(std::size_t n) { return std::to_string(n) + (n == 1 ? " character" : " characters"); }
+std::string Count(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " character" : " characters");
+}
 
 // The data against the AI's components: lengths, character sets, linters.
 void CheckElement(const RawElement& element) {
@@ -448,26 +520,24 @@ void CheckElement(const RawElement& element) {
 
   for (std::size_t k = 0; k < partCount; ++k) {
     const char type = entry.components[k].type;
+    const std::uint8_t set = type == 'N'   ? kSetN
+                             : type == 'X' ? kSetX
+                             : type == 'Y' ? kSetY
+                             : type == 'Z' ? kSetZ
+                                           : 0;
     for (char ch : parts[k]) {
-      if (type == 'N' && !IsDigit(ch)) Fail(ai, CharacterName(ch) + " is not a digit");
-      if (type == 'X' && kCset82.find(ch) == std::string_view::npos) {
-        Fail(ai, CharacterName(ch) + " is not in GS1's 82-character set");
-      }
-      if (type == 'Y' && kCset39.find(ch) == std::string_view::npos) {
-        Fail(ai, CharacterName(ch) + " is not in GS1's 39-character set");
-      }
-      if (type == 'Z' && kBase64Url.find(ch) == std::string_view::npos) {
-        Fail(ai, CharacterName(ch) + " is not in the base64url set");
-      }
+      if ((kCharSets[static_cast<unsigned char>(ch)] & set) == set) continue;
+      if (type == 'N') Fail(ai, CharacterName(ch) + " is not a digit");
+      if (type == 'X') Fail(ai, CharacterName(ch) + " is not in GS1's 82-character set");
+      if (type == 'Y') Fail(ai, CharacterName(ch) + " is not in GS1's 39-character set");
+      Fail(ai, CharacterName(ch) + " is not in the base64url set");
     }
   }
 
   for (std::size_t k = 0; k < partCount; ++k) {
-    for (const char* name : entry.components[k].linters) {
-      if (name == nullptr) continue;
-      const Linter* linter = FindLinter(name);
-      if (linter->check == nullptr) continue;
-      const std::string fault = linter->check(parts[k]);
+    for (const LinterId linter : entry.components[k].linters) {
+      if (linter.index == LinterId::kNone || kLinters[linter.index] == nullptr) continue;
+      const std::string fault = kLinters[linter.index](parts[k]);
       if (!fault.empty()) Fail(ai, fault);
     }
   }
@@ -483,7 +553,8 @@ bool Matches(std::string_view pattern, std::string_view ai) {
 }
 
 bool Present(const std::vector<RawElement>& elements, std::string_view pattern) {
-  return std::any_of(elements.begin(), elements.end(), [&](const RawElement& e) { return Matches(pattern, e.ai); });
+  return std::any_of(elements.begin(), elements.end(),
+                     [&](const RawElement& e) { return Matches(pattern, e.ai); });
 }
 
 // Calls f on each piece of text between separators.
@@ -501,7 +572,9 @@ std::string Alternatives(std::string_view groups) {
   std::vector<std::string> shown;
   ForEachPart(groups, ',', [&](std::string_view group) {
     std::string text;
-    ForEachPart(group, '+', [&](std::string_view ai) { text += (text.empty() ? "(" : "+(") + std::string(ai) + ")"; });
+    ForEachPart(group, '+', [&](std::string_view ai) {
+      text += (text.empty() ? "(" : "+(") + std::string(ai) + ")";
+    });
     shown.push_back(text);
   });
   std::string out;
@@ -535,7 +608,8 @@ void CheckPairs(const std::vector<RawElement>& elements) {
       bool met = false;
       ForEachPart(groups, ',', [&](std::string_view group) {
         bool all = true;
-        ForEachPart(group, '+', [&](std::string_view pattern) { all = all && Present(elements, pattern); });
+        ForEachPart(group, '+',
+                    [&](std::string_view pattern) { all = all && Present(elements, pattern); });
         met = met || all;
       });
       if (!met) Fail(e.ai, "requires " + Alternatives(groups));
@@ -552,7 +626,8 @@ std::vector<Gs1Element> ParseGs1(std::string_view text) {
   std::vector<Gs1Element> elements;
   elements.reserve(raw.size());
   for (const RawElement& e : raw) {
-    elements.push_back({std::string(e.ai), std::string(e.data), e.entry->predefinedLength, e.entry->title});
+    elements.push_back(
+        {std::string(e.ai), std::string(e.data), e.entry->predefinedLength, e.entry->title});
   }
   return elements;
 }

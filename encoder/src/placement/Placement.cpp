@@ -309,10 +309,16 @@ TPlacementPlan MakePlan(int nrow, int ncol) {
       plan.edges.push_back({static_cast<std::uint16_t>(k), m});
     }
   }
-  std::stable_sort(plan.normals.begin(), plan.normals.end(),
-                   [ncol](const TPlacementPlan::Normal& a, const TPlacementPlan::Normal& b) {
-                     return a.at % ncol < b.at % ncol;
-                   });
+  // By column, keeping the walk's order within one: a counting sort, the
+  // key being below ncol (and far less code than std::stable_sort).
+  {
+    std::vector<std::size_t> start(static_cast<std::size_t>(ncol) + 1, 0);
+    for (const TPlacementPlan::Normal& n : plan.normals) ++start[n.at % ncol + 1];
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::vector<TPlacementPlan::Normal> sorted(plan.normals.size());
+    for (const TPlacementPlan::Normal& n : plan.normals) sorted[start[n.at % ncol]++] = n;
+    plan.normals = std::move(sorted);
+  }
   for (std::size_t i = 0; i < r.mark.size(); ++i) {
     if (r.mark[i] == 2) plan.dark.push_back(static_cast<std::uint16_t>(i));
     if (r.mark[i] == 0) plan.light.push_back(static_cast<std::uint16_t>(i));

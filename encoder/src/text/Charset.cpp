@@ -10,6 +10,7 @@
 #include <iconv.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -165,8 +166,11 @@ bool ConvertByRule(std::string_view utf8, int eci, std::string& out, std::size_t
         }
         break;
       case 34:
-      case 35: put(code, 4, eci == 34); break;
-      default: return false;
+      case 35:
+        put(code, 4, eci == 34);
+        break;
+      default:
+        return false;
     }
     i += n;
   }
@@ -217,8 +221,7 @@ std::string Convert(std::string_view utf8, const CharsetEntry& charset) {
   iconv_close(cd);
   if (result == static_cast<std::size_t>(-1)) {
     if (error != EILSEQ && error != EINVAL) {
-      Refuse("ECI " + std::to_string(charset.eci) + ": converting to " + charset.title +
-             " failed");
+      Refuse("ECI " + std::to_string(charset.eci) + ": converting to " + charset.title + " failed");
     }
     RefuseCharacter(utf8, utf8.size() - inLeft, charset);
   }
@@ -245,10 +248,19 @@ std::size_t InvalidUtf8At(std::string_view text) {
 }
 
 TextBytes TextToBytes(std::string_view utf8, int eci) {
-  if (const std::size_t bad = InvalidUtf8At(utf8); bad != std::string_view::npos) {
+  // ASCII is valid UTF-8, and Latin-1 byte for byte.
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (const std::size_t bad = ascii ? std::string_view::npos : InvalidUtf8At(utf8);
+      bad != std::string_view::npos) {
     Refuse("byte " + std::to_string(bad + 1) + " of the text is not valid UTF-8");
   }
   TextBytes result;
+  if (eci < 0 && ascii) {
+    result.bytes.assign(utf8);
+    result.reason = TextBytes::Reason::Latin1;
+    return result;
+  }
   if (eci < 0) {
     // The default interpretation, ISO/IEC 8859-1, when it holds the text;
     // else UTF-8, marked as such.
