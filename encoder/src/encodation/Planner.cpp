@@ -178,6 +178,19 @@ class Search {
     return table[b];
   }
 
+  // A character's C40 (text false) or Text values, from tables made once.
+  static const Values& ValuesOf(Char b, bool text) {
+    static const auto tables = [] {
+      std::array<std::array<Values, 257>, 2> t{};
+      for (Char c = 0; c <= kFnc1; ++c) {
+        t[0][c] = C40Values(c);
+        t[1][c] = TextValues(c);
+      }
+      return t;
+    }();
+    return tables[text ? 1 : 0][b];
+  }
+
   CharInfo Describe(Char b) const {
     if (b >= kEciChar) {
       // ASCII only, and no scheme holds it: no penalty.
@@ -491,7 +504,7 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
   int waiting = 0;
   EdifactPacker packer;
   std::size_t groupStart = 0;  // the character of the EDIFACT group's first value
-  auto putValues = [&](const Values& v, std::size_t at) {
+  auto putValues = [&](const Values& v, std::size_t at) ECC200_INLINE {
     for (int k = 0; k < v.n; ++k) {
       valueChar[waiting] = at;
       values[waiting++] = v.v[k];
@@ -566,10 +579,8 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
         break;
       case kByteEdge: {
         const int base = BaseOf(s.fromState);
-        if (base == kC40) {
-          putValues(C40Values(*chars), s.from);
-        } else if (base == kText) {
-          putValues(TextValues(*chars), s.from);
+        if (base == kC40 || base == kText) {
+          putValues(ValuesOf(*chars, base == kText), s.from);
         } else if (base == kX12) {
           putValues({{static_cast<std::uint8_t>(X12Value(*chars))}, 1}, s.from);
         } else {
