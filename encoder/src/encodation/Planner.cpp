@@ -71,11 +71,19 @@ constexpr std::int32_t Codewords(std::int32_t cost) { return cost & (kPenalty - 
 // The longest Base256 run with a one-codeword length field.
 constexpr std::size_t kShortBase256 = 249;
 
+// The edge into a state: the position it comes from (the bits above 8, no
+// input being near 2^24 characters), that position's state and the edge, in
+// one word that the search stores with one write.
 struct Back {
-  std::int32_t pos;
-  std::uint8_t state;
-  std::uint8_t edge;
+  std::uint32_t packed;
+  std::size_t pos() const { return packed >> 8; }
+  std::uint8_t state() const { return static_cast<std::uint8_t>((packed >> 3) & 15); }
+  Edge edge() const { return static_cast<Edge>(packed & 7); }
 };
+
+constexpr Back MakeBack(std::size_t pos, int state, Edge edge) {
+  return {static_cast<std::uint32_t>(pos << 8 | static_cast<unsigned>(state) << 3 | edge)};
+}
 
 struct Result {
   std::int32_t key = kInfinity;  // penalty and codewords used, pads aside
@@ -243,8 +251,7 @@ Result Search::Run(int cap, bool resume) {
     std::int32_t& slot = costs[to * kStates + state];
     if (cost < slot || (tie && cost == slot)) {
       slot = cost;
-      backs[to * kStates + state] = {static_cast<std::int32_t>(from),
-                                     static_cast<std::uint8_t>(fromState), edge};
+      backs[to * kStates + state] = MakeBack(from, fromState, edge);
     }
   };
   // Base256: the window of short runs' starts (keys increasing), the best
@@ -380,7 +387,7 @@ Result Search::Run(int cap, bool resume) {
   std::memset(startKey + start, 0x3F, (n + 1 - start) * sizeof(std::int32_t));
   if (start == 0) {
     Cost(0, kAscii) = static_cast<std::int32_t>(header_.size());
-    backs[kAscii] = {-1, kAscii, kStartEdge};
+    backs[kAscii] = MakeBack(0, kAscii, kStartEdge);
   } else {
     // The Base256 window as it stood at `start`, from the kept positions.
     for (std::size_t s = 0; s < start; ++s) {
@@ -463,10 +470,10 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
   }
   for (;;) {
     const Back& b = w_.back[pos * kStates + state];
-    if (b.edge == kStartEdge) break;
-    steps.push_back({static_cast<std::size_t>(b.pos), pos, b.state, state, static_cast<Edge>(b.edge)});
-    pos = static_cast<std::size_t>(b.pos);
-    state = b.state;
+    if (b.edge() == kStartEdge) break;
+    steps.push_back({b.pos(), pos, b.state(), state, b.edge()});
+    pos = b.pos();
+    state = b.state();
   }
   std::reverse(steps.begin(), steps.end());
 
