@@ -151,7 +151,15 @@ class Search {
     allowBase256_ = any || scheme == Scheme::Base256;
     const std::size_t n = data.size();
     w_.info.resize(n);
-    for (std::size_t i = 0; i < n; ++i) w_.info[i] = Describe(data[i]);
+    CharInfo* const info = w_.info.data();
+    if (any) {  // no penalties: the table's entries as they are
+      const std::array<CharInfo, 257>& table = Table();
+      for (std::size_t i = 0; i < n; ++i) {
+        info[i] = data[i] < kEciChar ? table[data[i]] : Describe(data[i]);
+      }
+    } else {
+      for (std::size_t i = 0; i < n; ++i) info[i] = Describe(data[i]);
+    }
   }
 
   // The best plan for a symbol of `cap` data codewords; its key is
@@ -169,8 +177,8 @@ class Search {
     return workspace;
   }
 
-  // What every character is to the schemes, looked up in a table made once.
-  static const CharInfo& Lookup(Char b) {
+  // What every character is to the schemes, in a table made once.
+  static const std::array<CharInfo, 257>& Table() {
     static const std::array<CharInfo, 257> table = [] {
       std::array<CharInfo, 257> t{};
       for (Char c = 0; c <= kFnc1; ++c) {
@@ -183,7 +191,7 @@ class Search {
       }
       return t;
     }();
-    return table[b];
+    return table;
   }
 
   // A character's C40 (text false) or Text values, from tables made once.
@@ -206,7 +214,7 @@ class Search {
       eci.ascii = static_cast<std::uint8_t>(EciLength(ecis_[b - kEciChar]));
       return eci;
     }
-    CharInfo c = Lookup(b);
+    CharInfo c = Table()[b];
     // Writing b in ASCII costs a penalty when the forced scheme holds it.
     switch (scheme_) {
       case Scheme::C40:
