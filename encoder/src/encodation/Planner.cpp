@@ -267,8 +267,9 @@ Result Search::Run(int cap, bool resume) {
   std::size_t head = 0, tail = 0;
   std::size_t barrier = 0;
   std::int32_t longKey = kInfinity, longStart = -1;
-  const int tripletBases[] = {allowC40_ ? kC40 : -1, allowText_ ? kText : -1,
-                              allowX12_ ? kX12 : -1};
+  // C40, Text and X12, the bases kC40 + 3 k: loops over k with the base a
+  // constant of each unrolled step.
+  const bool tripletAllowed[] = {allowC40_, allowText_, allowX12_};
 
   // The states at i are complete: back to ASCII, Base256 runs that end at
   // i, latches.
@@ -276,8 +277,9 @@ Result Search::Run(int cap, bool resume) {
     // Back to ASCII at i: 254 after a whole pair, or nothing when at most
     // one codeword is left; EDIFACT's unlatch value with the rest of its
     // codeword, or nothing at a group's start with at most two left.
-    for (int base : tripletBases) {
-      if (base < 0) continue;
+    for (int k = 0; k < 3; ++k) {
+      if (!tripletAllowed[k]) continue;
+      const int base = kC40 + 3 * k;
       const std::int32_t c = Cost(i, base);
       if (c < kInfinity) {
         Relax(i, kAscii, c + (Codewords(c) >= cap - 1 ? 0 : 1), i, base, kUnlatchEdge);
@@ -330,8 +332,8 @@ Result Search::Run(int cap, bool resume) {
 
     // Latches, from ASCII only.
     if (ascii < kInfinity) {
-      for (int base : tripletBases) {
-        if (base >= 0) Relax(i, base, ascii + 1, i, kAscii, kLatchEdge);
+      for (int k = 0; k < 3; ++k) {
+        if (tripletAllowed[k]) Relax(i, kC40 + 3 * k, ascii + 1, i, kAscii, kLatchEdge);
       }
       if (allowEdifact_) Relax(i, kEdifact, ascii + 1, i, kAscii, kLatchEdge);
     }
@@ -351,8 +353,9 @@ Result Search::Run(int cap, bool resume) {
       // (and as other encoders do): "307" is 30 7, not 3 07.
       Relax(i + 1, kAscii, ascii + b.ascii + b.penalty, i, kAscii, kAsciiByteEdge, true);
     }
-    for (int base : tripletBases) {
-      if (base < 0) continue;
+    for (int k = 0; k < 3; ++k) {
+      if (!tripletAllowed[k]) continue;
+      const int base = kC40 + 3 * k;
       const int values = base == kC40 ? b.c40 : base == kText ? b.text : 1;
       if (values == 0 || (base == kX12 && !b.x12)) continue;
       for (int p = 0; p < 3; ++p) {
@@ -432,8 +435,9 @@ Result Search::Run(int cap, bool resume) {
   };
   const std::int32_t endAscii = Cost(n, kAscii);
   consider(endAscii, Codewords(endAscii), kAscii, Ending::Plain);
-  for (int base : tripletBases) {
-    if (base < 0) continue;
+  for (int k = 0; k < 3; ++k) {
+    if (!tripletAllowed[k]) continue;
+    const int base = kC40 + 3 * k;
     const std::int32_t c = Cost(n, base);
     const int cw = Codewords(c);
     // 254 unless the symbol is full or has one codeword left (read as ASCII).
