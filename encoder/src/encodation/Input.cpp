@@ -76,7 +76,7 @@ std::vector<std::uint8_t> Header(const EncodeOptions& o, std::span<const std::ui
     while (notes->size() < header.size()) {
       // An ECI's note carries its number where a check codeword's has its block.
       notes->push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, 0, 0,
-                       kind == CodewordNote::Kind::Eci ? o.eci : 0});
+                        kind == CodewordNote::Kind::Eci ? o.eci : 0});
     }
   };
   const StructuredAppend& a = o.append;
@@ -153,8 +153,7 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
       }
     }
     in.origin.push_back(data.size());
-    in.header = Header(options, data, 0, in.features,
-                       withNotes ? &in.headerNotes : nullptr);
+    in.header = Header(options, data, 0, in.features, withNotes ? &in.headerNotes : nullptr);
     return in;
   }
 
@@ -197,8 +196,7 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
     in.chars = std::move(chars);
     in.origin = std::move(origin);
   }
-  in.header = Header(options, data, macro, in.features,
-                       withNotes ? &in.headerNotes : nullptr);
+  in.header = Header(options, data, macro, in.features, withNotes ? &in.headerNotes : nullptr);
   return in;
 }
 
