@@ -211,7 +211,7 @@ Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions&
   std::size_t largest = 0;
   for (const TSymbolInfo* s : candidates) largest = std::max<std::size_t>(largest, s->dataCW);
   if (data.size() > 4 * largest + 16) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
-  const PreparedInput input = PrepareInput(data, options);
+  const PreparedInput input = PrepareInput(data, options, notes != nullptr);
   static_assert(kFnc1 == kFnc1Character);
   if (characters != nullptr) characters->assign(input.chars.begin(), input.chars.end());
   const TSymbolInfo* chosen = nullptr;

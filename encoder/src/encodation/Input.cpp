@@ -69,13 +69,14 @@ int MacroOf(std::span<const std::uint8_t> data) {
 // programming, FNC1 or the macro, then ECI.
 std::vector<std::uint8_t> Header(const EncodeOptions& o, std::span<const std::uint8_t> data,
                                  int macro, SymbolFeatures& features,
-                                 std::vector<CodewordNote>& notes) {
+                                 std::vector<CodewordNote>* notes) {
   std::vector<std::uint8_t> header;
   const auto note = [&](CodewordNote::Kind kind) {
-    while (notes.size() < header.size()) {
+    if (notes == nullptr) return;
+    while (notes->size() < header.size()) {
       // An ECI's note carries its number where a check codeword's has its block.
-      notes.push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, 0, 0,
-                       kind == CodewordNote::Kind::Eci ? o.eci : 0});
+      notes->push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, 0, 0,
+                        kind == CodewordNote::Kind::Eci ? o.eci : 0});
     }
   };
   const StructuredAppend& a = o.append;
@@ -118,7 +119,8 @@ std::pair<int, int> DerivedFileId(std::span<const std::uint8_t> data) {
   return {static_cast<int>(h % 254) + 1, static_cast<int>((h / 254) % 254) + 1};
 }
 
-PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptions& options,
+                           bool withNotes) {
   CheckOptions(options);
   PreparedInput in;
   if (options.gs1) {
@@ -151,7 +153,7 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
       }
     }
     in.origin.push_back(data.size());
-    in.header = Header(options, data, 0, in.features, in.headerNotes);
+    in.header = Header(options, data, 0, in.features, withNotes ? &in.headerNotes : nullptr);
     return in;
   }
 
@@ -194,7 +196,7 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
     in.chars = std::move(chars);
     in.origin = std::move(origin);
   }
-  in.header = Header(options, data, macro, in.features, in.headerNotes);
+  in.header = Header(options, data, macro, in.features, withNotes ? &in.headerNotes : nullptr);
   return in;
 }
 

@@ -36,7 +36,9 @@ void CheckOptions(const EncodeOptions& options);
 // Checks the options (EncoderError with ErrorCode::InvalidOption) and turns
 // data into the planner's input: a GS1 element string parsed and checked, a
 // 05/06 macro's header and trailer taken off, the header codewords laid out.
-PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptions& options);
+// Without withNotes the header's notes are left empty.
+PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptions& options,
+                           bool withNotes = true);
 
 // The file id of a structured-append sequence derived from its data: two
 // numbers 1 to 254.

@@ -71,11 +71,19 @@ constexpr std::int32_t Codewords(std::int32_t cost) { return cost & (kPenalty - 
 // The longest Base256 run with a one-codeword length field.
 constexpr std::size_t kShortBase256 = 249;
 
+// The edge into a state: the position it comes from (the bits above 8, no
+// input being near 2^24 characters), that position's state and the edge, in
+// one word that the search stores with one write.
 struct Back {
-  std::int32_t pos;
-  std::uint8_t state;
-  std::uint8_t edge;
+  std::uint32_t packed;
+  std::size_t pos() const { return packed >> 8; }
+  std::uint8_t state() const { return static_cast<std::uint8_t>((packed >> 3) & 15); }
+  Edge edge() const { return static_cast<Edge>(packed & 7); }
 };
+
+constexpr Back MakeBack(std::size_t pos, int state, Edge edge) {
+  return {static_cast<std::uint32_t>(pos << 8 | static_cast<unsigned>(state) << 3 | edge)};
+}
 
 struct Result {
   std::int32_t key = kInfinity;  // penalty and codewords used, pads aside
@@ -143,7 +151,15 @@ class Search {
     allowBase256_ = any || scheme == Scheme::Base256;
     const std::size_t n = data.size();
     w_.info.resize(n);
-    for (std::size_t i = 0; i < n; ++i) w_.info[i] = Describe(data[i]);
+    CharInfo* const info = w_.info.data();
+    if (any) {  // no penalties: the table's entries as they are
+      const std::array<CharInfo, 257>& table = Table();
+      for (std::size_t i = 0; i < n; ++i) {
+        info[i] = data[i] < kEciChar ? table[data[i]] : Describe(data[i]);
+      }
+    } else {
+      for (std::size_t i = 0; i < n; ++i) info[i] = Describe(data[i]);
+    }
   }
 
   // The best plan for a symbol of `cap` data codewords; its key is
@@ -161,8 +177,8 @@ class Search {
     return workspace;
   }
 
-  // What every character is to the schemes, looked up in a table made once.
-  static const CharInfo& Lookup(Char b) {
+  // What every character is to the schemes, in a table made once.
+  static const std::array<CharInfo, 257>& Table() {
     static const std::array<CharInfo, 257> table = [] {
       std::array<CharInfo, 257> t{};
       for (Char c = 0; c <= kFnc1; ++c) {
@@ -175,7 +191,20 @@ class Search {
       }
       return t;
     }();
-    return table[b];
+    return table;
+  }
+
+  // A character's C40 (text false) or Text values, from tables made once.
+  static const Values& ValuesOf(Char b, bool text) {
+    static const auto tables = [] {
+      std::array<std::array<Values, 257>, 2> t{};
+      for (Char c = 0; c <= kFnc1; ++c) {
+        t[0][c] = C40Values(c);
+        t[1][c] = TextValues(c);
+      }
+      return t;
+    }();
+    return tables[text ? 1 : 0][b];
   }
 
   CharInfo Describe(Char b) const {
@@ -185,7 +214,7 @@ class Search {
       eci.ascii = static_cast<std::uint8_t>(EciLength(ecis_[b - kEciChar]));
       return eci;
     }
-    CharInfo c = Lookup(b);
+    CharInfo c = Table()[b];
     // Writing b in ASCII costs a penalty when the forced scheme holds it.
     switch (scheme_) {
       case Scheme::C40:
@@ -230,8 +259,7 @@ Result Search::Run(int cap, bool resume) {
     std::int32_t& slot = costs[to * kStates + state];
     if (cost < slot || (tie && cost == slot)) {
       slot = cost;
-      backs[to * kStates + state] = {static_cast<std::int32_t>(from),
-                                     static_cast<std::uint8_t>(fromState), edge};
+      backs[to * kStates + state] = MakeBack(from, fromState, edge);
     }
   };
   // Base256: the window of short runs' starts (keys increasing), the best
@@ -239,8 +267,9 @@ Result Search::Run(int cap, bool resume) {
   std::size_t head = 0, tail = 0;
   std::size_t barrier = 0;
   std::int32_t longKey = kInfinity, longStart = -1;
-  const int tripletBases[] = {allowC40_ ? kC40 : -1, allowText_ ? kText : -1,
-                              allowX12_ ? kX12 : -1};
+  // C40, Text and X12, the bases kC40 + 3 k: loops over k with the base a
+  // constant of each unrolled step.
+  const bool tripletAllowed[] = {allowC40_, allowText_, allowX12_};
 
   // The states at i are complete: back to ASCII, Base256 runs that end at
   // i, latches.
@@ -248,8 +277,9 @@ Result Search::Run(int cap, bool resume) {
     // Back to ASCII at i: 254 after a whole pair, or nothing when at most
     // one codeword is left; EDIFACT's unlatch value with the rest of its
     // codeword, or nothing at a group's start with at most two left.
-    for (int base : tripletBases) {
-      if (base < 0) continue;
+    for (int k = 0; k < 3; ++k) {
+      if (!tripletAllowed[k]) continue;
+      const int base = kC40 + 3 * k;
       const std::int32_t c = Cost(i, base);
       if (c < kInfinity) {
         Relax(i, kAscii, c + (Codewords(c) >= cap - 1 ? 0 : 1), i, base, kUnlatchEdge);
@@ -302,8 +332,8 @@ Result Search::Run(int cap, bool resume) {
 
     // Latches, from ASCII only.
     if (ascii < kInfinity) {
-      for (int base : tripletBases) {
-        if (base >= 0) Relax(i, base, ascii + 1, i, kAscii, kLatchEdge);
+      for (int k = 0; k < 3; ++k) {
+        if (tripletAllowed[k]) Relax(i, kC40 + 3 * k, ascii + 1, i, kAscii, kLatchEdge);
       }
       if (allowEdifact_) Relax(i, kEdifact, ascii + 1, i, kAscii, kLatchEdge);
     }
@@ -323,8 +353,9 @@ Result Search::Run(int cap, bool resume) {
       // (and as other encoders do): "307" is 30 7, not 3 07.
       Relax(i + 1, kAscii, ascii + b.ascii + b.penalty, i, kAscii, kAsciiByteEdge, true);
     }
-    for (int base : tripletBases) {
-      if (base < 0) continue;
+    for (int k = 0; k < 3; ++k) {
+      if (!tripletAllowed[k]) continue;
+      const int base = kC40 + 3 * k;
       const int values = base == kC40 ? b.c40 : base == kText ? b.text : 1;
       if (values == 0 || (base == kX12 && !b.x12)) continue;
       for (int p = 0; p < 3; ++p) {
@@ -367,7 +398,7 @@ Result Search::Run(int cap, bool resume) {
   std::memset(startKey + start, 0x3F, (n + 1 - start) * sizeof(std::int32_t));
   if (start == 0) {
     Cost(0, kAscii) = static_cast<std::int32_t>(header_.size());
-    backs[kAscii] = {-1, kAscii, kStartEdge};
+    backs[kAscii] = MakeBack(0, kAscii, kStartEdge);
   } else {
     // The Base256 window as it stood at `start`, from the kept positions.
     for (std::size_t s = 0; s < start; ++s) {
@@ -404,8 +435,9 @@ Result Search::Run(int cap, bool resume) {
   };
   const std::int32_t endAscii = Cost(n, kAscii);
   consider(endAscii, Codewords(endAscii), kAscii, Ending::Plain);
-  for (int base : tripletBases) {
-    if (base < 0) continue;
+  for (int k = 0; k < 3; ++k) {
+    if (!tripletAllowed[k]) continue;
+    const int base = kC40 + 3 * k;
     const std::int32_t c = Cost(n, base);
     const int cw = Codewords(c);
     // 254 unless the symbol is full or has one codeword left (read as ASCII).
@@ -450,10 +482,10 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
   }
   for (;;) {
     const Back& b = w_.back[pos * kStates + state];
-    if (b.edge == kStartEdge) break;
-    steps.push_back({static_cast<std::size_t>(b.pos), pos, b.state, state, static_cast<Edge>(b.edge)});
-    pos = static_cast<std::size_t>(b.pos);
-    state = b.state;
+    if (b.edge() == kStartEdge) break;
+    steps.push_back({b.pos(), pos, b.state(), state, b.edge()});
+    pos = b.pos();
+    state = b.state();
   }
   std::reverse(steps.begin(), steps.end());
 
@@ -491,7 +523,7 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
   int waiting = 0;
   EdifactPacker packer;
   std::size_t groupStart = 0;  // the character of the EDIFACT group's first value
-  auto putValues = [&](const Values& v, std::size_t at) {
+  auto putValues = [&](const Values& v, std::size_t at) ECC200_INLINE {
     for (int k = 0; k < v.n; ++k) {
       valueChar[waiting] = at;
       values[waiting++] = v.v[k];
@@ -566,10 +598,8 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
         break;
       case kByteEdge: {
         const int base = BaseOf(s.fromState);
-        if (base == kC40) {
-          putValues(C40Values(*chars), s.from);
-        } else if (base == kText) {
-          putValues(TextValues(*chars), s.from);
+        if (base == kC40 || base == kText) {
+          putValues(ValuesOf(*chars, base == kText), s.from);
         } else if (base == kX12) {
           putValues({{static_cast<std::uint8_t>(X12Value(*chars))}, 1}, s.from);
         } else {

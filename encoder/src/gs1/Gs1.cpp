@@ -461,6 +461,7 @@ std::vector<RawElement> Split(std::string_view text) {
     Fail("brackets ( ) and [ ] mixed");
 
   std::vector<RawElement> elements;
+  elements.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), open)));
   std::size_t at = 0;  // an opening bracket
   while (at < text.size()) {
     const std::size_t aiEnd = text.find(close, at + 1);
