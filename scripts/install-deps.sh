@@ -41,6 +41,12 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+# Node.js and npm for the web package and its tests, from Debian unless a
+# Node.js with its own npm is already installed (Debian's npm would conflict
+# with it).
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+
 if ((${#missing[@]} == 0)); then
   exit 0
 fi
