@@ -193,12 +193,22 @@ function encodeArguments(options, sequence) {
   return [flags, scheme, shape, rows, cols, eci, index, count, id1, id2];
 }
 
+const SHORT = 64;
+
 // Writes the data into the module's input buffer: its length, and whether
 // it is text.
 function writeInput(data) {
   if (typeof data === 'string') {
     // Three bytes a UTF-16 unit at most.
     const p = M._ecc_buffer(data.length * 3);
+    if (data.length <= SHORT) {
+      // A short text in ASCII is written byte by byte: cheaper than the
+      // encoder's call and the view it needs.
+      const h = heap();
+      let i = 0;
+      for (let c; i < data.length && (c = data.charCodeAt(i)) < 0x80; ++i) h[p + i] = c;
+      if (i === data.length) return i;
+    }
     const { read, written } = utf8Encoder.encodeInto(data, heap().subarray(p, p + data.length * 3));
     if (read !== data.length) throw new Error('ecc200: the text did not fit the input buffer');
     return written;
@@ -300,17 +310,25 @@ function render(rows, cols, modules, format, options) {
 // cut from a pool, as Node's Buffer does (a fresh ArrayBuffer costs more
 // than encoding a small symbol).
 const POOL_SIZE = 64 * 1024, POOLED = 4096;
-let pool = new ArrayBuffer(POOL_SIZE), poolUsed = 0;
-function copyOut(at, length) {
-  if (length > POOLED) return new Uint8Array(heapU8.buffer.slice(at, at + length));
-  if (poolUsed + length > POOL_SIZE) {
-    pool = new ArrayBuffer(POOL_SIZE);
-    poolUsed = 0;
+let pool = new Uint8Array(POOL_SIZE), poolUsed = 0;
+// The modules and the codewords, length and count bytes from `at`, as two
+// views of one copy.
+function copyOut(at, length, count) {
+  const total = length + count;
+  let buffer = pool.buffer, offset = poolUsed;
+  if (total > POOLED) {
+    buffer = heapU8.buffer.slice(at, at + total);
+    offset = 0;
+  } else {
+    if (poolUsed + total > POOL_SIZE) {
+      pool = new Uint8Array(POOL_SIZE);
+      poolUsed = offset = 0;
+      buffer = pool.buffer;
+    }
+    pool.set(heapU8.subarray(at, at + total), offset);
+    poolUsed += total;
   }
-  const piece = new Uint8Array(pool, poolUsed, length);
-  piece.set(heapU8.subarray(at, at + length));
-  poolUsed += length;
-  return piece;
+  return [new Uint8Array(buffer, offset, length), new Uint8Array(buffer, offset + length, count)];
 }
 
 /** One Data Matrix symbol. */
@@ -320,11 +338,11 @@ class Ecc200Symbol {
     const p = M._ecc_symbol(index) >> 2;
     const h = heap32;
     const rows = h[p], cols = h[p + 1], at = h[p + 2], n = rows * cols;
-    const block = copyOut(at, n + h[p + 3]);
+    const [modules, codewords] = copyOut(at, n, h[p + 3]);
     this.rows = rows;
     this.cols = cols;
-    this.modules = block.subarray(0, n);
-    this.codewords = block.subarray(n);
+    this.modules = modules;
+    this.codewords = codewords;
     this._dataCount = h[p + 4];
     this.dataUsed = h[p + 5];
     this._source = source;

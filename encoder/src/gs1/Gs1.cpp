@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Attributes.h"
+
 namespace ecc200::internal {
 namespace {
 
@@ -166,7 +168,7 @@ long long Number(std::string_view v, std::size_t pos = 0, std::size_t n = std::s
 
 // Text from the input shown in a message: printable ASCII as it is, other
 // bytes as \xNN, cut after 24 characters, so that a message stays one line.
-std::string Shown(std::string_view text) {
+ECC200_COLD std::string Shown(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -183,19 +185,21 @@ std::string Shown(std::string_view text) {
   return out;
 }
 
-std::string CharacterName(char c) {
+ECC200_COLD std::string CharacterName(char c) {
   const auto u = static_cast<unsigned char>(c);
   if (u >= 0x20 && u < 0x7F) return std::string("character '") + c + "'";
   return "byte 0x" + Shown(std::string_view(&c, 1)).substr(2);
 }
 
 // 'v', built by appending (GCC 12 warns wrongly of overlap for "'" + s).
-std::string Quoted(std::string_view v) { return std::string(1, '\'').append(v).append(1, '\''); }
+ECC200_COLD std::string Quoted(std::string_view v) {
+  return std::string(1, '\'').append(v).append(1, '\'');
+}
 
-[[noreturn]] void Fail(const std::string& message) {
+[[noreturn]] ECC200_COLD void Fail(const std::string& message) {
   throw EncoderError(ErrorCode::Gs1, "GS1: " + message);
 }
-[[noreturn]] void Fail(std::string_view ai, const std::string& message) {
+[[noreturn]] ECC200_COLD void Fail(std::string_view ai, const std::string& message) {
   throw EncoderError(ErrorCode::Gs1, "GS1 AI (" + std::string(ai) + "): " + message);
 }
 
@@ -483,7 +487,7 @@ std::vector<RawElement> Split(std::string_view text) {
   return elements;
 }
 
-std::string Count(std::size_t n) {
+ECC200_COLD std::string Count(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " character" : " characters");
 }
 
@@ -569,7 +573,7 @@ void ForEachPart(std::string_view text, char separator, F f) {
 }
 
 // "(01), (02) or (8006)+(21)" for "01,02,8006+21".
-std::string Alternatives(std::string_view groups) {
+ECC200_COLD std::string Alternatives(std::string_view groups) {
   std::vector<std::string> shown;
   ForEachPart(groups, ',', [&](std::string_view group) {
     std::string text;
