@@ -10,33 +10,27 @@ const wasmUrl = new URL('./lib/ecc200_wasm.wasm', import.meta.url);
 const isNode = typeof process === 'object' && process.versions != null &&
   typeof process.versions.node === 'string';
 
-async function instantiate(imports) {
+// The wasm's bytes: read from the file under Node, fetched elsewhere.
+async function wasmBytes() {
   if (isNode && wasmUrl.protocol === 'file:') {
     const { readFile } = await import('node:fs/promises');
-    return (await WebAssembly.instantiate(await readFile(wasmUrl), imports)).instance;
+    return readFile(wasmUrl);
   }
-  const response = fetch(wasmUrl);
-  if (typeof WebAssembly.instantiateStreaming === 'function') {
-    try {
-      return (await WebAssembly.instantiateStreaming(response, imports)).instance;
-    } catch (e) {
-      // A server that sends the wasm with another type than
-      // application/wasm: compile from the bytes instead.
-      if (!(e instanceof TypeError)) throw e;
-    }
-  }
-  const bytes = await (await fetch(wasmUrl)).arrayBuffer();
-  return (await WebAssembly.instantiate(bytes, imports)).instance;
+  const response = await fetch(wasmUrl);
+  if (!response.ok)
+    throw new Error(`ecc200: ${wasmUrl} could not be fetched (HTTP ${response.status})`);
+  return response.arrayBuffer();
 }
 
-const M = await createEcc200({
-  instantiateWasm(imports, receive) {
-    instantiate(imports).then((instance) => receive(instance), (e) => {
-      throw e;
-    });
-    return {};
-  },
-});
+// The loader has no way to report a module that the engine cannot compile:
+// validated here first, such a module gives an error, not a wait forever.
+const bytes = await wasmBytes();
+if (!WebAssembly.validate(bytes)) {
+  throw new Error(
+      'ecc200: this JavaScript engine cannot run the module, which needs ' +
+      'WebAssembly exception handling (Node.js 17 or later, current browsers)');
+}
+const M = await createEcc200({wasm: bytes});
 
 const utf8Encoder = new TextEncoder();
 const utf8Decoder = new TextDecoder();

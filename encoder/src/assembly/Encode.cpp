@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "Attributes.h"
 #include "Input.h"
 #include "Planner.h"
 #include "Stages.h"
@@ -82,7 +83,7 @@ Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data, std::siz
 namespace {
 
 // The symbols a shape allows, in order of preference.
-std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dmre) {
+ECC200_COLD std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dmre) {
   std::vector<const TSymbolInfo*> list;
   for (const TSymbolInfo& s : SymbolTable) {
     const bool square = s.id <= kLastSquare;
@@ -110,20 +111,22 @@ std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dmre) {
   return list;
 }
 
+[[noreturn]] ECC200_COLD void ThrowNoSize(const EncodeOptions& options) {
+  ErrorFigures f;
+  f.askedRows = options.rows;
+  f.askedCols = options.cols;
+  const std::string size = std::to_string(options.rows) + "x" + std::to_string(options.cols);
+  throw EncoderError(ErrorCode::SizeChoice, "没有 " + size + " 的符号尺寸！", f,
+                     "no symbol is " + size + " (rows x columns)");
+}
+
 // The symbols the options allow, in order of preference: the lists of the
 // six combinations of shape and DMRE are made once.
 std::span<const TSymbolInfo* const> Candidates(const EncodeOptions& options,
                                               const TSymbolInfo*& forced) {
   if (options.rows != 0 || options.cols != 0) {
     const TSymbolInfo* s = FindSymbol(options.rows, options.cols);
-    if (s == nullptr) {
-      ErrorFigures f;
-      f.askedRows = options.rows;
-      f.askedCols = options.cols;
-      const std::string size = std::to_string(options.rows) + "x" + std::to_string(options.cols);
-      throw EncoderError(ErrorCode::SizeChoice, "没有 " + size + " 的符号尺寸！", f,
-                         "no symbol is " + size + " (rows x columns)");
-    }
+    if (s == nullptr) ThrowNoSize(options);
     forced = s;
     return {&forced, 1};
   }
@@ -162,8 +165,9 @@ Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions&
 
 // A capacity failure with its figures: what the data need against the
 // largest symbol the options allow.
-[[noreturn]] void ThrowCapacity(const EncoderError& e, const EncodeOptions& options,
-                                std::span<const TSymbolInfo* const> candidates, bool forced) {
+[[noreturn]] ECC200_COLD void ThrowCapacity(const EncoderError& e, const EncodeOptions& options,
+                                            std::span<const TSymbolInfo* const> candidates,
+                                            bool forced) {
   const TSymbolInfo* largest = candidates.front();
   for (const TSymbolInfo* s : candidates) {
     if (s->dataCW > largest->dataCW) largest = s;
@@ -324,7 +328,8 @@ Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options) 
   return EncodeNoted(data, options, nullptr);
 }
 
-ExplainedSymbol Explain(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+ECC200_COLD ExplainedSymbol Explain(std::span<const std::uint8_t> data,
+                                    const EncodeOptions& options) {
   ExplainedSymbol explained;
   explained.symbol = EncodeNoted(data, options, &explained.notes, &explained.characters);
   explained.modules = MapModules(explained.symbol.info());
@@ -351,8 +356,9 @@ struct SequenceParts {
 // symbol (`whole`, from its failure; else a lower bound, two bytes a
 // codeword at best) against sixteen of the largest symbol allowed, each
 // less its four codewords of structured append.
-[[noreturn]] void ThrowSequenceCapacity(std::span<const std::uint8_t> data,
-                                        const EncodeOptions& options, const ErrorFigures* whole) {
+[[noreturn]] ECC200_COLD void ThrowSequenceCapacity(std::span<const std::uint8_t> data,
+                                                    const EncodeOptions& options,
+                                                    const ErrorFigures* whole) {
   const TSymbolInfo* forced = nullptr;
   const std::span<const TSymbolInfo* const> candidates = Candidates(options, forced);
   const TSymbolInfo* largest = candidates.front();
@@ -380,7 +386,8 @@ struct SequenceParts {
                          " each after its structured-append header)");
 }
 
-SequenceParts SplitSequence(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+ECC200_COLD SequenceParts SplitSequence(std::span<const std::uint8_t> data,
+                                        const EncodeOptions& options) {
   if (options.append.count != 0) {
     throw EncoderError(ErrorCode::InvalidOption,
                        "a sequence numbers its symbols itself: give no structured-append position");
@@ -454,7 +461,8 @@ EncodeOptions PartOptions(const SequenceParts& sequence, std::size_t k) {
 
 }  // namespace
 
-std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const EncodeOptions& options) {
+ECC200_COLD std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data,
+                                               const EncodeOptions& options) {
   SequenceParts sequence = SplitSequence(data, options);
   std::vector<Symbol> symbols;
   if (sequence.whole) {
@@ -473,8 +481,8 @@ std::vector<Symbol> EncodeSequence(std::span<const std::uint8_t> data, const Enc
   return symbols;
 }
 
-std::vector<ExplainedSymbol> ExplainSequence(std::span<const std::uint8_t> data,
-                                             const EncodeOptions& options) {
+ECC200_COLD std::vector<ExplainedSymbol> ExplainSequence(std::span<const std::uint8_t> data,
+                                                         const EncodeOptions& options) {
   const SequenceParts sequence = SplitSequence(data, options);
   std::vector<ExplainedSymbol> explained;
   for (std::size_t k = 0; k < sequence.parts.size(); ++k) {
@@ -516,8 +524,8 @@ Symbol EncodeText(std::string_view utf8, const EncodeOptions& options) {
   return symbol;
 }
 
-SegmentedBytes SegmentsToBytes(std::span<const TextSegment> segments,
-                               const EncodeOptions& options) {
+ECC200_COLD SegmentedBytes SegmentsToBytes(std::span<const TextSegment> segments,
+                                           const EncodeOptions& options) {
   CheckOptions(options);
   if (segments.empty() || segments.size() > 255) {
     throw EncoderError(ErrorCode::InvalidOption, "text segments: 1 to 255, not " +
