@@ -39,8 +39,9 @@ const latin1Decoder = new TextDecoder('latin1');
 // The memory's views, made again when the memory has grown.
 let heapU8 = M.HEAPU8;
 let heap32 = M.HEAP32;
+// Growing the memory detaches the old buffer, whose views then read 0 long.
 function heap() {
-  if (heapU8.buffer !== M.HEAPU8.buffer || heapU8.byteLength === 0) {
+  if (heapU8.length === 0) {
     heapU8 = M.HEAPU8;
     heap32 = M.HEAP32;
   }
@@ -305,10 +306,8 @@ function render(rows, cols, modules, format, options) {
 // than encoding a small symbol).
 const POOL_SIZE = 64 * 1024, POOLED = 4096;
 let pool = new Uint8Array(POOL_SIZE), poolUsed = 0;
-// The modules and the codewords, length and count bytes from `at`, as two
-// views of one copy.
-function copyOut(at, length, count) {
-  const total = length + count;
+// The buffer and offset of a copy of total bytes from `at`.
+function copyOut(at, total) {
   let buffer = pool.buffer, offset = poolUsed;
   if (total > POOLED) {
     buffer = heapU8.buffer.slice(at, at + total);
@@ -322,27 +321,35 @@ function copyOut(at, length, count) {
     pool.set(heapU8.subarray(at, at + total), offset);
     poolUsed += total;
   }
-  return [new Uint8Array(buffer, offset, length), new Uint8Array(buffer, offset + length, count)];
+  return [buffer, offset];
 }
 
 /** One Data Matrix symbol. */
 class Ecc200Symbol {
   constructor(source, index) {
-    heap();
     const p = M._ecc_symbol(index) >> 2;
+    heap();  // after the call, which may have grown the memory
     const h = heap32;
     const rows = h[p], cols = h[p + 1], at = h[p + 2], n = rows * cols;
-    const [modules, codewords] = copyOut(at, n, h[p + 3]);
+    const count = h[p + 3];
+    const [buffer, offset] = copyOut(at, n + count);
     this.rows = rows;
     this.cols = cols;
-    this.modules = modules;
-    this.codewords = codewords;
+    this.modules = new Uint8Array(buffer, offset, n);
+    // The codewords' view is made when first asked for: most callers never do.
+    this._codewords = [buffer, offset + n, count];
     this._dataCount = h[p + 4];
     this.dataUsed = h[p + 5];
     this._source = source;
     this._index = index;
     this._plan = undefined;
     this._features = undefined;
+  }
+
+  get codewords() {
+    const c = this._codewords;
+    if (Array.isArray(c)) this._codewords = new Uint8Array(c[0], c[1], c[2]);
+    return this._codewords;
   }
 
   get dataCodewords() {
@@ -355,8 +362,8 @@ class Ecc200Symbol {
 
   _details() {
     this._source.current();
-    heap();
     const p = M._ecc_details(this._index) >> 2;
+    heap();
     const h = heap32;
     const append = h[p + 3] === 0 ? null
       : { index: h[p + 2], count: h[p + 3], fileId1: h[p + 4], fileId2: h[p + 5] };
@@ -425,9 +432,9 @@ class Ecc200Symbol {
   explain() {
     const source = this._source, index = this._index;
     explainIn(source, index);
-    heap();
     const n = this.codewords.length;
     const p = M._ecc_explained_codewords() >> 2;
+    heap();
     const h = heap32;
     const text = output(h[p + (n - 1) * 5 + 3] + h[p + (n - 1) * 5 + 4]);
     const codewords = [];

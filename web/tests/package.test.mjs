@@ -159,6 +159,18 @@ test('plan, features and explanation survive later encodes', () => {
   assert.match(ea.svg(), /<title>data 1: 73, ASCII 'H'<\/title>/);
 });
 
+test('symbols and later encodes survive the memory growing', () => {
+  const before = encode('Hello, world');
+  const modules = before.modules.slice();
+  // 64 MiB of input: the module grows its memory to take it, then refuses it.
+  assert.throws(() => encode(new Uint8Array(64 << 20)), { code: 'capacity' });
+  assert.deepEqual(before.modules, modules);
+  assert.deepEqual(before.plan.map((g) => g.scheme), ['ascii', 'text']);
+  const after = encode('Hello, world');
+  assert.equal(matrixText(after), matrixText(before));
+  assert.deepEqual(after.codewords, before.codewords);
+});
+
 test('the hint of every module matches the codeword map', () => {
   // "data 3: 142, digits 12\nbit 5 of 8 ...": the window's example.
   const e = encode('A12B', { scheme: 'ascii', pads: 'plain' }).explain();
