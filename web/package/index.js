@@ -188,7 +188,8 @@ function encodeArguments(options, sequence) {
   return [flags, scheme, shape, rows, cols, eci, index, count, id1, id2];
 }
 
-const SHORT = 64;
+// Up to this length a loop writes ASCII faster than TextEncoder.encodeInto.
+const SHORT = 24;
 
 // Writes the data into the module's input buffer: its length, and whether
 // it is text.
