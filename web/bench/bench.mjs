@@ -7,8 +7,9 @@
 //
 // bwip-js is asked for its raw matrix (no drawing); @zxing/library's
 // DataMatrixWriter in its default encodation (its compact hint throws),
-// square symbols as the others. Each figure is the median of several
-// rounds of as many calls as fill about 100 ms.
+// square symbols as the others. Each figure is the median of seven rounds
+// of as many calls as fill about 100 ms, the three encoders' rounds taken
+// in turn.
 import { readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { createRequire } from 'node:module';
@@ -74,34 +75,43 @@ const zx = (p) => {
   return [m.getHeight(), m.getWidth()];
 };
 
-// Microseconds a call: the median of rounds of about 100 ms each, after 300 ms of warming.
-function time(f, p) {
-  // Warm: long enough for the engine to compile the hot code optimised.
-  for (const t = performance.now(); performance.now() - t < 300;) f(p);
-  let n = 1;
-  for (;;) {
-    const t = performance.now();
-    for (let i = 0; i < n; ++i) f(p);
-    if (performance.now() - t > 20) break;
-    n *= 2;
+// Microseconds a call of each of fs: after 300 ms of warming each, rounds
+// of about 100 ms, taken in turn so that the machine's load over time
+// weighs on all alike; each figure is its median. A function that throws
+// gives its error instead.
+function timeAll(fs, p) {
+  const calls = fs.map((f) => {
+    try {
+      f(p);
+    } catch (e) {
+      return { error: String(e.message ?? e).slice(0, 40) };
+    }
+    // Warm: long enough for the engine to compile the hot code optimised.
+    for (const t = performance.now(); performance.now() - t < 300;) f(p);
+    let n = 1;
+    for (;;) {
+      const t = performance.now();
+      for (let i = 0; i < n; ++i) f(p);
+      if (performance.now() - t > 20) break;
+      n *= 2;
+    }
+    return { n: Math.max(1, Math.round(n * 5)), rounds: [] };
+  });
+  for (let r = 0; r < 7; ++r) {
+    fs.forEach((f, k) => {
+      const c = calls[k];
+      if (c.error) return;
+      const t = performance.now();
+      for (let i = 0; i < c.n; ++i) f(p);
+      c.rounds.push(((performance.now() - t) * 1000) / c.n);
+    });
   }
-  n = Math.max(1, Math.round(n * 5));
-  const rounds = [];
-  for (let r = 0; r < 5; ++r) {
-    const t = performance.now();
-    for (let i = 0; i < n; ++i) f(p);
-    rounds.push(((performance.now() - t) * 1000) / n);
-  }
-  rounds.sort((a, b) => a - b);
-  return rounds[2];
-}
-
-function safely(f, p) {
-  try {
-    return { size: f(p), us: time(f, p) };
-  } catch (e) {
-    return { error: String(e.message ?? e).slice(0, 40) };
-  }
+  return fs.map((f, k) => {
+    const c = calls[k];
+    if (c.error) return c;
+    c.rounds.sort((x, y) => x - y);
+    return { size: f(p), us: c.rounds[3] };
+  });
 }
 
 const fmt = (us) => (us >= 1000 ? `${(us / 1000).toFixed(2)} ms` : `${us.toFixed(1)} us`);
@@ -111,7 +121,7 @@ const ratio = (them, us) => (them.us ? `${(them.us / us).toFixed(1)}x` : `(${the
 console.log('payload           ecc200      bwip-js     @zxing/library  vs bwip  vs zxing  sizes (ecc200 / bwip-js / zxing)');
 let smaller = true;
 for (const p of payloads) {
-  const a = safely(ours, p), b = safely(bwip, p), c = safely(zx, p);
+  const [a, b, c] = timeAll([ours, bwip, zx], p);
   const area = (r) => (r.size ? r.size[0] * r.size[1] : Infinity);
   if (area(a) > area(b) || area(a) > area(c)) smaller = false;
   console.log(`${p.name.padEnd(17)} ${fmt(a.us).padEnd(11)} ${(b.us ? fmt(b.us) : '-').padEnd(11)} ` +
