@@ -17,20 +17,20 @@ async function wasmBytes() {
     return readFile(wasmUrl);
   }
   const response = await fetch(wasmUrl);
-  if (!response.ok)
+  if (!response.ok) {
     throw new Error(`ecc200: ${wasmUrl} could not be fetched (HTTP ${response.status})`);
+  }
   return response.arrayBuffer();
 }
 
 // The loader has no way to report a module that the engine cannot compile:
 // validated here first, such a module gives an error, not a wait forever.
-const bytes = await wasmBytes();
-if (!WebAssembly.validate(bytes)) {
-  throw new Error(
-      'ecc200: this JavaScript engine cannot run the module, which needs ' +
-      'WebAssembly exception handling (Node.js 17 or later, current browsers)');
+const wasm = await wasmBytes();
+if (!WebAssembly.validate(wasm)) {
+  throw new Error('ecc200: this JavaScript engine cannot run the module, which needs ' +
+    'WebAssembly exception handling (Node.js 18 or later, current browsers)');
 }
-const M = await createEcc200({wasm: bytes});
+const M = await createEcc200({ wasm });
 
 const utf8Encoder = new TextEncoder();
 const utf8Decoder = new TextDecoder();

@@ -111,6 +111,7 @@ ECC200_COLD std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dm
   return list;
 }
 
+// A size that names no symbol, refused with the rows and columns asked for.
 [[noreturn]] ECC200_COLD void ThrowNoSize(const EncodeOptions& options) {
   ErrorFigures f;
   f.askedRows = options.rows;
