@@ -15,85 +15,6 @@
 namespace ecc200::internal {
 namespace {
 
-// One component of an AI's data field: its character set ('N' digits, 'X'
-// the 82-character set, 'Y' the 39-character set, 'Z' base64url), its length
-// (min == max for a fixed one), whether it may be left off, and its linters.
-// The names of the linters, in the order of kLinters below.
-constexpr std::string_view kLinterNames[] = {"csum",
-                                             "csumalpha",
-                                             "yymmdd",
-                                             "yymmd0",
-                                             "yyyymmdd",
-                                             "hhmi",
-                                             "hh",
-                                             "mi",
-                                             "ss",
-                                             "iso3166",
-                                             "iso3166999",
-                                             "iso3166alpha2",
-                                             "iso4217",
-                                             "iso5218",
-                                             "zero",
-                                             "nonzero",
-                                             "yesno",
-                                             "winding",
-                                             "hyphen",
-                                             "pieceoftotal",
-                                             "posinseqslash",
-                                             "latitude",
-                                             "longitude",
-                                             "pcenc",
-                                             "hasnondigit",
-                                             "nozeroprefix",
-                                             "importeridx",
-                                             "iban",
-                                             "gcppos1",
-                                             "gcppos2",
-                                             "mediatype",
-                                             "packagetype",
-                                             "couponcode",
-                                             "couponposoffer"};
-
-// A linter of the table by its place in kLinterNames, found when the table
-// is compiled: a linter new to a later dictionary stops the build here,
-// until it is written below or listed as accepted unchecked.
-struct LinterId {
-  static constexpr std::uint8_t kNone = 0xFF;
-  std::uint8_t index = kNone;
-  constexpr LinterId() = default;
-  consteval LinterId(const char* name) : index(kNone) {  // NOLINT: the table writes names
-    const std::string_view n(name);
-    for (std::size_t i = 0; i < std::size(kLinterNames); ++i) {
-      if (kLinterNames[i] == n) index = static_cast<std::uint8_t>(i);
-    }
-    if (index == kNone) throw "a linter of AiTable.inc is neither checked nor listed as unchecked";
-  }
-};
-
-struct AiComponent {
-  char type;
-  std::uint8_t min;
-  std::uint8_t max;
-  bool optional;
-  std::array<LinterId, 3> linters;  // kNone after the last
-};
-
-// One AI, or a range of AIs of equal length that share everything.
-struct AiEntry {
-  std::string_view first;
-  std::string_view last;
-  bool predefinedLength;
-  std::string_view format;
-  std::uint8_t componentCount;
-  std::array<AiComponent, 5> components;
-  std::string_view
-      req;  // groups "01+21,02,35nn" (one must be present); a space between repeated keys
-  std::string_view ex;  // AIs or patterns ("310n") that must not appear with it
-  std::string_view title;
-};
-
-#include "AiTable.inc"
-
 constexpr std::string_view kCset82 =
     "!\"%&'()*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kCset39 = "#-/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -400,17 +321,100 @@ std::string GcpPos2(std::string_view v) { return GcpAt(v, 1); }
 
 using LintFn = std::string (*)(std::string_view);
 
-// The checks of kLinterNames, in its order. Those without a check
-// (nullptr, accepted unchecked) need facts the dictionary does not carry:
-// the code lists of AIDC media types and of UN/ECE package types, and the
-// layouts of North American coupons.
-constexpr LintFn kLinters[] = {
-    Csum,     Csumalpha, Yymmdd,  Yymmd0,       Yyyymmdd,      Hhmi,          Hh,
-    Mi,       Ss,        Iso3166, Iso3166or999, Iso3166Alpha2, Iso4217,       Iso5218,
-    Zero,     Nonzero,   Yesno,   Winding,      Hyphen,        PieceOfTotal,  PosInSeqSlash,
-    Latitude, Longitude, Pcenc,   HasNonDigit,  NoZeroPrefix,  ImporterIndex, Iban,
-    GcpPos1,  GcpPos2,   nullptr, nullptr,      nullptr,       nullptr};
-static_assert(std::size(kLinters) == std::size(kLinterNames));
+struct Linter {
+  std::string_view name;
+  LintFn check;  // nullptr: accepted unchecked
+};
+
+// Every linter the table names. Those without a check need facts the
+// dictionary does not carry: the code lists of AIDC media types and of
+// UN/ECE package types, and the layouts of North American coupons.
+constexpr Linter kLinters[] = {
+    {"csum", Csum},
+    {"csumalpha", Csumalpha},
+    {"yymmdd", Yymmdd},
+    {"yymmd0", Yymmd0},
+    {"yyyymmdd", Yyyymmdd},
+    {"hhmi", Hhmi},
+    {"hh", Hh},
+    {"mi", Mi},
+    {"ss", Ss},
+    {"iso3166", Iso3166},
+    {"iso3166999", Iso3166or999},
+    {"iso3166alpha2", Iso3166Alpha2},
+    {"iso4217", Iso4217},
+    {"iso5218", Iso5218},
+    {"zero", Zero},
+    {"nonzero", Nonzero},
+    {"yesno", Yesno},
+    {"winding", Winding},
+    {"hyphen", Hyphen},
+    {"pieceoftotal", PieceOfTotal},
+    {"posinseqslash", PosInSeqSlash},
+    {"latitude", Latitude},
+    {"longitude", Longitude},
+    {"pcenc", Pcenc},
+    {"hasnondigit", HasNonDigit},
+    {"nozeroprefix", NoZeroPrefix},
+    {"importeridx", ImporterIndex},
+    {"iban", Iban},
+    {"gcppos1", GcpPos1},
+    {"gcppos2", GcpPos2},
+    {"mediatype", nullptr},
+    {"packagetype", nullptr},
+    {"couponcode", nullptr},
+    {"couponposoffer", nullptr},
+};
+
+// A linter of the table by its place in kLinters, found when the table is
+// compiled: a linter new to a later dictionary stops the build here, until
+// it is written above or listed as accepted unchecked.
+struct LinterId {
+  static constexpr std::uint8_t kNone = 0xFF;
+  std::uint8_t index = kNone;
+  constexpr LinterId() = default;
+  consteval LinterId(const char* name) : index(kNone) {  // NOLINT: the table writes names
+    const std::string_view n(name);
+    for (std::size_t i = 0; i < std::size(kLinters); ++i) {
+      if (kLinters[i].name == n) index = static_cast<std::uint8_t>(i);
+    }
+    if (index == kNone) throw "a linter of AiTable.inc is neither checked nor listed as unchecked";
+  }
+};
+
+// One component of an AI's data field: its character set ('N' digits, 'X'
+// the 82-character set, 'Y' the 39-character set, 'Z' base64url), its length
+// (min == max for a fixed one), whether it may be left off, and its linters.
+struct AiComponent {
+  char type;
+  std::uint8_t min;
+  std::uint8_t max;
+  bool optional;
+  std::array<LinterId, 3> linters;  // kNone after the last
+};
+
+// One AI, or a range of AIs of equal length that share everything.
+struct AiEntry {
+  std::string_view first;
+  std::string_view last;
+  bool predefinedLength;
+  std::string_view format;
+  std::uint8_t componentCount;
+  std::array<AiComponent, 5> components;
+  // Groups "01+21,02,35nn" (one must be present); a space between repeated keys.
+  std::string_view req;
+  std::string_view ex;  // AIs or patterns ("310n") that must not appear with it
+  std::string_view title;
+};
+
+#include "AiTable.inc"
+
+// The checks by LinterId: the names stay out of the compiled program.
+constexpr auto kChecks = [] {
+  std::array<LintFn, std::size(kLinters)> checks{};
+  for (std::size_t i = 0; i < checks.size(); ++i) checks[i] = kLinters[i].check;
+  return checks;
+}();
 
 // --- The elements ----------------------------------------------------------
 
@@ -541,8 +545,8 @@ void CheckElement(const RawElement& element) {
 
   for (std::size_t k = 0; k < partCount; ++k) {
     for (const LinterId linter : entry.components[k].linters) {
-      if (linter.index == LinterId::kNone || kLinters[linter.index] == nullptr) continue;
-      const std::string fault = kLinters[linter.index](parts[k]);
+      if (linter.index == LinterId::kNone || kChecks[linter.index] == nullptr) continue;
+      const std::string fault = kChecks[linter.index](parts[k]);
       if (!fault.empty()) Fail(ai, fault);
     }
   }
