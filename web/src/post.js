@@ -2,7 +2,7 @@
 // module's functions and memory views in its own scope: once the module is
 // ready, the package (web/package/index.js) gets them on the object that
 // createEcc200 resolves to, the views through getters because growing the
-// memory makes new ones.
+// memory makes new ones. A function added to src/binding.cpp is added here.
 Module['ready'] = Module['ready'].then(function (m) {
   Object.assign(m, {
     '_ecc_buffer': _ecc_buffer,
