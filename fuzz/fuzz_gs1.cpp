@@ -34,7 +34,12 @@ using ecc200::internal::ParseGs1;
 
 std::string Written(const std::vector<Gs1Element>& elements, char open, char close) {
   std::string text;
-  for (const Gs1Element& e : elements) text += open + e.ai + close + e.data;
+  for (const Gs1Element& e : elements) {
+    text += open;
+    text += e.ai;
+    text += close;
+    text += e.data;
+  }
   return text;
 }
 
@@ -83,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   std::string expected;
   for (std::size_t k = 0; k < elements.size(); ++k) {
-    expected += elements[k].ai + elements[k].data;
+    expected += elements[k].ai;
+    expected += elements[k].data;
     if (!elements[k].predefinedLength && k + 1 < elements.size()) expected += '\x1d';
   }
   ecc200::EncodeOptions options;

@@ -207,7 +207,7 @@ namespace ecc200 {
 std::vector<Gs1Field> ParseGs1(std::string_view elementString) {
   std::vector<Gs1Field> fields;
   for (const internal::Gs1Element& e : internal::ParseGs1(elementString)) {
-    fields.push_back({e.ai, e.data, std::string(e.title)});
+    fields.push_back({std::string(e.ai), std::string(e.data), std::string(e.title)});
   }
   return fields;
 }

@@ -566,14 +566,18 @@ bool Present(const std::vector<RawElement>& elements, std::string_view pattern) 
                      [&](const RawElement& e) { return Matches(pattern, e.ai); });
 }
 
-// Calls f on each piece of text between separators.
+// Calls f on each piece of text between separators while f returns true;
+// whether it went through them all. The texts are a few characters long:
+// a loop, not a call of memchr a piece.
 template <typename F>
-void ForEachPart(std::string_view text, char separator, F f) {
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find(separator), text.size());
-    if (end != 0) f(text.substr(0, end));
-    text.remove_prefix(std::min(end + 1, text.size()));
+bool ForEachPart(std::string_view text, char separator, F f) {
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != separator) continue;
+    if (i > begin && !f(text.substr(begin, i - begin))) return false;
+    begin = i + 1;
   }
+  return true;
 }
 
 // "(01), (02) or (8006)+(21)" for "01,02,8006+21".
@@ -583,8 +587,10 @@ ECC200_COLD std::string Alternatives(std::string_view groups) {
     std::string text;
     ForEachPart(group, '+', [&](std::string_view ai) {
       text += (text.empty() ? "(" : "+(") + std::string(ai) + ")";
+      return true;
     });
     shown.push_back(text);
+    return true;
   });
   std::string out;
   for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -610,18 +616,18 @@ void CheckPairs(const std::vector<RawElement>& elements) {
           Fail(e.ai, "not allowed together with (" + std::string(other.ai) + ")");
         }
       }
+      return true;
     });
   }
   for (const RawElement& e : elements) {
     ForEachPart(e.entry->req, ' ', [&](std::string_view groups) {
-      bool met = false;
-      ForEachPart(groups, ',', [&](std::string_view group) {
-        bool all = true;
-        ForEachPart(group, '+',
-                    [&](std::string_view pattern) { all = all && Present(elements, pattern); });
-        met = met || all;
+      // Met by the first group whose AIs are all present.
+      const bool met = !ForEachPart(groups, ',', [&](std::string_view group) {
+        return !ForEachPart(group, '+',
+                            [&](std::string_view pattern) { return Present(elements, pattern); });
       });
       if (!met) Fail(e.ai, "requires " + Alternatives(groups));
+      return true;
     });
   }
 }
@@ -635,8 +641,7 @@ std::vector<Gs1Element> ParseGs1(std::string_view text) {
   std::vector<Gs1Element> elements;
   elements.reserve(raw.size());
   for (const RawElement& e : raw) {
-    elements.push_back(
-        {std::string(e.ai), std::string(e.data), e.entry->predefinedLength, e.entry->title});
+    elements.push_back({e.ai, e.data, e.entry->predefinedLength, e.entry->title});
   }
   return elements;
 }
