@@ -383,11 +383,15 @@ Result Search::Run(int cap, bool resume) {
   // there.
   std::size_t start = 0;
   if (resume) {
+    // Near: finite, and cap - 2 codewords or more. An infinite cost has more
+    // codewords than any real one, so one unsigned comparison tells both.
+    const std::uint32_t from = static_cast<std::uint32_t>(cap - 2);
+    const std::uint32_t span = static_cast<std::uint32_t>(Codewords(kInfinity)) - from;
     for (start = 0; start <= n; ++start) {
+      const std::int32_t* const c = costs + start * kStates;
       bool near = false;
       for (int state = 0; state < kStates; ++state) {
-        const std::int32_t c = Cost(start, state);
-        near = near || (c < kInfinity && Codewords(c) >= cap - 2);
+        near |= static_cast<std::uint32_t>(Codewords(c[state])) - from < span;
       }
       if (near) break;
     }
@@ -480,10 +484,12 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
     pos = static_cast<std::size_t>(result.base256Start);
     state = kAscii;
   }
+  std::size_t switches = steps.size();  // latches and Base256 runs: a segment and the next
   for (;;) {
     const Back& b = w_.back[pos * kStates + state];
     if (b.edge() == kStartEdge) break;
     steps.push_back({b.pos(), pos, b.state(), state, b.edge()});
+    switches += b.edge() == kLatchEdge || b.edge() == kBase256Edge ? 1 : 0;
     pos = b.pos();
     state = b.state();
   }
@@ -494,6 +500,7 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
   out.reserve(static_cast<std::size_t>(cap));
   out.assign(header_.begin(), header_.end());
   plan.clear();
+  plan.reserve(2 * switches + 1);
   Scheme current = Scheme::Ascii;
   Segment open{Scheme::Ascii, 0, 0, out.size(), out.size()};
   auto switchTo = [&](Scheme next, std::size_t at) {
