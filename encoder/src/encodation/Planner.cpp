@@ -339,8 +339,8 @@ Result Search::Run(int cap, bool resume) {
     }
   };
 
-  // Character i in every state that can take it.
-  const auto advance = [&](std::size_t i) ECC200_INLINE {
+  // Character i in ASCII: a byte, or two digits.
+  const auto advanceAscii = [&](std::size_t i) ECC200_INLINE {
     const CharInfo& b = info[i];
     const std::int32_t ascii = Cost(i, kAscii);
     if (ascii < kInfinity) {
@@ -353,6 +353,20 @@ Result Search::Run(int cap, bool resume) {
       // (and as other encoders do): "307" is 30 7, not 3 07.
       Relax(i + 1, kAscii, ascii + b.ascii + b.penalty, i, kAscii, kAsciiByteEdge, true);
     }
+  };
+  // The first edge into a C40, Text, X12 or EDIFACT state at i + 1 is from
+  // i, and the only one from i: the character's values come after as many
+  // values as that state has less them, so one state of the scheme at i
+  // leads to it (the latch into its first state comes later, in settle).
+  // It is written without a comparison.
+  const auto Set = [costs, backs](std::size_t to, int state, std::int32_t cost, std::size_t from,
+                                  int fromState) ECC200_INLINE {
+    costs[to * kStates + state] = cost;
+    backs[to * kStates + state] = MakeBack(from, fromState, kByteEdge);
+  };
+  // Character i in every other state that can take it.
+  const auto advanceSchemes = [&](std::size_t i) ECC200_INLINE {
+    const CharInfo& b = info[i];
     for (int k = 0; k < 3; ++k) {
       if (!tripletAllowed[k]) continue;
       const int base = kC40 + 3 * k;
@@ -362,7 +376,7 @@ Result Search::Run(int cap, bool resume) {
         const std::int32_t c = Cost(i, base + p);
         if (c >= kInfinity) continue;
         const int q = p + values;
-        Relax(i + 1, base + q % 3, c + 2 * (q / 3), i, base + p, kByteEdge);
+        Set(i + 1, base + q % 3, c + 2 * (q / 3), i, base + p);
       }
     }
     if (allowEdifact_ && b.edifact) {
@@ -371,7 +385,7 @@ Result Search::Run(int cap, bool resume) {
         if (c >= kInfinity) continue;
         // A group starts only with three codewords or more left.
         if (p == 0 && Codewords(c) > cap - 3) continue;
-        Relax(i + 1, kEdifact + (p + 1) % 4, c + (p == 3 ? 3 : 0), i, kEdifact + p, kByteEdge);
+        Set(i + 1, kEdifact + (p + 1) % 4, c + (p == 3 ? 3 : 0), i, kEdifact + p);
       }
     }
   };
@@ -420,14 +434,17 @@ Result Search::Run(int cap, bool resume) {
       while (tail > head && startKey[window[tail - 1]] >= startKey[s]) --tail;
       window[tail++] = static_cast<std::int32_t>(s);
     }
-    // The kept positions' characters into the searched ones.
-    advance(start - 2);
-    advance(start - 1);
+    // The kept positions' characters into the searched ones: a pair of
+    // digits from start - 2, everything from start - 1.
+    advanceAscii(start - 2);
+    advanceAscii(start - 1);
+    advanceSchemes(start - 1);
   }
   for (std::size_t i = start;; ++i) {
     settle(i);
     if (i == n) break;
-    advance(i);
+    advanceAscii(i);
+    advanceSchemes(i);
   }
 
   // The end of the data, state by state.
