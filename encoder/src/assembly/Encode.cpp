@@ -517,6 +517,14 @@ Symbol EncodeText(std::string_view utf8, const EncodeOptions& options) {
     throw EncoderError(ErrorCode::InvalidOption,
                        "text changes its ECI by segments: use EncodeSegments");
   }
+  // Text in ASCII without an ECI is its own bytes (TextToBytes would copy
+  // them): encoded where it stands.
+  if (options.eci < 0 && std::all_of(utf8.begin(), utf8.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+      })) {
+    return Encode(std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()),
+                  options);
+  }
   const TextBytes text = TextToBytes(utf8, options.eci);
   EncodeOptions o = options;
   o.eci = text.eci;
