@@ -191,12 +191,24 @@ function encodeArguments(options, sequence) {
 // Up to this length a loop writes ASCII faster than TextEncoder.encodeInto.
 const SHORT = 24;
 
+// The module's input buffer: its address holds until a larger one is asked
+// for, so the module is asked only then.
+let bufferAt = M._ecc_buffer(4096), bufferSize = 4096;
+
+function inputBuffer(n) {
+  if (n > bufferSize) {
+    bufferAt = M._ecc_buffer(n);
+    bufferSize = n;
+  }
+  return bufferAt;
+}
+
 // Writes the data into the module's input buffer: its length, and whether
 // it is text.
 function writeInput(data) {
   if (typeof data === 'string') {
     // Three bytes a UTF-16 unit at most.
-    const p = M._ecc_buffer(data.length * 3);
+    const p = inputBuffer(data.length * 3);
     if (data.length <= SHORT) {
       // A short text in ASCII is written byte by byte: cheaper than the
       // encoder's call and the view it needs.
@@ -210,7 +222,7 @@ function writeInput(data) {
     return written;
   }
   if (data instanceof Uint8Array) {
-    const p = M._ecc_buffer(data.length);
+    const p = inputBuffer(data.length);
     heap().set(data, p);
     return data.length;
   }
@@ -224,7 +236,7 @@ class Source {
   constructor(data, args) {
     this.data = data;
     this.args = args;
-    this.serial = M._ecc_serial();
+    this.serial = encodes;
   }
 
   // Writes the data into the input buffer again: its length.
@@ -234,13 +246,17 @@ class Source {
 
   // Makes the module hold this source's symbols again.
   current() {
-    if (this.serial === M._ecc_serial()) return;
+    if (this.serial === encodes) return;
     if (encodeWith(this.write(), this.args) < 0) throw lastError();
-    this.serial = M._ecc_serial();
+    this.serial = encodes;
   }
 }
 
+// The encodes so far: the module holds the symbols of the last one.
+let encodes = 0;
+
 function encodeWith(n, a) {
+  ++encodes;
   return M._ecc_encode(n, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
 }
 
@@ -291,7 +307,7 @@ function render(rows, cols, modules, format, options) {
     if (rotate % 90 !== 0) throw new RangeError(`rotate ${rotate}: 0, 90, 180 or 270 degrees`);
   }
   const dots = o.dots === undefined || o.dots === null ? 0 : checkReal('dots', o.dots, 0, 1);
-  const p = M._ecc_buffer(modules.length);
+  const p = inputBuffer(modules.length);
   heap().set(modules, p);
   const n = M._ecc_render(rows, cols, format, scale, xdim, dpi, quiet, dark, light, reverse ? 1 : 0,
     rotate, dots);

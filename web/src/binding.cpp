@@ -7,9 +7,9 @@
 //
 // Results live here until the next call that makes results of their kind:
 // the symbols of the last encode (ecc_encode), the last explanation
-// (ecc_explain) and the last drawing or text (ecc_output). A serial number
-// says which encode the symbols are from, so that the JavaScript side knows
-// when it must encode again to read more of a symbol than it copied.
+// (ecc_explain) and the last drawing or text (ecc_output). The JavaScript
+// side counts the encodes, so that it knows when it must encode again to
+// read more of a symbol than it copied.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -29,7 +29,6 @@ namespace {
 std::vector<std::uint8_t> g_buffer(4096);
 std::vector<Symbol> g_symbols;
 bool g_eciChosen = false;
-std::int32_t g_serial = 0;
 
 ExplainedSymbol g_explained;
 std::string g_explainedData;  // the bytes explained, converted as encoded
@@ -158,7 +157,6 @@ EMSCRIPTEN_KEEPALIVE int ecc_encode(std::size_t n, int flags, int scheme, int sh
     const std::string_view input(reinterpret_cast<const char*>(g_buffer.data()), n);
     g_symbols.clear();
     g_eciChosen = false;
-    ++g_serial;
     if (!(flags & kSequence)) {
       g_symbols.push_back((flags & kText) ? EncodeText(input, o)
                                           : Encode(std::span(g_buffer.data(), n), o));
@@ -175,8 +173,6 @@ EMSCRIPTEN_KEEPALIVE int ecc_encode(std::size_t n, int flags, int scheme, int sh
     return static_cast<int>(g_symbols.size());
   });
 }
-
-EMSCRIPTEN_KEEPALIVE std::int32_t ecc_serial() { return g_serial; }
 
 // Symbol i of the last encode: {rows, cols, pointer, codewordCount,
 // dataCodewords, dataUsed}, where pointer holds the rows * cols modules

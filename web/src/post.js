@@ -9,7 +9,6 @@ Module['ready'] = Module['ready'].then(function (m) {
     '_ecc_version': _ecc_version,
     '_ecc_error': _ecc_error,
     '_ecc_encode': _ecc_encode,
-    '_ecc_serial': _ecc_serial,
     '_ecc_symbol': _ecc_symbol,
     '_ecc_details': _ecc_details,
     '_ecc_explain': _ecc_explain,
