@@ -168,9 +168,9 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
   const std::size_t first = macro != 0 ? 7 : 0;
   const std::size_t last = macro != 0 ? data.size() - kMacroTrailer.size() : data.size();
   in.chars.assign(data.begin() + first, data.begin() + last);
-  in.origin.resize(in.chars.size());
-  for (std::size_t i = 0; i < in.origin.size(); ++i) in.origin[i] = first + i;
-  in.origin.push_back(data.size());
+  in.origin.resize(in.chars.size() + 1);
+  for (std::size_t i = 0; i < in.chars.size(); ++i) in.origin[i] = first + i;
+  in.origin.back() = data.size();
   if (!options.eciChanges.empty()) {
     if (options.eciChanges.back().at > data.size()) {
       Refuse("an ECI change at byte " + std::to_string(options.eciChanges.back().at) +
