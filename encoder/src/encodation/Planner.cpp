@@ -390,24 +390,24 @@ Result Search::Run(int cap, bool resume) {
     }
   };
 
-  // Where to start. A search for a smaller capacity after one for a larger
-  // finds the same states as long as no state costs cap - 2 codewords or
-  // more: only from such a state on do the capacity's rules differ. So it
-  // keeps the positions before the first such state and searches on from
-  // there.
+  // Where to start. The capacity's rules above look only at the first
+  // state of C40, Text, X12 and EDIFACT, and only once it costs cap - 2
+  // codewords or more. So a search for a smaller capacity after one for a
+  // larger finds the same states up to the first position where one of
+  // those four costs that much: it keeps the positions before and searches
+  // on from there.
   std::size_t start = 0;
   if (resume) {
     // Near: finite, and cap - 2 codewords or more. An infinite cost has more
     // codewords than any real one, so one unsigned comparison tells both.
     const std::uint32_t from = static_cast<std::uint32_t>(cap - 2);
     const std::uint32_t span = static_cast<std::uint32_t>(Codewords(kInfinity)) - from;
+    const auto near = [&](std::int32_t c) {
+      return static_cast<std::uint32_t>(Codewords(c)) - from < span;
+    };
     for (start = 0; start <= n; ++start) {
       const std::int32_t* const c = costs + start * kStates;
-      bool near = false;
-      for (int state = 0; state < kStates; ++state) {
-        near |= static_cast<std::uint32_t>(Codewords(c[state])) - from < span;
-      }
-      if (near) break;
+      if (near(c[kC40]) || near(c[kText]) || near(c[kX12]) || near(c[kEdifact])) break;
     }
     if (start > n) start = n;
     start = start >= 2 ? start : 0;
