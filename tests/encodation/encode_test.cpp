@@ -189,6 +189,25 @@ TEST(Encode, PlanNamesTheSchemeOfEveryByteAndItsCodewords) {
   EXPECT_EQ(symbol.dataUsed(), 20u);
 }
 
+// The planner searches X12 and Base256 only for data that have a character
+// where they can win: each still wins there, and a byte either lacks leaves
+// C40 or ASCII to the rest.
+TEST(Encode, AutoTakesX12AndBase256WhereTheyWin) {
+  struct Case {
+    std::string data;
+    Scheme expected;
+  };
+  for (const Case& c : {Case{"ISA*00*AB>CD*EF>GH*IJ\r", Scheme::X12},
+                        Case{"A*B*C*D*E*F*G*H*", Scheme::X12},
+                        Case{"ID \x81\x92\xA3\xB4\xC5\xD6\xE7\xF8", Scheme::Base256}}) {
+    const Symbol symbol = Encode(Of(c.data));
+    ExpectDecodes(symbol, Of(c.data));
+    EXPECT_TRUE(std::any_of(symbol.plan().begin(), symbol.plan().end(),
+                            [&](const Segment& g) { return g.scheme == c.expected; }))
+        << c.data;
+  }
+}
+
 TEST(Encode, ModulesKnowTheirGeometry) {
   const Symbol symbol = Encode(Of("A1"), Options(Scheme::Auto, 8, 18));
   EXPECT_EQ(symbol.rows(), 8);
