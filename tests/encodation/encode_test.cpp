@@ -189,15 +189,15 @@ TEST(Encode, PlanNamesTheSchemeOfEveryByteAndItsCodewords) {
   EXPECT_EQ(symbol.dataUsed(), 20u);
 }
 
-// The planner searches X12 and Base256 only for data that have a character
-// where they can win: each still wins there, and a byte either lacks leaves
-// C40 or ASCII to the rest.
-TEST(Encode, AutoTakesX12AndBase256WhereTheyWin) {
+// The planner searches Text, X12 and Base256 only for data that have a
+// character where they can win: each still wins there.
+TEST(Encode, AutoTakesTextX12AndBase256WhereTheyWin) {
   struct Case {
     std::string data;
     Scheme expected;
   };
-  for (const Case& c : {Case{"ISA*00*AB>CD*EF>GH*IJ\r", Scheme::X12},
+  for (const Case& c : {Case{"lower case words, 2 of them", Scheme::Text},
+                        Case{"ISA*00*AB>CD*EF>GH*IJ\r", Scheme::X12},
                         Case{"A*B*C*D*E*F*G*H*", Scheme::X12},
                         Case{"ID \x81\x92\xA3\xB4\xC5\xD6\xE7\xF8", Scheme::Base256}}) {
     const Symbol symbol = Encode(Of(c.data));

@@ -154,21 +154,26 @@ class Search {
     CharInfo* const info = w_.info.data();
     if (any) {  // no penalties: the table's entries as they are
       const std::array<CharInfo, 257>& table = Table();
-      bool high = false, x12Only = false;
+      bool high = false, x12Only = false, letter = false;
       for (std::size_t i = 0; i < n; ++i) {
         const Char c = data[i];
         info[i] = c < kEciChar ? table[c] : Describe(c);
         high = high || (c >= 128 && c < kFnc1);
         x12Only = x12Only || c == '\r' || c == '*' || c == '>';
+        const Char low = c < kFnc1 ? (c & 0x7F) | 0x20 : 0;  // a letter in lower case
+        letter = letter || (low >= 'a' && low <= 'z');
       }
-      // Two schemes that cannot win here are left out of the search. A
-      // Base256 run of bytes below 128 costs its latch and length field
-      // more than ASCII writes them in. Without CR, '*' and '>', X12 holds
-      // only characters that C40 writes in one value as well: a C40 path
-      // costs what the X12 path costs, under the same rules, and where the
-      // two meet C40 comes first and keeps the tie.
+      // Schemes that cannot win here are left out of the search. A Base256
+      // run of bytes below 128 costs its latch and length field more than
+      // ASCII writes them in. Without CR, '*' and '>', X12 holds only
+      // characters that C40 writes in one value as well; without letters
+      // (an upper shift's byte less 128 included), Text writes every
+      // character in the values C40 does. Either way a C40 path costs what
+      // the other's costs, under the same rules, and where the two meet C40
+      // comes first and keeps the tie.
       allowBase256_ = high;
       allowX12_ = x12Only;
+      allowText_ = letter;
     } else {
       for (std::size_t i = 0; i < n; ++i) info[i] = Describe(data[i]);
     }
