@@ -33,6 +33,7 @@
 #include <climits>
 #include <cstring>
 #include <cstddef>
+#include <stdexcept>
 
 #include "Encodation.h"
 
@@ -508,26 +509,32 @@ Result Search::Run(int cap, bool resume) {
 }
 
 void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) const {
-  std::vector<Step>& steps = w_.steps;
-  steps.clear();
+  // The plan's edges, walked back from its end into the end of `steps`.
+  // Between two edges that take characters lie at most an unlatch and a
+  // latch (an unlatch after a latch at one position costs more than
+  // staying), so 3 n + 4 places hold them all.
   const std::size_t n = data_.size();
+  std::vector<Step>& steps = w_.steps;
+  if (steps.size() < 3 * n + 4) steps.resize(3 * n + 4);
+  Step* const last = steps.data() + steps.size();
+  Step* first = last;
   std::size_t pos = n;
   std::uint8_t state = result.state;
   if (result.ending == Ending::Base256ToEnd) {
-    steps.push_back({static_cast<std::size_t>(result.base256Start), n, kAscii, kAscii, kBase256Edge});
+    *--first = {static_cast<std::size_t>(result.base256Start), n, kAscii, kAscii, kBase256Edge};
     pos = static_cast<std::size_t>(result.base256Start);
     state = kAscii;
   }
-  std::size_t switches = steps.size();  // latches and Base256 runs: a segment and the next
+  std::size_t switches = last - first;  // latches and Base256 runs: a segment and the next
   for (;;) {
     const Back& b = w_.back[pos * kStates + state];
     if (b.edge() == kStartEdge) break;
-    steps.push_back({b.pos(), pos, b.state(), state, b.edge()});
+    if (first == steps.data()) throw std::logic_error("the plan has more edges than it can");
+    *--first = {b.pos(), pos, b.state(), state, b.edge()};
     switches += b.edge() == kLatchEdge || b.edge() == kBase256Edge ? 1 : 0;
     pos = b.pos();
     state = b.state();
   }
-  std::reverse(steps.begin(), steps.end());
 
   std::vector<std::uint8_t>& out = planned.codewords;
   std::vector<Segment>& plan = planned.plan;
@@ -593,7 +600,8 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
     if (notes != nullptr && p != 0) notes->back().kind = CodewordNote::Kind::Unlatch;
   };
 
-  for (const Step& s : steps) {
+  for (const Step* step = first; step != last; ++step) {
+    const Step& s = *step;
     const Char* chars = data_.data() + s.from;
     switch (s.edge) {
       case kAsciiByteEdge:
