@@ -128,31 +128,33 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
     const std::vector<Gs1Element> elements = ParseGs1(text);
     // Without the brackets the characters are fewer than the bytes, FNC1s
     // included (one an element at most, which has two brackets).
-    in.chars.reserve(data.size());
-    in.origin.reserve(data.size() + 1);
-    // Each element's AI and data, from where its bracket stood; FNC1 (or GS)
-    // after every field of variable length but the last.
-    std::size_t at = 0;
+    in.chars.resize(data.size());
+    in.origin.resize(data.size() + 1);
+    Char* const chars = in.chars.data();
+    std::size_t* const origin = in.origin.data();
+    std::size_t k = 0;
+    // A part of the text (the elements view it), from where it stands.
+    const auto put = [&](std::string_view part) {
+      const std::size_t at = static_cast<std::size_t>(part.data() - text.data());
+      for (std::size_t i = 0; i < part.size(); ++i, ++k) {
+        chars[k] = static_cast<std::uint8_t>(part[i]);
+        origin[k] = at + i;
+      }
+    };
+    // Each element's AI and data; FNC1 (or GS) after every field of
+    // variable length but the last.
     for (std::size_t e = 0; e < elements.size(); ++e) {
       const Gs1Element& element = elements[e];
-      const std::size_t open = text.find_first_of("([", at);
-      const std::size_t aiAt = open + 1;
-      const std::size_t dataAt = aiAt + element.ai.size() + 1;
-      for (std::size_t k = 0; k < element.ai.size(); ++k) {
-        in.chars.push_back(static_cast<std::uint8_t>(element.ai[k]));
-        in.origin.push_back(aiAt + k);
-      }
-      for (std::size_t k = 0; k < element.data.size(); ++k) {
-        in.chars.push_back(static_cast<std::uint8_t>(element.data[k]));
-        in.origin.push_back(dataAt + k);
-      }
-      at = dataAt + element.data.size();
+      put(element.ai);
+      put(element.data);
       if (!element.predefinedLength && e + 1 < elements.size()) {
-        in.chars.push_back(options.gsSeparator ? Char{0x1d} : kFnc1);
-        in.origin.push_back(at);
+        chars[k] = options.gsSeparator ? Char{0x1d} : kFnc1;
+        origin[k++] = static_cast<std::size_t>(element.data.data() + element.data.size() - text.data());
       }
     }
-    in.origin.push_back(data.size());
+    origin[k] = data.size();
+    in.chars.resize(k);
+    in.origin.resize(k + 1);
     in.header = Header(options, data, 0, in.features, withNotes ? &in.headerNotes : nullptr);
     return in;
   }
