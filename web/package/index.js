@@ -323,22 +323,22 @@ function render(rows, cols, modules, format, options) {
 // than encoding a small symbol).
 const POOL_SIZE = 64 * 1024, POOLED = 4096;
 let pool = new Uint8Array(POOL_SIZE), poolUsed = 0;
-// The buffer and offset of a copy of total bytes from `at`.
+// Copies total bytes from `at`: the offset of the copy in copyBuffer.
+let copyBuffer = pool.buffer;
 function copyOut(at, total) {
-  let buffer = pool.buffer, offset = poolUsed;
   if (total > POOLED) {
-    buffer = heapU8.buffer.slice(at, at + total);
-    offset = 0;
-  } else {
-    if (poolUsed + total > POOL_SIZE) {
-      pool = new Uint8Array(POOL_SIZE);
-      poolUsed = offset = 0;
-      buffer = pool.buffer;
-    }
-    pool.set(heapU8.subarray(at, at + total), offset);
-    poolUsed += total;
+    copyBuffer = heapU8.buffer.slice(at, at + total);
+    return 0;
   }
-  return [buffer, offset];
+  if (poolUsed + total > POOL_SIZE) {
+    pool = new Uint8Array(POOL_SIZE);
+    poolUsed = 0;
+  }
+  const offset = poolUsed;
+  pool.set(heapU8.subarray(at, at + total), offset);
+  poolUsed += total;
+  copyBuffer = pool.buffer;
+  return offset;
 }
 
 /** One Data Matrix symbol. */
@@ -349,12 +349,14 @@ class Ecc200Symbol {
     const h = heap32;
     const rows = h[p], cols = h[p + 1], at = h[p + 2], n = rows * cols;
     const count = h[p + 3];
-    const [buffer, offset] = copyOut(at, n + count);
+    const offset = copyOut(at, n + count);
     this.rows = rows;
     this.cols = cols;
-    this.modules = new Uint8Array(buffer, offset, n);
-    // The codewords' view is made when first asked for: most callers never do.
-    this._codewords = [buffer, offset + n, count];
+    // The codewords follow the modules in the copy; their view is made
+    // when first asked for: most callers never do.
+    this.modules = new Uint8Array(copyBuffer, offset, n);
+    this._codewords = undefined;
+    this._count = count;
     this._dataCount = h[p + 4];
     this.dataUsed = h[p + 5];
     this._source = source;
@@ -364,8 +366,10 @@ class Ecc200Symbol {
   }
 
   get codewords() {
-    const c = this._codewords;
-    if (Array.isArray(c)) this._codewords = new Uint8Array(c[0], c[1], c[2]);
+    if (this._codewords === undefined) {
+      const m = this.modules;
+      this._codewords = new Uint8Array(m.buffer, m.byteOffset + m.length, this._count);
+    }
     return this._codewords;
   }
 
