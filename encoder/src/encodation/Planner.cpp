@@ -41,8 +41,10 @@
 // as calls otherwise, which costs WebAssembly most of its speed here.
 #if defined(__GNUC__)
 #define ECC200_INLINE __attribute__((always_inline))
+#define ECC200_NOINLINE __attribute__((noinline))
 #else
 #define ECC200_INLINE
+#define ECC200_NOINLINE
 #endif
 
 namespace ecc200::internal {
@@ -558,12 +560,16 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
   // for, the characters [begin, end) in the current scheme.
   std::vector<CodewordNote>* notes = planned.notes ? &*planned.notes : nullptr;
   if (notes != nullptr) notes->assign(headerNotes_.begin(), headerNotes_.end());
-  const auto note = [&](std::size_t from, CodewordNote::Kind kind, std::size_t begin,
-                        std::size_t end) {
-    if (notes == nullptr) return;
+  const auto addNotes = [&](std::size_t from, CodewordNote::Kind kind, std::size_t begin,
+                            std::size_t end) ECC200_NOINLINE {
     for (std::size_t k = from; k < out.size(); ++k) {
       notes->push_back({CodewordNote::Role::Data, kind, current, begin, end, 0});
     }
+  };
+  // Without notes, nothing but a test where the codewords are written.
+  const auto note = [&](std::size_t from, CodewordNote::Kind kind, std::size_t begin,
+                        std::size_t end) ECC200_INLINE {
+    if (notes != nullptr) addNotes(from, kind, begin, end);
   };
 
   std::uint8_t values[6];
