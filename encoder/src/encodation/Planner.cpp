@@ -103,13 +103,20 @@ Scheme SchemeOf(int state) {
   return Scheme::Edifact;
 }
 
-int BaseOf(int state) {
-  if (state < kC40) return kAscii;
-  if (state < kText) return kC40;
-  if (state < kX12) return kText;
-  if (state < kEdifact) return kX12;
-  return kEdifact;
-}
+// The first state of a state's scheme, from a table: the plan's every step
+// asks.
+constexpr auto kBases = [] {
+  std::array<std::uint8_t, kStates> bases{};
+  for (int state = 0; state < kStates; ++state) {
+    bases[static_cast<std::size_t>(state)] = state < kC40    ? kAscii
+                                             : state < kText ? kC40
+                                             : state < kX12  ? kText
+                                             : state < kEdifact ? kX12
+                                                                : kEdifact;
+  }
+  return bases;
+}();
+int BaseOf(int state) { return kBases[static_cast<std::size_t>(state)]; }
 
 // One edge of the plan, from one state to the next.
 struct Step {
@@ -126,7 +133,15 @@ struct CharInfo {
   bool edifact = false;   // EDIFACT holds it
   bool digit = false;
   std::uint8_t ascii = 1;     // ASCII codewords on its own
+  std::uint8_t classes = 0;   // kHighByte, kX12Only, kLetter
   std::int32_t penalty = 0;   // for ASCII, when the forced scheme holds it
+};
+
+// What makes Base256, X12 and Text worth searching (see Search).
+enum : std::uint8_t {
+  kHighByte = 1,  // 128 to 255
+  kX12Only = 2,   // CR, '*', '>': one X12 value, two C40 values
+  kLetter = 4,    // a letter, or an upper shift's byte less 128 a letter
 };
 
 // The search's arrays, kept from call to call on each thread so that
@@ -157,14 +172,10 @@ class Search {
     CharInfo* const info = w_.info.data();
     if (any) {  // no penalties: the table's entries as they are
       const std::array<CharInfo, 257>& table = Table();
-      bool high = false, x12Only = false, letter = false;
+      std::uint8_t classes = 0;
       for (std::size_t i = 0; i < n; ++i) {
-        const Char c = data[i];
-        info[i] = c < kEciChar ? table[c] : Describe(c);
-        high = high || (c >= 128 && c < kFnc1);
-        x12Only = x12Only || c == '\r' || c == '*' || c == '>';
-        const Char low = c < kFnc1 ? (c & 0x7F) | 0x20 : 0;  // a letter in lower case
-        letter = letter || (low >= 'a' && low <= 'z');
+        info[i] = data[i] < kEciChar ? table[data[i]] : Describe(data[i]);
+        classes |= info[i].classes;
       }
       // Schemes that cannot win here are left out of the search. A Base256
       // run of bytes below 128 costs its latch and length field more than
@@ -174,9 +185,9 @@ class Search {
       // character in the values C40 does. Either way a C40 path costs what
       // the other's costs, under the same rules, and where the two meet C40
       // comes first and keeps the tie.
-      allowBase256_ = high;
-      allowX12_ = x12Only;
-      allowText_ = letter;
+      allowBase256_ = (classes & kHighByte) != 0;
+      allowX12_ = (classes & kX12Only) != 0;
+      allowText_ = (classes & kLetter) != 0;
     } else {
       for (std::size_t i = 0; i < n; ++i) info[i] = Describe(data[i]);
     }
@@ -208,6 +219,11 @@ class Search {
         t[c].edifact = EdifactValue(c) >= 0;
         t[c].digit = IsDigit(c);
         t[c].ascii = c < 128 || c == kFnc1 ? 1 : 2;
+        const Char low = c < kFnc1 ? (c & 0x7F) | 0x20 : 0;  // a letter in lower case
+        t[c].classes = static_cast<std::uint8_t>(
+            (c >= 128 && c < kFnc1 ? kHighByte : 0) |
+            (c == '\r' || c == '*' || c == '>' ? kX12Only : 0) |
+            (low >= 'a' && low <= 'z' ? kLetter : 0));
       }
       return t;
     }();
