@@ -463,13 +463,18 @@ std::vector<RawElement> Split(std::string_view text) {
   const char open = text[0];
   const char close = open == '(' ? ')' : ']';
   // With ( ) the square brackets have no meaning, and are in no GS1
-  // character set: they can only be brackets of the other kind.
-  if (open == '(' &&
-      std::any_of(text.begin(), text.end(), [](char c) { return c == '[' || c == ']'; }))
-    Fail("brackets ( ) and [ ] mixed");
+  // character set: they can only be brackets of the other kind. One pass
+  // looks for them and counts the elements.
+  std::size_t opens = 0;
+  bool square = false;
+  for (const char c : text) {
+    opens += c == open ? 1 : 0;
+    square = square || c == '[' || c == ']';
+  }
+  if (open == '(' && square) Fail("brackets ( ) and [ ] mixed");
 
   std::vector<RawElement> elements;
-  elements.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), open)));
+  elements.reserve(opens);
   std::size_t at = 0;  // an opening bracket
   while (at < text.size()) {
     const std::size_t aiEnd = text.find(close, at + 1);
