@@ -440,12 +440,23 @@ constexpr std::array<AiRange, 100> kAiRanges = [] {
   return ranges;
 }();
 
+// Digits as a number: AIs of one length order as their numbers do.
+int AiNumber(std::string_view digits) {
+  int n = 0;
+  for (const char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
 // ai: 2 to 4 digits.
 const AiEntry* FindAi(std::string_view ai) {
   const AiRange range = kAiRanges[static_cast<std::size_t>((ai[0] - '0') * 10 + (ai[1] - '0'))];
+  const int number = AiNumber(ai);
   for (std::size_t i = range.begin; i < range.end; ++i) {
     const AiEntry& entry = kAiTable[i];
-    if (entry.first.size() == ai.size() && entry.first <= ai && ai <= entry.last) return &entry;
+    if (entry.first.size() == ai.size() && AiNumber(entry.first) <= number &&
+        number <= AiNumber(entry.last)) {
+      return &entry;
+    }
   }
   return nullptr;
 }
@@ -609,7 +620,9 @@ ECC200_COLD std::string Alternatives(std::string_view groups) {
 void CheckPairs(const std::vector<RawElement>& elements) {
   for (std::size_t i = 0; i < elements.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (elements[j].ai == elements[i].ai && elements[j].data != elements[i].data) {
+      // One AI has one entry: the entries tell most AIs apart at once.
+      if (elements[j].entry == elements[i].entry && elements[j].ai == elements[i].ai &&
+          elements[j].data != elements[i].data) {
         Fail(elements[i].ai, "given twice with different data");
       }
     }
@@ -617,7 +630,7 @@ void CheckPairs(const std::vector<RawElement>& elements) {
   for (const RawElement& e : elements) {
     ForEachPart(e.entry->ex, ',', [&](std::string_view pattern) {
       for (const RawElement& other : elements) {
-        if (other.ai != e.ai && Matches(pattern, other.ai)) {
+        if (Matches(pattern, other.ai) && other.ai != e.ai) {
           Fail(e.ai, "not allowed together with (" + std::string(other.ai) + ")");
         }
       }
