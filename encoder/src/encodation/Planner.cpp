@@ -133,15 +133,15 @@ struct CharInfo {
   bool edifact = false;   // EDIFACT holds it
   bool digit = false;
   std::uint8_t ascii = 1;     // ASCII codewords on its own
-  std::uint8_t classes = 0;   // kHighByte, kX12Only, kLetter
+  std::uint8_t classes = 0;   // kHighByte, kX12Only, kLowerCase
   std::int32_t penalty = 0;   // for ASCII, when the forced scheme holds it
 };
 
 // What makes Base256, X12 and Text worth searching (see Search).
 enum : std::uint8_t {
-  kHighByte = 1,  // 128 to 255
-  kX12Only = 2,   // CR, '*', '>': one X12 value, two C40 values
-  kLetter = 4,    // a letter, or an upper shift's byte less 128 a letter
+  kHighByte = 1,   // 128 to 255
+  kX12Only = 2,    // CR, '*', '>': one X12 value, two C40 values
+  kLowerCase = 4,  // a to z, or an upper shift's byte less 128 one: one Text value
 };
 
 // The search's arrays, kept from call to call on each thread so that
@@ -158,7 +158,7 @@ struct Workspace {
 class Search {
  public:
   Search(std::span<const Char> data, Scheme scheme, std::span<const std::uint8_t> header,
-         std::span<const CodewordNote> headerNotes, std::span<const int> ecis)
+         std::span<const CodewordNote> headerNotes, std::span<const int> ecis, bool everyScheme)
       : data_(data), scheme_(scheme), header_(header), headerNotes_(headerNotes), ecis_(ecis),
         w_(TheWorkspace()) {
     const bool any = scheme == Scheme::Auto;
@@ -177,17 +177,24 @@ class Search {
         info[i] = data[i] < kEciChar ? table[data[i]] : Describe(data[i]);
         classes |= info[i].classes;
       }
-      // Schemes that cannot win here are left out of the search. A Base256
-      // run of bytes below 128 costs its latch and length field more than
-      // ASCII writes them in. Without CR, '*' and '>', X12 holds only
-      // characters that C40 writes in one value as well; without letters
-      // (an upper shift's byte less 128 included), Text writes every
-      // character in the values C40 does. Either way a C40 path costs what
-      // the other's costs, under the same rules, and where the two meet C40
-      // comes first and keeps the tie.
-      allowBase256_ = (classes & kHighByte) != 0;
-      allowX12_ = (classes & kX12Only) != 0;
-      allowText_ = (classes & kLetter) != 0;
+      // Schemes that cannot win here are left out of the search:
+      // - Base256, without bytes above 127: a run of lower bytes costs its
+      //   latch and length field more than ASCII writes them in.
+      // - X12, without CR, '*' and '>': it holds only characters that C40
+      //   writes in one value as well, so a C40 path costs what the X12
+      //   path costs, under the same rules, and where the two meet C40
+      //   comes first and keeps the tie.
+      // - Text, without lower-case letters (an upper shift's byte less 128
+      //   included): every character takes as many Text values as C40
+      //   values, a capital one more, so that a capital costs Text 4/3
+      //   codewords against 1 in ASCII and 2/3 in C40. This one is borne
+      //   out by tests, not derived: they compare the plans with those of
+      //   the search with every scheme (everyScheme).
+      if (!everyScheme) {
+        allowBase256_ = (classes & kHighByte) != 0;
+        allowX12_ = (classes & kX12Only) != 0;
+        allowText_ = (classes & kLowerCase) != 0;
+      }
     } else {
       for (std::size_t i = 0; i < n; ++i) info[i] = Describe(data[i]);
     }
@@ -219,11 +226,11 @@ class Search {
         t[c].edifact = EdifactValue(c) >= 0;
         t[c].digit = IsDigit(c);
         t[c].ascii = c < 128 || c == kFnc1 ? 1 : 2;
-        const Char low = c < kFnc1 ? (c & 0x7F) | 0x20 : 0;  // a letter in lower case
+        const Char low = c < kFnc1 ? (c & 0x7F) : 0;
         t[c].classes = static_cast<std::uint8_t>(
             (c >= 128 && c < kFnc1 ? kHighByte : 0) |
             (c == '\r' || c == '*' || c == '>' ? kX12Only : 0) |
-            (low >= 'a' && low <= 'z' ? kLetter : 0));
+            (low >= 'a' && low <= 'z' ? kLowerCase : 0));
       }
       return t;
     }();
@@ -732,7 +739,7 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
 PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::uint8_t> header,
                                Scheme scheme, std::span<const TSymbolInfo* const> candidates,
                                const std::vector<CodewordNote>* headerNotes,
-                               std::span<const int> ecis) {
+                               std::span<const int> ecis, bool everyScheme) {
   const auto capacityFailure = [] { return EncoderError(ErrorCode::Capacity, kCapacityMessage); };
   int largest = 0;
   for (const TSymbolInfo* s : candidates) largest = std::max(largest, s->dataCW);
@@ -747,7 +754,7 @@ PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::
   Search search(data, scheme, header,
                 headerNotes != nullptr ? std::span<const CodewordNote>(*headerNotes)
                                        : std::span<const CodewordNote>(),
-                ecis);
+                ecis, everyScheme);
   const Result widest = search.Run(largest);
   if (widest.key >= kInfinity) {
     // How many the data need, planned without a symbol's limit.

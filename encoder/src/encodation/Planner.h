@@ -30,9 +30,11 @@ struct PlannedCodewords {
 // Throws EncoderError(ErrorCode::Capacity) when no candidate holds the data.
 // With headerNotes (the header codewords' notes), the result has notes.
 // ecis: the numbers of the ECI characters in data (kEciChar + k).
+// Scheme::Auto leaves out of the search the schemes that cannot win for the
+// data (see Planner.cpp); everyScheme keeps them, for tests to compare.
 PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::uint8_t> header,
                                Scheme scheme, std::span<const TSymbolInfo* const> candidates,
                                const std::vector<CodewordNote>* headerNotes = nullptr,
-                               std::span<const int> ecis = {});
+                               std::span<const int> ecis = {}, bool everyScheme = false);
 
 }  // namespace ecc200::internal
