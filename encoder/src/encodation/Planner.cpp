@@ -456,16 +456,16 @@ Result Search::Run(int cap, bool resume) {
     start = start >= 2 ? start : 0;
   }
   std::memset(costs + start * kStates, 0x3F, (n + 1 - start) * kStates * sizeof(std::int32_t));
-  std::memset(startKey + start, 0x3F, (n + 1 - start) * sizeof(std::int32_t));
+  if (allowBase256_) std::memset(startKey + start, 0x3F, (n + 1 - start) * sizeof(std::int32_t));
   if (start == 0) {
     Cost(0, kAscii) = static_cast<std::int32_t>(header_.size());
     backs[kAscii] = MakeBack(0, kAscii, kStartEdge);
   } else {
     // The Base256 window as it stood at `start`, from the kept positions.
-    for (std::size_t s = 0; s < start; ++s) {
+    for (std::size_t s = 0; allowBase256_ && s < start; ++s) {
       if (data_[s] >= kFnc1) barrier = s + 1;
     }
-    for (std::size_t s = barrier; s < start; ++s) {
+    for (std::size_t s = barrier; allowBase256_ && s < start; ++s) {
       if (startKey[s] >= kInfinity) continue;
       if (s + kShortBase256 + 1 < start) {  // aged out of the window already
         if (startKey[s] < longKey) {
