@@ -133,5 +133,6 @@ console.log(smaller ? 'no symbol of ecc200 larger than a peer\'s' : 'SOME SYMBOL
 const lib = (name) => readFileSync(fileURLToPath(new URL(`../package/${name}`, import.meta.url)));
 const files = ['index.js', 'charsets.js', 'lib/ecc200_wasm.js', 'lib/ecc200_wasm.wasm'];
 const gz = files.map((f) => gzipSync(lib(f), { level: 9 }).length);
-console.log(`gzipped: ${files.map((f, i) => `${f} ${(gz[i] / 1024).toFixed(1)} KB`).join(', ')}; ` +
-  `total ${(gz.reduce((x, y) => x + y, 0) / 1024).toFixed(1)} KB`);
+const total = gz.reduce((x, y) => x + y, 0);
+console.log(`gzipped: ${files.map((f, i) => `${f} ${(gz[i] / 1024).toFixed(1)} KiB`).join(', ')}; ` +
+  `total ${(total / 1024).toFixed(1)} KiB (${total.toLocaleString('en')} bytes)`);
