@@ -433,24 +433,31 @@ Result Search::Run(int cap, bool resume) {
     }
   };
 
-  // Where to start. The capacity's rules above look only at the first
-  // state of C40, Text, X12 and EDIFACT, and only once it costs cap - 2
-  // codewords or more. So a search for a smaller capacity after one for a
-  // larger finds the same states up to the first position where one of
-  // those four costs that much: it keeps the positions before and searches
-  // on from there.
+  // Where to start. A search for a smaller capacity after one for a larger
+  // finds the same states up to the first position where one of the
+  // capacity's rules above changes something; it keeps the positions before
+  // and searches on from there. The rules look only at the first state of
+  // C40, Text, X12 and EDIFACT:
+  // - a free return to ASCII (a triplet scheme's at cap - 1 codewords or
+  //   more, EDIFACT's at cap - 2) changes ASCII's state only where it would
+  //   cost no more than that state does already: a state entered by a latch
+  //   costs one more, and never does;
+  // - no EDIFACT group starts at cap - 2 codewords or more, which changes
+  //   something only where the character is one EDIFACT holds.
   std::size_t start = 0;
   if (resume) {
-    // Near: finite, and cap - 2 codewords or more. An infinite cost has more
-    // codewords than any real one, so one unsigned comparison tells both.
-    const std::uint32_t from = static_cast<std::uint32_t>(cap - 2);
-    const std::uint32_t span = static_cast<std::uint32_t>(Codewords(kInfinity)) - from;
-    const auto near = [&](std::int32_t c) {
-      return static_cast<std::uint32_t>(Codewords(c)) - from < span;
+    const auto reaches = [&](std::int32_t c, int left) {
+      return c < kInfinity && Codewords(c) >= cap - left;
     };
     for (start = 0; start <= n; ++start) {
       const std::int32_t* const c = costs + start * kStates;
-      if (near(c[kC40]) || near(c[kText]) || near(c[kX12]) || near(c[kEdifact])) break;
+      const std::int32_t ascii = c[kAscii];
+      const bool triplet = (reaches(c[kC40], 1) && c[kC40] <= ascii) ||
+                           (reaches(c[kText], 1) && c[kText] <= ascii) ||
+                           (reaches(c[kX12], 1) && c[kX12] <= ascii);
+      const std::int32_t e = c[kEdifact];
+      const bool edifact = reaches(e, 2) && (e <= ascii || (start < n && info[start].edifact));
+      if (triplet || edifact) break;
     }
     if (start > n) start = n;
     start = start >= 2 ? start : 0;
