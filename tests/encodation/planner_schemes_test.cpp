@@ -36,9 +36,9 @@ Outcome Plan(const std::vector<Char>& data, std::span<const TSymbolInfo* const> 
 
 TEST(PlannerSchemes, LeavingOutSchemesThatCannotWinChangesNoPlan) {
   const std::vector<std::string> alphabets = {
-      "A ",          "AB 1",      "A  1.",      " A0",       "ABC 123 ,.", "A\xC1 \xA0",
-      "Z 9\r",       "A*B>C 1",   "  AA00",     "A\xC1\xB1", "ab A",       "a\xE1 1",
-      "0123456789",  "!\"#$%&'()", "\x80\xFF A", "Hello, W 2"};
+      "A ",         "AB 1",       "A  1.",      " A0",       "ABC 123 ,.", "A\xC1 \xA0",
+      "Z 9\r",      "A*B>C 1",    "  AA00",     "A\xC1\xB1", "ab A",       "a\xE1 1",
+      "0123456789", "!\"#$%&'()", "\x80\xFF A", "Hello, W 2"};
   std::vector<const TSymbolInfo*> all;
   for (const TSymbolInfo& s : SymbolTable) all.push_back(&s);
   std::mt19937 random(20261216);

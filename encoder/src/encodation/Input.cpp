@@ -149,7 +149,8 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
       put(element.data);
       if (!element.predefinedLength && e + 1 < elements.size()) {
         chars[k] = options.gsSeparator ? Char{0x1d} : kFnc1;
-        origin[k++] = static_cast<std::size_t>(element.data.data() + element.data.size() - text.data());
+        origin[k++] =
+            static_cast<std::size_t>(element.data.data() + element.data.size() - text.data());
       }
     }
     origin[k] = data.size();

@@ -38,7 +38,8 @@
 #include "Encodation.h"
 
 // The search's small steps, inlined into its loop: clang leaves the lambdas
-// as calls otherwise, which costs WebAssembly most of its speed here.
+// as calls otherwise, which costs WebAssembly most of its speed here; and a
+// rare step kept out of the loop it would swell.
 #if defined(__GNUC__)
 #define ECC200_INLINE __attribute__((always_inline))
 #define ECC200_NOINLINE __attribute__((noinline))
@@ -561,7 +562,7 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
   for (;;) {
     const Back& b = w_.back[pos * kStates + state];
     if (b.edge() == kStartEdge) break;
-    if (first == steps.data()) throw std::logic_error("the plan has more edges than it can");
+    if (first == steps.data()) throw std::logic_error("a plan of more than 3 n + 4 edges");
     *--first = {b.pos(), pos, b.state(), state, b.edge()};
     switches += b.edge() == kLatchEdge || b.edge() == kBase256Edge ? 1 : 0;
     pos = b.pos();
