@@ -11,6 +11,7 @@
 #include "Planner.h"
 #include "Stages.h"
 #include "encodation/Encodation.h"
+#include "text/Text.h"
 
 namespace ecc200 {
 
@@ -517,11 +518,9 @@ Symbol EncodeText(std::string_view utf8, const EncodeOptions& options) {
     throw EncoderError(ErrorCode::InvalidOption,
                        "text changes its ECI by segments: use EncodeSegments");
   }
-  // Text in ASCII without an ECI is its own bytes (TextToBytes would copy
-  // them): encoded where it stands.
-  if (options.eci < 0 && std::all_of(utf8.begin(), utf8.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x80;
-      })) {
+  // Text that is its own bytes is encoded where it stands (TextToBytes
+  // would copy it).
+  if (IsOwnBytes(utf8, options.eci)) {
     return Encode(std::span(reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size()),
                   options);
   }

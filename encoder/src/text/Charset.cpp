@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "Encode.h"
+#include "text/Text.h"
 
 namespace ecc200 {
 
@@ -248,18 +249,14 @@ std::size_t InvalidUtf8At(std::string_view text) {
 }
 
 TextBytes TextToBytes(std::string_view utf8, int eci) {
-  // ASCII is valid UTF-8, and Latin-1 byte for byte.
-  const bool ascii = std::all_of(utf8.begin(), utf8.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (const std::size_t bad = ascii ? std::string_view::npos : InvalidUtf8At(utf8);
-      bad != std::string_view::npos) {
-    Refuse("byte " + std::to_string(bad + 1) + " of the text is not valid UTF-8");
-  }
   TextBytes result;
-  if (eci < 0 && ascii) {
+  if (internal::IsOwnBytes(utf8, eci)) {
     result.bytes.assign(utf8);
     result.reason = TextBytes::Reason::Latin1;
     return result;
+  }
+  if (const std::size_t bad = InvalidUtf8At(utf8); bad != std::string_view::npos) {
+    Refuse("byte " + std::to_string(bad + 1) + " of the text is not valid UTF-8");
   }
   if (eci < 0) {
     // The default interpretation, ISO/IEC 8859-1, when it holds the text;
