@@ -8,7 +8,6 @@
 #pragma once
 
 #include <QString>
-
 #include <exception>
 #include <stdexcept>
 #include <utility>

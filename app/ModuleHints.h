@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -26,8 +25,7 @@ class TModuleHints {
   // than a wrong one.
   static std::shared_ptr<const TModuleHints> ForShown(std::span<const std::uint8_t> Data,
                                                       std::span<const std::uint8_t> Matrix,
-                                                      std::int32_t ColCount,
-                                                      std::int32_t RowCount);
+                                                      std::int32_t ColCount, std::int32_t RowCount);
 
   TModuleHints(ecc200::ExplainedSymbol Explained, std::span<const std::uint8_t> Data);
 

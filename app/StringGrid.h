@@ -12,7 +12,6 @@
 #include <QList>
 #include <QString>
 #include <QTableView>
-
 #include <functional>
 #include <vector>
 

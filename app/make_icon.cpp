@@ -1,7 +1,6 @@
 // Draws the window's icon: a 10 x 10 ECC200 symbol of "ECC" at 3 pixels a
 // module on 32 x 32 pixels, with a one-pixel light margin. Writes a PNG.
 #include <QImage>
-
 #include <cstdio>
 
 #include "ECC200.h"

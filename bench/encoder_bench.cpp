@@ -18,15 +18,14 @@
 //
 //   build/bin/encoder_bench                     # everything
 //   build/bin/encoder_bench --benchmark_filter=Url100
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
 #include <benchmark/benchmark.h>
 #include <dmtx.h>
 #include <malloc.h>
 #include <unistd.h>
 #include <zint.h>
-
-#include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -365,8 +364,9 @@ void ZintPng(benchmark::State& state, const std::string& text) {
     symbol->whitespace_width = kPngQuiet - 1;
     symbol->whitespace_height = kPngQuiet - 1;
     std::snprintf(symbol->outfile, sizeof symbol->outfile, "%s", path.c_str());
-    const int error = ZBarcode_Encode_and_Print(
-        symbol, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()), 0);
+    const int error =
+        ZBarcode_Encode_and_Print(symbol, reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()), 0);
     if (error >= ZINT_ERROR) throw std::runtime_error(symbol->errtxt);
     ZBarcode_Delete(symbol);
   };
@@ -427,9 +427,9 @@ void RegisterAll() {
   // The limits, for the third table.
   for (const Payload& p : Payloads()) {
     const std::string& text = p.text;
-    for (const auto& [name, limit] : {std::pair{"LimitChecks", Limit::Checks},
-                                      std::pair{"LimitMatrix", Limit::Matrix},
-                                      std::pair{"LimitCopy", Limit::Copy}}) {
+    for (const auto& [name, limit] :
+         {std::pair{"LimitChecks", Limit::Checks}, std::pair{"LimitMatrix", Limit::Matrix},
+          std::pair{"LimitCopy", Limit::Copy}}) {
       const Limit l = limit;
       benchmark::RegisterBenchmark((std::string(name) + "/" + p.name).c_str(),
                                    [&text, l](benchmark::State& s) { LimitOf(s, text, l); })
@@ -462,8 +462,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min" ||
-          run.error_occurred) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min" || run.error_occurred) {
         continue;
       }
       Result& r = results_[run.run_name.function_name];  // "Ours/HelloWorld"
@@ -478,10 +477,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintSummary() const {
-    std::printf("\nSummary: CPU time per encoding in microseconds, the fastest of the\n"
-                "repetitions (symbol chosen); ratio = fastest peer's time / ours\n");
-    std::printf("| payload | ours | zint default | zint fast | libdmtx | zxing-cpp | fastest peer | ratio "
-                "| ours: heap blocks, peak bytes |\n");
+    std::printf(
+        "\nSummary: CPU time per encoding in microseconds, the fastest of the\n"
+        "repetitions (symbol chosen); ratio = fastest peer's time / ours\n");
+    std::printf(
+        "| payload | ours | zint default | zint fast | libdmtx | zxing-cpp | fastest peer | ratio "
+        "| ours: heap blocks, peak bytes |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (const Payload& p : Payloads()) {
       std::vector<const Result*> row;
@@ -512,11 +513,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::printf(" %.0f, %.0f |\n", row[0]->allocs, row[0]->peakBytes);
     }
 
-    std::printf("\nEncode (scheme auto, smallest square) against zint's default mode, its\n"
-                "shortest encodation: time in microseconds (symbol chosen); ratio = zint\n"
-                "default's time / Encode's\n");
-    std::printf("| payload | Encode(auto) | zint default | ratio | Encode(auto): heap blocks, peak bytes "
-                "|\n");
+    std::printf(
+        "\nEncode (scheme auto, smallest square) against zint's default mode, its\n"
+        "shortest encodation: time in microseconds (symbol chosen); ratio = zint\n"
+        "default's time / Encode's\n");
+    std::printf(
+        "| payload | Encode(auto) | zint default | ratio | Encode(auto): heap blocks, peak bytes "
+        "|\n");
     std::printf("|---|---|---|---|---|\n");
     for (const Payload& p : Payloads()) {
       const auto ours = results_.find(std::string(kAuto) + "/" + p.name);
@@ -533,12 +536,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::printf(" %.0f, %.0f |\n", ours->second.allocs, ours->second.peakBytes);
     }
 
-    std::printf("\nHow close EncodeECC200 is to its limits, in microseconds: the check\n"
-                "codewords alone, the matrix alone (placement and symbol of the finished\n"
-                "stream), their sum as the limit, and a copy of rows x cols bytes as the\n"
-                "floor; ours / limit and ours / floor\n");
-    std::printf("| payload | ours | checks alone | matrix alone | limit | ours / limit | copy floor "
-                "| ours / floor |\n");
+    std::printf(
+        "\nHow close EncodeECC200 is to its limits, in microseconds: the check\n"
+        "codewords alone, the matrix alone (placement and symbol of the finished\n"
+        "stream), their sum as the limit, and a copy of rows x cols bytes as the\n"
+        "floor; ours / limit and ours / floor\n");
+    std::printf(
+        "| payload | ours | checks alone | matrix alone | limit | ours / limit | copy floor "
+        "| ours / floor |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const Payload& p : Payloads()) {
       const auto ours = results_.find(std::string("Ours/") + p.name);
@@ -556,11 +561,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                   ours->second.ns / copy->second.ns);
     }
 
-    std::printf("\nA PNG of 8 pixels a module with a quiet zone of 2: Encode (scheme auto)\n"
-                "and Render in memory against zint (default mode) writing it to a file on\n"
-                "tmpfs, time in microseconds (image size); ratio = zint's time / ours\n");
-    std::printf("| payload | ours: Encode + Render | zint: ZBarcode_Encode_and_Print | ratio | "
-                "ours: heap blocks, peak bytes |\n|---|---|---|---|---|\n");
+    std::printf(
+        "\nA PNG of 8 pixels a module with a quiet zone of 2: Encode (scheme auto)\n"
+        "and Render in memory against zint (default mode) writing it to a file on\n"
+        "tmpfs, time in microseconds (image size); ratio = zint's time / ours\n");
+    std::printf(
+        "| payload | ours: Encode + Render | zint: ZBarcode_Encode_and_Print | ratio | "
+        "ours: heap blocks, peak bytes |\n|---|---|---|---|---|\n");
     for (const Payload& p : Payloads()) {
       const auto ours = results_.find(std::string("OursPng/") + p.name);
       const auto zint = results_.find(std::string("ZintPng/") + p.name);
@@ -571,8 +578,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                   ours->second.allocs, ours->second.peakBytes);
     }
 
-    std::printf("\nOurs by kernel (the fastest is the one EncodeECC200 takes here): time in\n"
-                "microseconds (ratio = fastest peer's time / this)\n| payload |");
+    std::printf(
+        "\nOurs by kernel (the fastest is the one EncodeECC200 takes here): time in\n"
+        "microseconds (ratio = fastest peer's time / this)\n| payload |");
     for (ecc200::TKernel k : ecc200::kAllKernels) std::printf(" %s |", ecc200::KernelName(k));
     std::printf("\n|---|");
     for (std::size_t i = 0; i < std::size(ecc200::kAllKernels); ++i) std::printf("---|");
@@ -608,7 +616,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     double fastest = 0;
     for (std::size_t i = 1; i < std::size(kEncoders); ++i) {
       const auto it = results_.find(std::string(kEncoders[i]) + "/" + payload);
-      if (it != results_.end() && (fastest == 0 || it->second.ns < fastest)) fastest = it->second.ns;
+      if (it != results_.end() && (fastest == 0 || it->second.ns < fastest))
+        fastest = it->second.ns;
     }
     return fastest;
   }

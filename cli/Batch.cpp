@@ -157,9 +157,9 @@ void ProcessLine(TBatch& batch, std::size_t i, TGbkConverter* converter) {
     } else {
       out = Render(batch.format, EncodeSymbol(bytes, data.options), o.style, false);
     }
-    WriteFileAtomically(o.nameFromData ? o.outdir + "/" + batch.names[i]
-                                       : FileName(o.outdir, lineNo, batch.format),
-                        out);
+    WriteFileAtomically(
+        o.nameFromData ? o.outdir + "/" + batch.names[i] : FileName(o.outdir, lineNo, batch.format),
+        out);
     ++batch.written;
   } catch (const ToolError& e) {
     if (e.status() == kExitFile) return Stop(batch, i, e.what());

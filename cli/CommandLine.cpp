@@ -33,8 +33,8 @@ const std::map<std::string, TFormat> kFormatNames = {
 };
 
 const std::map<std::string, Scheme> kSchemeNames = {
-    {"auto", Scheme::Auto}, {"ascii", Scheme::Ascii},     {"c40", Scheme::C40},
-    {"text", Scheme::Text}, {"x12", Scheme::X12},         {"edifact", Scheme::Edifact},
+    {"auto", Scheme::Auto},       {"ascii", Scheme::Ascii}, {"c40", Scheme::C40},
+    {"text", Scheme::Text},       {"x12", Scheme::X12},     {"edifact", Scheme::Edifact},
     {"base256", Scheme::Base256},
 };
 
@@ -278,14 +278,21 @@ double ParseLength(const std::string& option, const std::string& text) {
 
 Format LibraryFormat(TFormat format) {
   switch (format) {
-    case TFormat::PNG: return Format::PNG;
-    case TFormat::SVG: return Format::SVG;
-    case TFormat::PDF: return Format::PDF;
-    case TFormat::EPS: return Format::EPS;
-    case TFormat::PBM: return Format::PBM;
-    case TFormat::Text: return Format::Text;
+    case TFormat::PNG:
+      return Format::PNG;
+    case TFormat::SVG:
+      return Format::SVG;
+    case TFormat::PDF:
+      return Format::PDF;
+    case TFormat::EPS:
+      return Format::EPS;
+    case TFormat::PBM:
+      return Format::PBM;
+    case TFormat::Text:
+      return Format::Text;
     case TFormat::Matrix:
-    case TFormat::Codewords: break;
+    case TFormat::Codewords:
+      break;
   }
   return Format::Matrix;
 }
@@ -385,8 +392,8 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                                  "(put -- before a text that starts with -)");
   auto* fileOpt =
       app.add_option("--file", file, "Encode the bytes of this file")->type_name("PATH");
-  auto* gbkOpt = app.add_flag(
-      "--gbk", o.gbk, "Convert UTF-8 text to GBK first (as the window encodes Chinese)");
+  auto* gbkOpt = app.add_flag("--gbk", o.gbk,
+                              "Convert UTF-8 text to GBK first (as the window encodes Chinese)");
   auto* binaryOpt = app.add_flag("--binary", o.binary,
                                  "The text or standard input are bytes: encode them as they are");
   app.add_flag("--esc", o.esc,
@@ -414,10 +421,11 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
       ->type_name("SCHEME")
       ->transform(NamedValues(kSchemeNames));
   bool rect = false;
-  auto* rectOpt = app.add_flag("--rect", rect,
-                               "Choose the smallest rectangle instead of the smallest square");
-  auto* dmreOpt = app.add_flag("--dmre", o.encode.dmre,
-                               "Let --rect choose the DMRE rectangles too (needs --rect or --size)");
+  auto* rectOpt =
+      app.add_flag("--rect", rect, "Choose the smallest rectangle instead of the smallest square");
+  auto* dmreOpt =
+      app.add_flag("--dmre", o.encode.dmre,
+                   "Let --rect choose the DMRE rectangles too (needs --rect or --size)");
   app.add_option("--144", o.encode.order144,
                  "Order of the check codewords of 144x144: iso (default) or compat")
       ->type_name("ORDER")
@@ -427,8 +435,8 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                  "plain (129 every one)")
       ->type_name("PADS")
       ->transform(NamedValues(kPadNames));
-  auto* gs1Opt = app.add_flag("--gs1", o.encode.gs1,
-                              "The data are a GS1 element string: (AI)data(AI)data...");
+  auto* gs1Opt =
+      app.add_flag("--gs1", o.encode.gs1, "The data are a GS1 element string: (AI)data(AI)data...");
   app.add_flag("--gs-separator", o.encode.gsSeparator,
                "Between GS1 fields, write GS (29) instead of FNC1")
       ->needs(gs1Opt);
@@ -445,15 +453,15 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
       app.add_option("--file-id", fileId,
                      "File id of the sequence, A,B each 1 to 254 (default: from the data)")
           ->type_name("A,B");
-  auto* splitOpt = app.add_flag("--split", o.split,
-                                "Spread data too long for one symbol over up to 16 symbols");
+  auto* splitOpt =
+      app.add_flag("--split", o.split, "Spread data too long for one symbol over up to 16 symbols");
   auto* outputOpt =
       app.add_option("-o,--output", output, "Output file; - for standard output (default)")
           ->type_name("FILE");
   auto* formatOpt =
       app.add_option("--format", format, "png, svg, pdf, eps, pbm, text, matrix or codewords")
-                        ->type_name("FORMAT")
-                        ->check(CLI::IsMember(kFormatNames));
+          ->type_name("FORMAT")
+          ->check(CLI::IsMember(kFormatNames));
   app.add_option("--module", o.style.module, "Pixels per module, 1 to 50 (default 8)")
       ->type_name("PX")
       ->transform(DecimalIn(1, kMaxModule));
@@ -490,9 +498,9 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                       ->type_name("[FRACTION]");
   auto* infoOpt =
       app.add_flag("--info", o.info, "Describe the chosen symbol instead of drawing it");
-  auto* explainOpt = app.add_flag(
-      "--explain", o.explain,
-      "Draw a picture that explains every codeword: SVG, or PNG when -o ends in .png");
+  auto* explainOpt =
+      app.add_flag("--explain", o.explain,
+                   "Draw a picture that explains every codeword: SVG, or PNG when -o ends in .png");
   auto* batchOpt =
       app.add_option("--batch", batch,
                      "Encode each line of FILE (- for standard input) into its own file")
@@ -527,8 +535,8 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   if (textOpt->count() > 0 && text != "-") o.text = text;
   constexpr std::size_t kMaxSegments = 10;
   if (segs.size() > kMaxSegments) {
-    throw ToolError(kExitUsage, "--seg: " + std::to_string(segs.size()) +
-                                    " segments, at most " + std::to_string(kMaxSegments));
+    throw ToolError(kExitUsage, "--seg: " + std::to_string(segs.size()) + " segments, at most " +
+                                    std::to_string(kMaxSegments));
   }
   for (const std::string& seg : segs) {
     const auto comma = seg.find(',');

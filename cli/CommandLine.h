@@ -29,16 +29,16 @@ struct TOptions {
   bool esc = false;     // escape sequences in the text (and in batch lines)
   // --seg ECI,TEXT: text segments after the main data, each in its ECI.
   std::vector<std::pair<int, std::string>> segments;
-  bool mainData = true;  // false: the segments alone
+  bool mainData = true;       // false: the segments alone
   bool nameFromData = false;  // --name data: batch files named after their lines
   // Scheme, shape, size and the application features, as Encode takes them.
   EncodeOptions encode;
-  bool split = false;  // spread over a structured-append sequence
+  bool split = false;             // spread over a structured-append sequence
   std::string output = "-";       // "-" is standard output
   std::optional<TFormat> format;  // --format, or the extension of --output
   TStyle style;
   bool info = false;
-  bool explain = false;  // a picture that explains every codeword
+  bool explain = false;              // a picture that explains every codeword
   std::optional<std::string> batch;  // --batch FILE, "-" for standard input
   std::string outdir;
 };

@@ -56,9 +56,8 @@ Symbol EncodeOrThrow(std::string_view bytes, const EncodeOptions& options) {
 
 std::vector<Symbol> EncodeSequenceOrThrow(std::string_view bytes, const EncodeOptions& options) {
   try {
-    return EncodeSequence(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                    bytes.size()),
-                          options);
+    return EncodeSequence(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), options);
   } catch (const EncoderError& e) {
     Rethrow(e);
   }
@@ -89,8 +88,8 @@ std::string DescribeFeatures(std::string_view bytes, const Symbol& symbol,
   }
   if (f.append.count != 0) {
     text += "append:          symbol " + std::to_string(f.append.index) + " of " +
-            std::to_string(f.append.count) + ", file id " + std::to_string(f.append.fileId1) +
-            "," + std::to_string(f.append.fileId2) + "\n";
+            std::to_string(f.append.count) + ", file id " + std::to_string(f.append.fileId1) + "," +
+            std::to_string(f.append.fileId2) + "\n";
   }
   if (f.readerInit) text += "reader programming\n";
   if (f.macro != 0) {
@@ -148,8 +147,6 @@ std::string Describe(std::string_view bytes, const Symbol& symbol, const std::st
   return text + ("plan:            " + DescribePlan(symbol.plan()) + "\n") +
          DescribeFeatures(bytes, symbol, eciInfo);
 }
-
-
 
 }  // namespace
 

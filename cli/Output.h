@@ -12,8 +12,9 @@ namespace ecc200::cli {
 // that path holds either what it held before or all of bytes, never a part.
 // A replaced file's mode (and owner, where the user may) stays. A symbolic
 // link is followed (the link stays), unless another user planted it in a
-// sticky, world-writable directory; a device or a FIFO is written in place. Throws ToolError(kExitFile) and leaves no temporary file
-// behind on failure. Several threads may write different paths at once.
+// sticky, world-writable directory; a device or a FIFO is written in place. Throws
+// ToolError(kExitFile) and leaves no temporary file behind on failure. Several threads may write
+// different paths at once.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Writes several files as one: every target checked, each written to a

@@ -44,7 +44,8 @@ std::string ReasonText(const TextBytes& text) {
       return "none: ISO/IEC 8859-1, the default, holds the text";
     case TextBytes::Reason::NotLatin1:
       return Describe(text.eci) + ": the text has characters outside ISO/IEC 8859-1";
-    case TextBytes::Reason::Given: return Describe(text.eci) + ", as given";
+    case TextBytes::Reason::Given:
+      return Describe(text.eci) + ", as given";
   }
   return "";
 }
@@ -73,7 +74,9 @@ std::string Unescape(std::string_view text, bool binary) {
       throw ToolError(kExitUsage, "--esc: a lone '\\' at the end of the text (write \\\\ for one)");
     }
     const char kind = text[++i];
-    constexpr std::string_view simple = "0Eabtnvfre" "GR\\";
+    constexpr std::string_view simple =
+        "0Eabtnvfre"
+        "GR\\";
     constexpr char values[] = {0, 4, 7, 8, 9, 10, 11, 12, 13, 27, 29, 30, '\\'};
     if (const std::size_t k = simple.find(kind); k != std::string_view::npos) {
       out += values[k];
@@ -82,12 +85,23 @@ std::string Unescape(std::string_view text, bool binary) {
     int digits = 0, base = 0;
     long limit = 0;
     switch (kind) {
-      case 'x': digits = 2, base = 16, limit = 0xFF; break;
-      case 'd': digits = 3, base = 10, limit = 255; break;
-      case 'o': digits = 3, base = 8, limit = 0377; break;
-      case 'u': digits = 4, base = 16, limit = 0xFFFF; break;
-      case 'U': digits = 6, base = 16, limit = 0x10FFFF; break;
-      default: throw bad("unknown escape");
+      case 'x':
+        digits = 2, base = 16, limit = 0xFF;
+        break;
+      case 'd':
+        digits = 3, base = 10, limit = 255;
+        break;
+      case 'o':
+        digits = 3, base = 8, limit = 0377;
+        break;
+      case 'u':
+        digits = 4, base = 16, limit = 0xFFFF;
+        break;
+      case 'U':
+        digits = 6, base = 16, limit = 0x10FFFF;
+        break;
+      default:
+        throw bad("unknown escape");
     }
     long value = 0;
     for (int d = 0; d < digits; ++d) {
@@ -98,7 +112,10 @@ std::string Unescape(std::string_view text, bool binary) {
                         : 99;
       if (v >= base) {
         throw bad("\\" + std::string(1, kind) + " takes " + std::to_string(digits) +
-                  (base == 16 ? " hex" : base == 10 ? " decimal" : " octal") + " digits");
+                  (base == 16   ? " hex"
+                   : base == 10 ? " decimal"
+                                : " octal") +
+                  " digits");
       }
       value = value * base + v;
       ++i;
@@ -131,8 +148,9 @@ TData PrepareData(std::string_view input, bool hasMain, const TOptions& o,
   }
   if (bytes) {
     data.bytes = main;
-    if (o.encode.eci >= 0) data.eciInfo = "ECI:             " + Describe(o.encode.eci) +
-                                          ", as given (the bytes are not converted)\n";
+    if (o.encode.eci >= 0)
+      data.eciInfo = "ECI:             " + Describe(o.encode.eci) +
+                     ", as given (the bytes are not converted)\n";
     return data;
   }
   if (const std::size_t bad = InvalidUtf8At(main); bad != std::string_view::npos) {
@@ -146,7 +164,8 @@ TData PrepareData(std::string_view input, bool hasMain, const TOptions& o,
   for (const auto& [eci, text] : o.segments) {
     texts.push_back(o.esc ? Unescape(text, false) : text);
   }
-  for (std::size_t k = 0; k < texts.size(); ++k) segments.push_back({o.segments[k].first, texts[k]});
+  for (std::size_t k = 0; k < texts.size(); ++k)
+    segments.push_back({o.segments[k].first, texts[k]});
   try {
     if (segments.size() == 1) {
       const TextBytes text = TextToBytes(segments.front().text, segments.front().eci);
@@ -186,7 +205,8 @@ std::string NameFromLine(std::string_view line) {
     std::size_t n = 1;
     if (c >= 0x80) {
       n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-      if (n == 0 || i + n > line.size() || InvalidUtf8At(line.substr(i, n)) != std::string_view::npos) {
+      if (n == 0 || i + n > line.size() ||
+          InvalidUtf8At(line.substr(i, n)) != std::string_view::npos) {
         name += '_';
         ++i;
         continue;
@@ -196,8 +216,8 @@ std::string NameFromLine(std::string_view line) {
       i += n;
       continue;
     }
-    const bool safe = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '+' ||
-                      c == ',' || c == '=' || c == '@';
+    const bool safe = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '+' || c == ',' ||
+                      c == '=' || c == '@';
     name += safe && !(c == '.' && name.empty()) ? static_cast<char>(c) : '_';
     ++i;
   }

@@ -36,7 +36,7 @@ TFormat ChooseFormat(const TOptions& o, bool terminal) {
 }
 
 TData ReadInput(const TOptions& o) {
-  const std::string input = o.text      ? *o.text
+  const std::string input = o.text       ? *o.text
                             : o.mainData ? ReadBytes(o.file.value_or("-"), kInputLimit)
                                          : std::string();
   std::optional<TGbkConverter> converter;
@@ -56,14 +56,20 @@ std::string NumberedPath(const std::string& path, std::size_t k) {
 // The usual extension of a file of format.
 std::string Extension(TFormat format) {
   switch (format) {
-    case TFormat::PNG: return ".png";
-    case TFormat::SVG: return ".svg";
-    case TFormat::PBM: return ".pbm";
-    case TFormat::PDF: return ".pdf";
-    case TFormat::EPS: return ".eps";
+    case TFormat::PNG:
+      return ".png";
+    case TFormat::SVG:
+      return ".svg";
+    case TFormat::PBM:
+      return ".pbm";
+    case TFormat::PDF:
+      return ".pdf";
+    case TFormat::EPS:
+      return ".eps";
     case TFormat::Text:
     case TFormat::Matrix:
-    case TFormat::Codewords: break;
+    case TFormat::Codewords:
+      break;
   }
   return ".txt";
 }

@@ -167,7 +167,8 @@ std::vector<std::uint8_t> BlockCheck(std::span<const std::uint8_t> data, std::si
   const auto mul = [](int a, int b) {
     if (a == 0 || b == 0) return 0;
     return field.first[static_cast<std::size_t>(
-        (field.second[static_cast<std::size_t>(a)] + field.second[static_cast<std::size_t>(b)]) % 255)];
+        (field.second[static_cast<std::size_t>(a)] + field.second[static_cast<std::size_t>(b)]) %
+        255)];
   };
   std::vector<int> g{1};  // highest power first
   for (std::size_t i = 1; i <= n; ++i) {
@@ -187,8 +188,8 @@ std::vector<std::uint8_t> BlockCheck(std::span<const std::uint8_t> data, std::si
   }
   return {rem.begin(), rem.end()};
 }
-constexpr std::array<Scheme, 7> kSchemes = {Scheme::Auto, Scheme::Ascii,   Scheme::C40,
-                                            Scheme::Text, Scheme::X12,     Scheme::Edifact,
+constexpr std::array<Scheme, 7> kSchemes = {Scheme::Auto,   Scheme::Ascii, Scheme::C40,
+                                            Scheme::Text,   Scheme::X12,   Scheme::Edifact,
                                             Scheme::Base256};
 
 std::string Describe(Scheme scheme, const EncodeOptions& o) {
@@ -216,12 +217,18 @@ std::string Describe(Scheme scheme, const EncodeOptions& o) {
 // The decoder's letter for the codewords of a scheme.
 char Letter(Scheme scheme) {
   switch (scheme) {
-    case Scheme::C40: return 'C';
-    case Scheme::Text: return 'T';
-    case Scheme::X12: return 'X';
-    case Scheme::Edifact: return 'E';
-    case Scheme::Base256: return 'B';
-    default: return 'A';
+    case Scheme::C40:
+      return 'C';
+    case Scheme::Text:
+      return 'T';
+    case Scheme::X12:
+      return 'X';
+    case Scheme::Edifact:
+      return 'E';
+    case Scheme::Base256:
+      return 'B';
+    default:
+      return 'A';
   }
 }
 
@@ -238,14 +245,18 @@ std::vector<const TSymbolInfo*> Allowed(const EncodeOptions& o) {
     const bool square = s.id <= kLastSquare;
     const bool dmre = s.id > kSymbolCount;
     if (forced ? s.rows == o.rows && s.cols == o.cols
-               : (!dmre || o.dmre) && (o.shape == Shape::Any || square == (o.shape == Shape::Square))) {
+               : (!dmre || o.dmre) &&
+                     (o.shape == Shape::Any || square == (o.shape == Shape::Square))) {
       list.push_back(&s);
     }
   };
   for (const TSymbolInfo& s : SymbolTable) consider(s);
   for (const TSymbolInfo& s : DmreTable) consider(s);
   const auto key = [](const TSymbolInfo* s) {
-    return std::array{s->rows * s->cols, s->id <= kLastSquare ? 0 : s->id <= kSymbolCount ? 1 : 2,
+    return std::array{s->rows * s->cols,
+                      s->id <= kLastSquare    ? 0
+                      : s->id <= kSymbolCount ? 1
+                                              : 2,
                       s->dataCW};
   };
   std::stable_sort(list.begin(), list.end(),
@@ -292,8 +303,9 @@ void CheckPlan(Scheme scheme, const EncodeOptions& o, std::span<const std::uint8
   std::vector<Segment> plan = symbol.plan();
   for (Segment& g : plan) {
     if (g.begin < offset || g.end < offset) {
-      Finding(scheme, o, "plan segment at byte " + std::to_string(g.begin) + " before the part at " +
-                             std::to_string(offset));
+      Finding(scheme, o,
+              "plan segment at byte " + std::to_string(g.begin) + " before the part at " +
+                  std::to_string(offset));
     }
     g.begin -= offset;
     g.end -= offset;
@@ -315,7 +327,8 @@ void CheckPlan(Scheme scheme, const EncodeOptions& o, std::span<const std::uint8
   std::size_t codeword = HeaderCodewords(o, data);  // the runs follow the header
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const Segment& g = plan[i];
-    if (g.begin != byte) fail(i, "does not begin where the last ended, at byte " + std::to_string(byte));
+    if (g.begin != byte)
+      fail(i, "does not begin where the last ended, at byte " + std::to_string(byte));
     if (g.firstCodeword != codeword) {
       fail(i, "codewords do not begin where the last ended, at " + std::to_string(codeword));
     }
@@ -323,7 +336,8 @@ void CheckPlan(Scheme scheme, const EncodeOptions& o, std::span<const std::uint8
     // A message's header and trailer bytes ride in the first and last runs
     // without codewords of their own; every other byte takes codewords.
     const std::size_t from = decoded.macro != 0 ? std::max(g.begin, kMacroHeader) : g.begin;
-    const std::size_t to = decoded.macro != 0 ? std::min(g.end, data.size() - kMacroTrailer) : g.end;
+    const std::size_t to =
+        decoded.macro != 0 ? std::min(g.end, data.size() - kMacroTrailer) : g.end;
     if (!data.empty() && g.end == g.begin) fail(i, "holds no bytes");
     if (from < to && g.endCodeword == g.firstCodeword) fail(i, "takes no codewords");
     if (scheme != Scheme::Auto && g.scheme != scheme && g.scheme != Scheme::Ascii) {
@@ -340,9 +354,10 @@ void CheckPlan(Scheme scheme, const EncodeOptions& o, std::span<const std::uint8
         fail(i, "codeword " + std::to_string(k) + " decodes in scheme " + got);
       }
     }
-    if (own != 'A' && std::count(decoded.schemes.begin() + static_cast<std::ptrdiff_t>(g.firstCodeword),
-                                 decoded.schemes.begin() + static_cast<std::ptrdiff_t>(g.endCodeword),
-                                 own) == 0) {
+    if (own != 'A' &&
+        std::count(decoded.schemes.begin() + static_cast<std::ptrdiff_t>(g.firstCodeword),
+                   decoded.schemes.begin() + static_cast<std::ptrdiff_t>(g.endCodeword),
+                   own) == 0) {
       fail(i, "has no codeword in its scheme");
     }
     byte = g.end;
@@ -364,14 +379,14 @@ void CheckPlan(Scheme scheme, const EncodeOptions& o, std::span<const std::uint8
     const Segment& g = plan[i];
     std::vector<std::uint8_t> padded(cw.size(), kPad);
     std::copy(cw.begin(), cw.begin() + static_cast<std::ptrdiff_t>(g.endCodeword), padded.begin());
-    const test::DecodedCodewords prefix =
-        test::DecodeDataCodewords(padded, test::PadRule::Plain);
+    const test::DecodedCodewords prefix = test::DecodeDataCodewords(padded, test::PadRule::Plain);
     if (!prefix.ok) fail(i, "the codewords up to its end do not decode: " + prefix.error);
     if (prefix.dataEnd != g.endCodeword) {
       fail(i, "the codewords up to its end, padded, end the data at " +
                   std::to_string(prefix.dataEnd));
     }
-    std::vector<std::uint8_t> expected(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(g.end));
+    std::vector<std::uint8_t> expected(data.begin(),
+                                       data.begin() + static_cast<std::ptrdiff_t>(g.end));
     if (decoded.macro != 0 && g.end < data.size()) {
       expected.insert(expected.end(), data.end() - kMacroTrailer, data.end());
     }
@@ -393,8 +408,9 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
     Finding(scheme, o, "rows() x cols() is not info()'s size");
   }
   if (o.rows != 0 && (symbol.rows() != o.rows || symbol.cols() != o.cols)) {
-    Finding(scheme, o, "the forced size gave " + std::to_string(symbol.rows()) + " x " +
-                           std::to_string(symbol.cols()));
+    Finding(scheme, o,
+            "the forced size gave " + std::to_string(symbol.rows()) + " x " +
+                std::to_string(symbol.cols()));
   }
   const std::vector<const TSymbolInfo*> allowed = Allowed(o);
   if (Rank(allowed, info.id) == allowed.size()) {
@@ -407,50 +423,55 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
     Finding(scheme, o, std::to_string(symbol.codewords().size()) + " codewords");
   }
   if (cw.size() != static_cast<std::size_t>(info.dataCW) || symbol.dataUsed() > cw.size()) {
-    Finding(scheme, o, "dataUsed() " + std::to_string(symbol.dataUsed()) + " of " +
-                           std::to_string(cw.size()) + " data codewords");
+    Finding(scheme, o,
+            "dataUsed() " + std::to_string(symbol.dataUsed()) + " of " + std::to_string(cw.size()) +
+                " data codewords");
   }
   // The decoder checks every pad against the rule the options ask for.
   const test::DecodedCodewords decoded = test::DecodeDataCodewords(cw, PadRule(o));
   if (!decoded.ok) {
-    Finding(scheme, o, "the data codewords do not decode: " + decoded.error + "; codewords " +
-                           Hex(cw) + "; decoder schemes " + decoded.schemes);
+    Finding(scheme, o,
+            "the data codewords do not decode: " + decoded.error + "; codewords " + Hex(cw) +
+                "; decoder schemes " + decoded.schemes);
   }
   if (decoded.bytes.size() != data.size() ||
       !std::equal(decoded.bytes.begin(), decoded.bytes.end(), data.begin())) {
     std::size_t at = 0;
     while (at < data.size() && at < decoded.bytes.size() && data[at] == decoded.bytes[at]) ++at;
-    Finding(scheme, o, "the data codewords decode to " + std::to_string(decoded.bytes.size()) +
-                           " bytes, not the " + std::to_string(data.size()) +
-                           " of the data; first difference at byte " + std::to_string(at) +
-                           "; codewords " + Hex(cw) + "; decoder schemes " + decoded.schemes);
+    Finding(scheme, o,
+            "the data codewords decode to " + std::to_string(decoded.bytes.size()) +
+                " bytes, not the " + std::to_string(data.size()) +
+                " of the data; first difference at byte " + std::to_string(at) + "; codewords " +
+                Hex(cw) + "; decoder schemes " + decoded.schemes);
   }
   if (decoded.dataEnd != symbol.dataUsed()) {
-    Finding(scheme, o, "the decoder finds the data end at codeword " +
-                           std::to_string(decoded.dataEnd) + ", dataUsed() is " +
-                           std::to_string(symbol.dataUsed()));
+    Finding(scheme, o,
+            "the decoder finds the data end at codeword " + std::to_string(decoded.dataEnd) +
+                ", dataUsed() is " + std::to_string(symbol.dataUsed()));
   }
   const SymbolFeatures& features = symbol.features();
   if (decoded.macro != MacroOf(o, data) || features.macro != decoded.macro) {
-    Finding(scheme, o, "macro " + std::to_string(decoded.macro) + " in the codewords, " +
-                           std::to_string(features.macro) + " in features(), for a message of " +
-                           std::to_string(MacroOf(o, data)));
+    Finding(scheme, o,
+            "macro " + std::to_string(decoded.macro) + " in the codewords, " +
+                std::to_string(features.macro) + " in features(), for a message of " +
+                std::to_string(MacroOf(o, data)));
   }
   if (decoded.gs1 || features.gs1) Finding(scheme, o, "GS1 unasked for");
   // The ECI applies from the first byte of the data (after a macro's header).
   std::vector<std::pair<std::size_t, int>> ecis;
   if (o.eci >= 0) ecis.emplace_back(decoded.macro != 0 ? kMacroHeader : 0, o.eci);
   if (decoded.ecis != ecis || features.eci != o.eci) {
-    Finding(scheme, o, std::to_string(decoded.ecis.size()) + " ECIs in the codewords (the first " +
-                           (decoded.ecis.empty() ? std::string("none")
-                                                 : std::to_string(decoded.ecis[0].second) + " at byte " +
-                                                       std::to_string(decoded.ecis[0].first)) +
-                           "), ECI " + std::to_string(features.eci) + " in features()");
+    Finding(scheme, o,
+            std::to_string(decoded.ecis.size()) + " ECIs in the codewords (the first " +
+                (decoded.ecis.empty() ? std::string("none")
+                                      : std::to_string(decoded.ecis[0].second) + " at byte " +
+                                            std::to_string(decoded.ecis[0].first)) +
+                "), ECI " + std::to_string(features.eci) + " in features()");
   }
   if (decoded.readerProgramming != o.readerInit || features.readerInit != o.readerInit) {
-    Finding(scheme, o, "reader programming in the codewords " +
-                           std::to_string(decoded.readerProgramming) + ", in features() " +
-                           std::to_string(features.readerInit));
+    Finding(scheme, o,
+            "reader programming in the codewords " + std::to_string(decoded.readerProgramming) +
+                ", in features() " + std::to_string(features.readerInit));
   }
   const StructuredAppend& a = o.append;
   const auto& got = decoded.append;
@@ -462,12 +483,12 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
       (a.count != 0 && ((a.fileId1 != 0 && got.fileId1 != a.fileId1) ||
                         (a.fileId2 != 0 && got.fileId2 != a.fileId2) || got.fileId1 < 1 ||
                         got.fileId1 > 254 || got.fileId2 < 1 || got.fileId2 > 254))) {
-    Finding(scheme, o, "structured append " + std::to_string(got.index) + "/" +
-                           std::to_string(got.count) + " id " + std::to_string(got.fileId1) + " " +
-                           std::to_string(got.fileId2) + " in the codewords, " +
-                           std::to_string(told.index) + "/" + std::to_string(told.count) + " id " +
-                           std::to_string(told.fileId1) + " " + std::to_string(told.fileId2) +
-                           " in features()");
+    Finding(scheme, o,
+            "structured append " + std::to_string(got.index) + "/" + std::to_string(got.count) +
+                " id " + std::to_string(got.fileId1) + " " + std::to_string(got.fileId2) +
+                " in the codewords, " + std::to_string(told.index) + "/" +
+                std::to_string(told.count) + " id " + std::to_string(told.fileId1) + " " +
+                std::to_string(told.fileId2) + " in features()");
   }
   CheckPlan(scheme, o, data, symbol, decoded, offset);
 
@@ -480,20 +501,26 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
     // modules hold the codewords where the map puts them.
     const std::vector<std::uint8_t> expected = BlockCheck(cw, static_cast<std::size_t>(info.eccCW));
     if (!std::equal(expected.begin(), expected.end(), check.begin(), check.end())) {
-      Finding(scheme, o, "check codewords " + Hex(check) + " where the block's are " + Hex(expected));
+      Finding(scheme, o,
+              "check codewords " + Hex(check) + " where the block's are " + Hex(expected));
     }
     const std::vector<ModuleRole> roles = MapModules(info);
-    if (roles.size() != modules.size()) Finding(scheme, o, "a map of " + std::to_string(roles.size()) + " modules");
+    if (roles.size() != modules.size())
+      Finding(scheme, o, "a map of " + std::to_string(roles.size()) + " modules");
     std::vector<std::uint8_t> read(symbol.codewords().size(), 0);
     for (std::size_t k = 0; k < roles.size(); ++k) {
       if (roles[k].kind != ModuleRole::Codeword) continue;
-      if (roles[k].codeword < 1 || roles[k].codeword > read.size() || roles[k].bit < 1 || roles[k].bit > 8) {
-        Finding(scheme, o, "module " + std::to_string(k) + " maps to codeword " +
-                               std::to_string(roles[k].codeword) + " bit " + std::to_string(roles[k].bit));
+      if (roles[k].codeword < 1 || roles[k].codeword > read.size() || roles[k].bit < 1 ||
+          roles[k].bit > 8) {
+        Finding(scheme, o,
+                "module " + std::to_string(k) + " maps to codeword " +
+                    std::to_string(roles[k].codeword) + " bit " + std::to_string(roles[k].bit));
       }
-      if (modules[k] != 0) read[roles[k].codeword - 1u] |= static_cast<std::uint8_t>(0x80u >> (roles[k].bit - 1));
+      if (modules[k] != 0)
+        read[roles[k].codeword - 1u] |= static_cast<std::uint8_t>(0x80u >> (roles[k].bit - 1));
     }
-    if (!std::equal(read.begin(), read.end(), symbol.codewords().begin(), symbol.codewords().end())) {
+    if (!std::equal(read.begin(), read.end(), symbol.codewords().begin(),
+                    symbol.codewords().end())) {
       Finding(scheme, o, "the modules read back as " + Hex(read) + ", not the codewords");
     }
   } else {
@@ -533,8 +560,8 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
   for (int r = 0; r < symbol.rows(); ++r) {
     for (int c = 0; c < symbol.cols(); ++c) {
       if (symbol.dark(r, c) != (modules[static_cast<std::size_t>(r * symbol.cols() + c)] != 0)) {
-        Finding(scheme, o, "dark(" + std::to_string(r) + ", " + std::to_string(c) +
-                               ") is not the module");
+        Finding(scheme, o,
+                "dark(" + std::to_string(r) + ", " + std::to_string(c) + ") is not the module");
       }
     }
   }
@@ -551,19 +578,22 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
   const std::size_t rank = Rank(allowed, info.id);
   if (scheme == Scheme::Auto) {
     if (symbol.dataUsed() > ascii) {
-      Finding(scheme, o, std::to_string(symbol.dataUsed()) + " codewords where greedy ASCII takes " +
-                             std::to_string(ascii));
+      Finding(scheme, o,
+              std::to_string(symbol.dataUsed()) + " codewords where greedy ASCII takes " +
+                  std::to_string(ascii));
     }
     if (rank > asciiRank) {
-      Finding(scheme, o, "symbol " + std::to_string(info.id) + " where ASCII fits symbol " +
-                             std::to_string(allowed[asciiRank]->id));
+      Finding(scheme, o,
+              "symbol " + std::to_string(info.id) + " where ASCII fits symbol " +
+                  std::to_string(allowed[asciiRank]->id));
     }
   }
   if (scheme == Scheme::Ascii) {
     if (rank != asciiRank) {
-      Finding(scheme, o, "symbol " + std::to_string(info.id) + " where ASCII first fits " +
-                             (asciiRank < allowed.size() ? "symbol " + std::to_string(allowed[asciiRank]->id)
-                                                         : std::string("none")));
+      Finding(scheme, o,
+              "symbol " + std::to_string(info.id) + " where ASCII first fits " +
+                  (asciiRank < allowed.size() ? "symbol " + std::to_string(allowed[asciiRank]->id)
+                                              : std::string("none")));
     }
     // The header, then EncodeASCII's codewords of the rest (for the same
     // symbol, its last ones pads where the header goes; for DMRE, which
@@ -573,13 +603,13 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
     const bool iso = info.id <= kSymbolCount;
     TByteArray ascii;
     std::uint8_t symbolNo = 0;
-    EncodeASCII(TByteArray(payload.data(), payload.size()), static_cast<std::uint8_t>(iso ? info.id : 0),
-                false, ascii, symbolNo);
+    EncodeASCII(TByteArray(payload.data(), payload.size()),
+                static_cast<std::uint8_t>(iso ? info.id : 0), false, ascii, symbolNo);
     const std::size_t used = symbol.dataUsed();
     bool same = used >= header && ascii.size() >= used - header &&
                 (ascii.size() == used - header || ascii[used - header] == kPad) &&
-                std::equal(cw.begin() + static_cast<std::ptrdiff_t>(header), cw.begin() + static_cast<std::ptrdiff_t>(used),
-                           ascii.begin());
+                std::equal(cw.begin() + static_cast<std::ptrdiff_t>(header),
+                           cw.begin() + static_cast<std::ptrdiff_t>(used), ascii.begin());
     if (iso) {
       same = same && symbolNo == info.id && ascii.size() == cw.size();
       for (std::size_t k = ascii.size() - std::min(header, ascii.size()); k < ascii.size(); ++k) {
@@ -587,9 +617,10 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
       }
     }
     if (!same) {
-      Finding(scheme, o, "data codewords " + Hex(cw) + " where EncodeASCII gives " +
-                             Hex(std::span<const std::uint8_t>(ascii.begin(), ascii.size())) +
-                             " after " + std::to_string(header) + " header codewords");
+      Finding(scheme, o,
+              "data codewords " + Hex(cw) + " where EncodeASCII gives " +
+                  Hex(std::span<const std::uint8_t>(ascii.begin(), ascii.size())) + " after " +
+                  std::to_string(header) + " header codewords");
     }
   }
 }
@@ -607,7 +638,8 @@ void CheckFailure(Scheme scheme, const EncodeOptions& o, std::span<const std::ui
   }
   const std::vector<const TSymbolInfo*> allowed = Allowed(o);
   std::size_t largest = 0;
-  for (const TSymbolInfo* s : allowed) largest = std::max(largest, static_cast<std::size_t>(s->dataCW));
+  for (const TSymbolInfo* s : allowed)
+    largest = std::max(largest, static_cast<std::size_t>(s->dataCW));
   if (!valid) {
     // Data too long may be refused before the options are looked at.
     if (e.code() != ErrorCode::InvalidOption &&
@@ -617,13 +649,15 @@ void CheckFailure(Scheme scheme, const EncodeOptions& o, std::span<const std::ui
     return;
   }
   if (e.code() != ErrorCode::Capacity) {
-    Finding(scheme, o, std::string("failed with \"") + e.what() + "\", code " +
-                           std::to_string(static_cast<int>(e.code())));
+    Finding(scheme, o,
+            std::string("failed with \"") + e.what() + "\", code " +
+                std::to_string(static_cast<int>(e.code())));
   }
   const std::size_t ascii = AsciiCodewords(o, data);
   if ((scheme == Scheme::Auto || scheme == Scheme::Ascii) && ascii <= largest) {
-    Finding(scheme, o, "no room, where ASCII alone takes " + std::to_string(ascii) + " of " +
-                           std::to_string(largest) + " codewords");
+    Finding(scheme, o,
+            "no room, where ASCII alone takes " + std::to_string(ascii) + " of " +
+                std::to_string(largest) + " codewords");
   }
 }
 
@@ -641,10 +675,11 @@ std::optional<Symbol> Run(Scheme scheme, EncodeOptions o, std::span<const std::u
   if (noSymbol) Finding(scheme, o, "a symbol for a size that is no symbol");
   if (!OptionsValid(o)) Finding(scheme, o, "a symbol for options out of range");
   std::size_t largest = 0;
-  for (const TSymbolInfo* s : Allowed(o)) largest = std::max(largest, static_cast<std::size_t>(s->dataCW));
+  for (const TSymbolInfo* s : Allowed(o))
+    largest = std::max(largest, static_cast<std::size_t>(s->dataCW));
   if (data.size() > 2 * largest) {
-    Finding(scheme, o, std::to_string(data.size()) + " bytes in " + std::to_string(largest) +
-                           " codewords");
+    Finding(scheme, o,
+            std::to_string(data.size()) + " bytes in " + std::to_string(largest) + " codewords");
   }
   CheckSymbol(scheme, o, data, *symbol);
   // A derived file id comes from the data alone: another position, in
@@ -658,9 +693,10 @@ std::optional<Symbol> Run(Scheme scheme, EncodeOptions o, std::span<const std::u
       const StructuredAppend& a = symbol->features().append;
       const StructuredAppend& b = again.features().append;
       if (a.fileId1 != b.fileId1 || a.fileId2 != b.fileId2) {
-        Finding(scheme, o, "file id " + std::to_string(a.fileId1) + " " + std::to_string(a.fileId2) +
-                               ", and " + std::to_string(b.fileId1) + " " + std::to_string(b.fileId2) +
-                               " for the same data at position " + std::to_string(other.append.index));
+        Finding(scheme, o,
+                "file id " + std::to_string(a.fileId1) + " " + std::to_string(a.fileId2) +
+                    ", and " + std::to_string(b.fileId1) + " " + std::to_string(b.fileId2) +
+                    " for the same data at position " + std::to_string(other.append.index));
       }
     } catch (const EncoderError& e) {
       CheckFailure(other.scheme, other, data, e);
@@ -688,13 +724,18 @@ void RunSequence(Scheme scheme, EncodeOptions o, std::span<const std::uint8_t> d
   try {
     sequence = EncodeSequence(data, o);
   } catch (const EncoderError& e) {
-    if (one) Finding(scheme, o, std::string("EncodeSequence fails (\"") + e.what() + "\") where Encode fits");
+    if (one)
+      Finding(scheme, o,
+              std::string("EncodeSequence fails (\"") + e.what() + "\") where Encode fits");
     if (*oneCode != ErrorCode::Capacity) {
-      if (e.code() != *oneCode) Finding(scheme, o, std::string("EncodeSequence: \"") + e.what() + "\" where Encode refuses otherwise");
+      if (e.code() != *oneCode)
+        Finding(scheme, o,
+                std::string("EncodeSequence: \"") + e.what() + "\" where Encode refuses otherwise");
       return;
     }
     if (e.code() == ErrorCode::InvalidOption && o.readerInit) return;
-    if (e.code() != ErrorCode::Capacity) Finding(scheme, o, std::string("EncodeSequence: \"") + e.what() + "\"");
+    if (e.code() != ErrorCode::Capacity)
+      Finding(scheme, o, std::string("EncodeSequence: \"") + e.what() + "\"");
     // Each part but the last stops where one more byte takes more than the
     // symbol's codewords, so takes at least all but one in ASCII (with no
     // RS, no part is a message of its own). A failure means sixteen full
@@ -704,12 +745,14 @@ void RunSequence(Scheme scheme, EncodeOptions o, std::span<const std::uint8_t> d
       EncodeOptions part = o;
       part.append.count = 2;
       std::size_t largest = 0;
-      for (const TSymbolInfo* s : Allowed(o)) largest = std::max(largest, static_cast<std::size_t>(s->dataCW));
+      for (const TSymbolInfo* s : Allowed(o))
+        largest = std::max(largest, static_cast<std::size_t>(s->dataCW));
       const std::size_t header = HeaderCodewords(part, {});
       const std::size_t ascii = AsciiCodewords(EncodeOptions{}, data);
       if (largest > header + 2 && ascii + 16 < 16 * (largest - header - 2)) {
-        Finding(scheme, o, "EncodeSequence runs out of symbols for " + std::to_string(ascii) +
-                               " ASCII codewords, " + std::to_string(largest - header) + " a symbol");
+        Finding(scheme, o,
+                "EncodeSequence runs out of symbols for " + std::to_string(ascii) +
+                    " ASCII codewords, " + std::to_string(largest - header) + " a symbol");
       }
     }
     return;
@@ -719,24 +762,28 @@ void RunSequence(Scheme scheme, EncodeOptions o, std::span<const std::uint8_t> d
   }
   if (sequence.size() == 1) {
     if (!one) Finding(scheme, o, "one symbol in the sequence where Encode fails");
-    if (!std::equal(one->codewords().begin(), one->codewords().end(), sequence[0].codewords().begin(),
-                    sequence[0].codewords().end())) {
+    if (!std::equal(one->codewords().begin(), one->codewords().end(),
+                    sequence[0].codewords().begin(), sequence[0].codewords().end())) {
       Finding(scheme, o, "the one symbol of the sequence is not Encode's");
     }
     CheckSymbol(scheme, o, data, sequence[0]);
     return;
   }
-  if (one) Finding(scheme, o, std::to_string(sequence.size()) + " symbols where one holds the data");
+  if (one)
+    Finding(scheme, o, std::to_string(sequence.size()) + " symbols where one holds the data");
   std::size_t at = 0;
   for (std::size_t k = 0; k < sequence.size(); ++k) {
     const test::DecodedCodewords decoded =
         test::DecodeDataCodewords(sequence[k].dataCodewords(), PadRule(o));
     const std::size_t n = decoded.bytes.size();
     if (!decoded.ok || n == 0 || n > data.size() - at ||
-        !std::equal(decoded.bytes.begin(), decoded.bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(at))) {
-      Finding(scheme, o, "symbol " + std::to_string(k + 1) + " of " + std::to_string(sequence.size()) +
-                             " does not read back as the " + (n == 0 ? "next" : std::to_string(n)) +
-                             " bytes from byte " + std::to_string(at) + (decoded.ok ? "" : ": " + decoded.error));
+        !std::equal(decoded.bytes.begin(), decoded.bytes.end(),
+                    data.begin() + static_cast<std::ptrdiff_t>(at))) {
+      Finding(scheme, o,
+              "symbol " + std::to_string(k + 1) + " of " + std::to_string(sequence.size()) +
+                  " does not read back as the " + (n == 0 ? "next" : std::to_string(n)) +
+                  " bytes from byte " + std::to_string(at) +
+                  (decoded.ok ? "" : ": " + decoded.error));
     }
     EncodeOptions part = o;
     part.append.index = static_cast<int>(k + 1);
@@ -745,14 +792,17 @@ void RunSequence(Scheme scheme, EncodeOptions o, std::span<const std::uint8_t> d
     const StructuredAppend& first = sequence[0].features().append;
     const StructuredAppend& a = sequence[k].features().append;
     if (a.fileId1 != first.fileId1 || a.fileId2 != first.fileId2) {
-      Finding(scheme, o, "symbol " + std::to_string(k + 1) + " has file id " + std::to_string(a.fileId1) +
-                             " " + std::to_string(a.fileId2) + ", symbol 1 " + std::to_string(first.fileId1) +
-                             " " + std::to_string(first.fileId2));
+      Finding(scheme, o,
+              "symbol " + std::to_string(k + 1) + " has file id " + std::to_string(a.fileId1) +
+                  " " + std::to_string(a.fileId2) + ", symbol 1 " + std::to_string(first.fileId1) +
+                  " " + std::to_string(first.fileId2));
     }
     at += n;
   }
   if (at != data.size()) {
-    Finding(scheme, o, "the sequence holds " + std::to_string(at) + " of " + std::to_string(data.size()) + " bytes");
+    Finding(scheme, o,
+            "the sequence holds " + std::to_string(at) + " of " + std::to_string(data.size()) +
+                " bytes");
   }
 }
 
@@ -827,18 +877,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::optional<Symbol> other = Run(kSchemes[i], o, data);
     if (!other) continue;
     o.scheme = Scheme::Auto;
-    if (!best) Finding(Scheme::Auto, o, std::string("failed where ") + SchemeName(kSchemes[i]) + " fits");
+    if (!best)
+      Finding(Scheme::Auto, o, std::string("failed where ") + SchemeName(kSchemes[i]) + " fits");
     const std::size_t rank = Rank(allowed, best->info().id);
     const std::size_t otherRank = Rank(allowed, other->info().id);
     if (rank > otherRank) {
-      Finding(Scheme::Auto, o, "symbol " + std::to_string(best->info().id) + " where " +
-                                   SchemeName(kSchemes[i]) + " fits symbol " +
-                                   std::to_string(other->info().id));
+      Finding(Scheme::Auto, o,
+              "symbol " + std::to_string(best->info().id) + " where " + SchemeName(kSchemes[i]) +
+                  " fits symbol " + std::to_string(other->info().id));
     }
     if (rank == otherRank && best->dataUsed() > other->dataUsed()) {
-      Finding(Scheme::Auto, o, std::to_string(best->dataUsed()) + " codewords where " +
-                                   SchemeName(kSchemes[i]) + " takes " +
-                                   std::to_string(other->dataUsed()) + " in the same symbol");
+      Finding(Scheme::Auto, o,
+              std::to_string(best->dataUsed()) + " codewords where " + SchemeName(kSchemes[i]) +
+                  " takes " + std::to_string(other->dataUsed()) + " in the same symbol");
     }
   }
   return 0;

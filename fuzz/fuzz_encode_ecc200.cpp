@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::size_t header = std::min<std::size_t>(size, 2);
   const TByteArray data(bytes + header, size - header);
   const test::Outcome expected = test::ExpectedOutcome(data, sizeChoice, rectangular);
-  const std::string due =
-      expected.symbolNo != 0 ? "symbol " + std::to_string(expected.symbolNo) : "\"" + expected.message + "\"";
+  const std::string due = expected.symbolNo != 0 ? "symbol " + std::to_string(expected.symbolNo)
+                                                 : "\"" + expected.message + "\"";
 
   const TByteArray untouched{7, 7, 7};
   TByteArray matrix = untouched;
@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     EncodeECC200(data, sizeChoice, rectangular, matrix, cols, rows);
   } catch (const EncoderError& e) {
     failed = true;
-    if (e.what() != expected.message) Finding(std::string("failed with \"") + e.what() + "\" where " + due + " was due");
+    if (e.what() != expected.message)
+      Finding(std::string("failed with \"") + e.what() + "\" where " + due + " was due");
     if (matrix != untouched || cols != -7 || rows != -9) Finding("a result set on failure");
   }
   if (!failed) {

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     elements = ParseGs1(input);
   } catch (const ecc200::EncoderError& e) {
     const std::string_view message = e.what();
-    if (e.code() != ecc200::ErrorCode::Gs1) Finding("refused with another error code: " + std::string(message));
+    if (e.code() != ecc200::ErrorCode::Gs1)
+      Finding("refused with another error code: " + std::string(message));
     if (message.substr(0, 3) != "GS1") Finding("a message not starting GS1");
     for (char c : message) {
       if (c < 0x20 || c > 0x7E) Finding("a message with a byte that is not printable ASCII");
@@ -75,14 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (elements.empty()) Finding("accepted with no element");
   bool roundBracketInData = false;
   for (const Gs1Element& e : elements) {
-    if (e.ai.size() < 2 || e.ai.size() > 4 || e.ai.find_first_not_of("0123456789") != std::string::npos) {
+    if (e.ai.size() < 2 || e.ai.size() > 4 ||
+        e.ai.find_first_not_of("0123456789") != std::string::npos) {
       Finding("an AI that is not 2 to 4 digits");
     }
     if (e.data.empty()) Finding("an element with empty data");
     roundBracketInData = roundBracketInData || e.data.find_first_of("()") != std::string::npos;
   }
   const char open = input[0];
-  if (Written(elements, open, open == '(' ? ')' : ']') != input) Finding("elements that do not write back to the input");
+  if (Written(elements, open, open == '(' ? ')' : ']') != input)
+    Finding("elements that do not write back to the input");
   ExpectSameAgain(elements, Written(elements, '[', ']'));
   if (!roundBracketInData) ExpectSameAgain(elements, Written(elements, '(', ')'));
 
@@ -97,12 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   options.scheme = static_cast<ecc200::Scheme>(size % 7);
   try {
     const ecc200::Symbol symbol = ecc200::Encode(input, options);
-    const ecc200::test::DecodedCodewords d = ecc200::test::DecodeDataCodewords(symbol.dataCodewords());
+    const ecc200::test::DecodedCodewords d =
+        ecc200::test::DecodeDataCodewords(symbol.dataCodewords());
     if (!d.ok) Finding("encoded GS1 data the decoder refuses: " + d.error);
     if (!d.gs1) Finding("encoded GS1 data without FNC1 first");
-    if (std::string(d.bytes.begin(), d.bytes.end()) != expected) Finding("encoded GS1 data read back otherwise");
+    if (std::string(d.bytes.begin(), d.bytes.end()) != expected)
+      Finding("encoded GS1 data read back otherwise");
   } catch (const ecc200::EncoderError& e) {
-    if (e.code() != ecc200::ErrorCode::Capacity) Finding(std::string("Encode refused parsed GS1 data: ") + e.what());
+    if (e.code() != ecc200::ErrorCode::Capacity)
+      Finding(std::string("Encode refused parsed GS1 data: ") + e.what());
   }
   return 0;
 }

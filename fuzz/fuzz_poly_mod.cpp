@@ -67,10 +67,12 @@ Poly Quotient(Poly dividend, const Poly& divisor) {
 }
 
 // quotient * divisor + remainder, with as many entries as length says.
-Poly Recombine(const Poly& quotient, const Poly& divisor, const Poly& remainder, std::size_t length) {
+Poly Recombine(const Poly& quotient, const Poly& divisor, const Poly& remainder,
+               std::size_t length) {
   Poly sum(length);
   for (std::size_t i = 0; i < quotient.size(); ++i) {
-    for (std::size_t j = 0; j < divisor.size(); ++j) sum[i + j] ^= kField.Mul(quotient[i], divisor[j]);
+    for (std::size_t j = 0; j < divisor.size(); ++j)
+      sum[i + j] ^= kField.Mul(quotient[i], divisor[j]);
   }
   for (std::size_t k = 0; k < remainder.size(); ++k) sum[k] ^= remainder[k];
   return sum;
@@ -103,23 +105,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   try {
     PolyMod(dividendArray, divisorArray, remainderArray);
   } catch (const EncoderError& e) {
-    if (e.what() != due) Finding(std::string("failed with \"") + e.what() + "\" where \"" + due + "\" was due");
+    if (e.what() != due)
+      Finding(std::string("failed with \"") + e.what() + "\" where \"" + due + "\" was due");
     if (remainderArray != untouched) Finding("remainder set on failure");
-    if (dividendArray != TPloy(dividend.data(), dividend.size())) Finding("dividend changed on failure");
+    if (dividendArray != TPloy(dividend.data(), dividend.size()))
+      Finding("dividend changed on failure");
     return 0;
   }
   if (!due.empty()) Finding("succeeded where \"" + due + "\" was due");
 
   const std::size_t d = divisor.size() - 1;
   if (divisorArray != TPloy(divisor.data(), divisor.size())) Finding("divisor changed");
-  if (remainderArray.size() != d) Finding("remainder of " + std::to_string(remainderArray.size()) + " entries");
+  if (remainderArray.size() != d)
+    Finding("remainder of " + std::to_string(remainderArray.size()) + " entries");
   const Poly remainder(remainderArray.begin(), remainderArray.end());
   if (Recombine(Quotient(dividend, divisor), divisor, remainder, dividend.size()) != dividend) {
     Finding("dividend != quotient * divisor + remainder");
   }
   if (dividendArray.size() != dividend.size()) Finding("dividend resized");
   for (std::size_t k = 0; k < dividendArray.size(); ++k) {
-    if (dividendArray[k] != (k < d ? remainder[k] : 0)) Finding("dividend entry " + std::to_string(k) + " after the division");
+    if (dividendArray[k] != (k < d ? remainder[k] : 0))
+      Finding("dividend entry " + std::to_string(k) + " after the division");
   }
   return 0;
 }

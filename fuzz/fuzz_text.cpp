@@ -51,11 +51,16 @@ std::string BackToUtf8(const std::string& bytes, const char* charset) {
 const char* RoundTripCharset(int eci) {
   switch (eci) {
     case -1:
-    case 3: return "ISO-8859-1";
-    case 25: return "UTF-16BE";
-    case 26: return "UTF-8";
-    case 35: return "UTF-32LE";
-    default: return nullptr;
+    case 3:
+      return "ISO-8859-1";
+    case 25:
+      return "UTF-16BE";
+    case 26:
+      return "UTF-8";
+    case 35:
+      return "UTF-32LE";
+    default:
+      return nullptr;
   }
 }
 

@@ -17,8 +17,8 @@ ByteArray Pattern(std::size_t n, std::uint8_t seed) {
 }
 
 // Lengths on both sides of the inline capacity.
-const std::size_t kLengths[] = {0, 1, 64, 65, ByteArray::kInlineCapacity,
-                                ByteArray::kInlineCapacity + 1, 5000};
+const std::size_t kLengths[] = {
+    0, 1, 64, 65, ByteArray::kInlineCapacity, ByteArray::kInlineCapacity + 1, 5000};
 
 TEST(ByteArray, CopiesAndMovesKeepTheBytes) {
   for (std::size_t n : kLengths) {
@@ -62,11 +62,13 @@ TEST(ByteArray, AssignReplacesTheContent) {
     for (std::size_t m : kLengths) {
       ByteArray a = Pattern(n, 1);
       a.assign(m, 129);
-      EXPECT_EQ(a, [&] {
-        ByteArray expected(m);
-        for (auto& b : expected) b = 129;
-        return expected;
-      }()) << n << " to " << m;
+      EXPECT_EQ(a,
+                [&] {
+                  ByteArray expected(m);
+                  for (auto& b : expected) b = 129;
+                  return expected;
+                }())
+          << n << " to " << m;
       const ByteArray source = Pattern(m, 2);
       a.assign(source.data(), source.size());
       EXPECT_EQ(a, source) << n << " to " << m;

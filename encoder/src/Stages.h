@@ -19,7 +19,8 @@ inline void CheckSizeChoice(std::uint8_t SizeChoice) {
 // A kernel this processor cannot run is the caller's mistake, not the data's.
 inline void CheckKernel(TKernel Kernel) {
   if (!KernelSupported(Kernel)) {
-    throw EncoderError(ErrorCode::KernelUnsupported, std::string("kernel not supported here: ") + KernelName(Kernel));
+    throw EncoderError(ErrorCode::KernelUnsupported,
+                       std::string("kernel not supported here: ") + KernelName(Kernel));
   }
 }
 
@@ -33,7 +34,7 @@ inline void CheckKernel(TKernel Kernel) {
 enum class TFill { Zeros, Overwritten };
 
 inline TByteArray& ResultArray(TByteArray& Result, const TByteArray& Input, TByteArray& spare,
-                        std::size_t length, TFill fill) {
+                               std::size_t length, TFill fill) {
   TByteArray& array = &Result == &Input ? spare : Result;
   if (fill == TFill::Zeros) {
     array.assign(length, 0);

@@ -2,7 +2,6 @@
  * as label.cpp does: label_c TEXT OUT.png|.svg|.pdf|.eps. */
 #include <ecc200/ecc200_c.h>
 #include <ecc200/ecc200_render.h>
-
 #include <stdio.h>
 #include <string.h>
 
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
   }
   dot = strrchr(argv[2], '.');
   memset(&options, 0, sizeof options); /* zeros: the defaults */
-  options.format = dot == NULL              ? ECC200_FORMAT_PNG
+  options.format = dot == NULL                ? ECC200_FORMAT_PNG
                    : strcmp(dot, ".svg") == 0 ? ECC200_FORMAT_SVG
                    : strcmp(dot, ".pdf") == 0 ? ECC200_FORMAT_PDF
                    : strcmp(dot, ".eps") == 0 ? ECC200_FORMAT_EPS

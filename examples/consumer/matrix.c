@@ -1,7 +1,6 @@
 /* Prints the symbol of a text as `ecc200 --format matrix TEXT` does, through
  * the C interface. */
 #include <ecc200/ecc200_c.h>
-
 #include <stdio.h>
 #include <string.h>
 

@@ -553,26 +553,26 @@ TEST_P(TooltipTest, NamesTheModuleInTheEncodersWords) {
 // matrix's row 4, column 0, and wraps its first bits round to the right edge.
 INSTANTIATE_TEST_SUITE_P(
     Modules, TooltipTest,
-    ::testing::Values(
-        Hovered{"first_codeword_last_bit", "Hello, world", 1, 5,
-                "data 1: 73, ASCII 'H'\nbit 8 of 8 (most significant first)"},
-        Hovered{"first_codeword_first_bit_wrapped_right", "Hello, world", 13, 5,
-                "data 1: 73, ASCII 'H'\nbit 1 of 8 (most significant first)"},
-        Hovered{"last_check_codeword", "Hello, world", 12, 14,
-                "check 24: 159, check, block 1\nbit 8 of 8 (most significant first)"},
-        Hovered{"digit_pair", "AB12", 5, 8,
-                "data 3: 142, digits 12\nbit 5 of 8 (most significant first)"},
-        Hovered{"pad", "A", 3, 3, "pad 2: 129, pad\nbit 8 of 8 (most significant first)"},
-        Hovered{"GBK_byte_after_its_upper_shift", "中", 3, 3,
-                "data 2: 87, ASCII '\\xD6'\nbit 8 of 8 (most significant first)"},
-        Hovered{"finder_left_edge", "Hello, world", 0, 7, "finder pattern"},
-        Hovered{"finder_bottom_edge", "Hello, world", 7, 15, "finder pattern"},
-        Hovered{"clock_top_edge", "Hello, world", 7, 0, "clock track"},
-        Hovered{"clock_right_edge", "Hello, world", 15, 8, "clock track"},
-        Hovered{"corner_fill", "Hello, world", 13, 14, "corner fill"},
-        // 32 x 32 has four regions: their edges meet inside the symbol.
-        Hovered{"inner_finder", QString(50, u'x'), 16, 5, "finder pattern"},
-        Hovered{"inner_clock", QString(50, u'x'), 5, 16, "clock track"}),
+    ::testing::Values(Hovered{"first_codeword_last_bit", "Hello, world", 1, 5,
+                              "data 1: 73, ASCII 'H'\nbit 8 of 8 (most significant first)"},
+                      Hovered{"first_codeword_first_bit_wrapped_right", "Hello, world", 13, 5,
+                              "data 1: 73, ASCII 'H'\nbit 1 of 8 (most significant first)"},
+                      Hovered{"last_check_codeword", "Hello, world", 12, 14,
+                              "check 24: 159, check, block 1\nbit 8 of 8 (most significant first)"},
+                      Hovered{"digit_pair", "AB12", 5, 8,
+                              "data 3: 142, digits 12\nbit 5 of 8 (most significant first)"},
+                      Hovered{"pad", "A", 3, 3,
+                              "pad 2: 129, pad\nbit 8 of 8 (most significant first)"},
+                      Hovered{"GBK_byte_after_its_upper_shift", "中", 3, 3,
+                              "data 2: 87, ASCII '\\xD6'\nbit 8 of 8 (most significant first)"},
+                      Hovered{"finder_left_edge", "Hello, world", 0, 7, "finder pattern"},
+                      Hovered{"finder_bottom_edge", "Hello, world", 7, 15, "finder pattern"},
+                      Hovered{"clock_top_edge", "Hello, world", 7, 0, "clock track"},
+                      Hovered{"clock_right_edge", "Hello, world", 15, 8, "clock track"},
+                      Hovered{"corner_fill", "Hello, world", 13, 14, "corner fill"},
+                      // 32 x 32 has four regions: their edges meet inside the symbol.
+                      Hovered{"inner_finder", QString(50, u'x'), 16, 5, "finder pattern"},
+                      Hovered{"inner_clock", QString(50, u'x'), 5, 16, "clock track"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Pasted {
@@ -612,8 +612,8 @@ TEST_P(TooltipAgreementTest, EveryModuleNamesABitThatItShows) {
       const int value = m.captured(3).toInt();
       const int bit = m.captured(5).toInt();
       ASSERT_TRUE(k >= 1 && k <= codewords) << tip.toStdString();
-      ASSERT_EQ(dark, ((value >> (8 - bit)) & 1) == 1) << tip.toStdString() << " at " << c << ", "
-                                                       << r;
+      ASSERT_EQ(dark, ((value >> (8 - bit)) & 1) == 1)
+          << tip.toStdString() << " at " << c << ", " << r;
       const QString line = tip.section(u'\n', 0, 0);
       if (told[k].isEmpty()) told[k] = line;
       ASSERT_EQ(line, told[k]) << "codeword " << k;
@@ -636,13 +636,12 @@ TEST_P(TooltipAgreementTest, EveryModuleNamesABitThatItShows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TooltipAgreementTest,
-    ::testing::Values(Pasted{"short_with_pads", "Hi"},
-                      Pasted{"Chinese_and_digits_on_two_lines", "二维码\n12"},
-                      Pasted{"many_regions_and_blocks", QString(600, u'x')},
-                      Pasted{"largest_two_block_groups", QString(1500, u'A')}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TooltipAgreementTest,
+                         ::testing::Values(Pasted{"short_with_pads", "Hi"},
+                                           Pasted{"Chinese_and_digits_on_two_lines", "二维码\n12"},
+                                           Pasted{"many_regions_and_blocks", QString(600, u'x')},
+                                           Pasted{"largest_two_block_groups", QString(1500, u'A')}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The tooltips come from the encoder's explanation of the window's bytes in
 // ASCII with plain pads: that must be the very symbol EncodeECC200 gives the grid, for every
@@ -681,7 +680,10 @@ TEST_F(WindowTest, MacroMessageShowsItsSymbolWithoutTooltips) {
   for (const int letters : {3, 50}) {
     Generate("Hello");
     ASSERT_FALSE(TipAt(1, 5).isEmpty());
-    const QString message = "[)>\x1e" "05\x1d" + QString(letters, u'A') + "\x1e\x04";
+    const QString message =
+        "[)>\x1e"
+        "05\x1d" +
+        QString(letters, u'A') + "\x1e\x04";
     GenerateByPaste(message);
     const QByteArray latin1 = message.toLatin1();
     EXPECT_EQ(Grid(), SymbolOf(Bytes(latin1.begin(), latin1.end()))) << letters;

@@ -50,9 +50,13 @@ TEST(DmreSymbols, EverySizeReadBackByZXing) {
     std::size_t low = 0, high = mixed.size();
     while (low < high) {
       const std::size_t mid = (low + high + 1) / 2;
-      if (Fits(std::span(mixed).first(mid), Forced(s))) low = mid; else high = mid - 1;
+      if (Fits(std::span(mixed).first(mid), Forced(s)))
+        low = mid;
+      else
+        high = mid - 1;
     }
-    const std::vector<std::uint8_t> full(mixed.begin(), mixed.begin() + static_cast<std::ptrdiff_t>(low));
+    const std::vector<std::uint8_t> full(mixed.begin(),
+                                         mixed.begin() + static_cast<std::ptrdiff_t>(low));
     for (const std::vector<std::uint8_t>& data : {Bytes("A"), full}) {
       const Symbol symbol = Encode(data, Forced(s));
       ASSERT_EQ(symbol.info().id, s.id);
@@ -83,9 +87,11 @@ TEST(DmreSymbols, EqualToZintModuleForModule) {
       EncodeOptions options = Forced(s);
       options.scheme = Scheme::Ascii;
       const Symbol ours = Encode(text, options);
-      const auto zint = test::ZintModules(Bytes(text), "--dmre --vers=" + std::to_string(s.id), s.rows, s.cols);
+      const auto zint =
+          test::ZintModules(Bytes(text), "--dmre --vers=" + std::to_string(s.id), s.rows, s.cols);
       ASSERT_TRUE(zint.has_value()) << s.rows << "x" << s.cols;
-      EXPECT_TRUE(std::equal(ours.modules().begin(), ours.modules().end(), zint->begin(), zint->end()))
+      EXPECT_TRUE(
+          std::equal(ours.modules().begin(), ours.modules().end(), zint->begin(), zint->end()))
           << s.rows << "x" << s.cols << ", " << digits << " digits";
     }
   }
@@ -104,24 +110,29 @@ std::string ChosenSize(int codewords, Shape shape, bool dmre) {
 // shapes allowed; on a tie a square, then an ISO/IEC 16022 rectangle, then
 // the smaller capacity.
 TEST(DmreSymbols, EncodeChoosesTheSmallestArea) {
-  struct Case { int codewords; Shape shape; bool dmre; const char* size; };
+  struct Case {
+    int codewords;
+    Shape shape;
+    bool dmre;
+    const char* size;
+  };
   const Case cases[] = {
       {18, Shape::Rectangle, false, "12x36"},  // without dmre, as before
       {49, Shape::Rectangle, false, "16x48"},
-      {17, Shape::Rectangle, true, "8x48"},    // 384 modules against 12 x 36's 432
-      {22, Shape::Rectangle, true, "12x36"},   // 432 against 8 x 64's 512
-      {33, Shape::Rectangle, true, "20x36"},   // 720
-      {38, Shape::Rectangle, true, "20x36"},   // 720, not 8 x 96 (768, 38 codewords)
-      {45, Shape::Rectangle, true, "16x48"},   // 768
-      {63, Shape::Rectangle, true, "26x40"},   // 1040 against 12 x 88's 1056
+      {17, Shape::Rectangle, true, "8x48"},   // 384 modules against 12 x 36's 432
+      {22, Shape::Rectangle, true, "12x36"},  // 432 against 8 x 64's 512
+      {33, Shape::Rectangle, true, "20x36"},  // 720
+      {38, Shape::Rectangle, true, "20x36"},  // 720, not 8 x 96 (768, 38 codewords)
+      {45, Shape::Rectangle, true, "16x48"},  // 768
+      {63, Shape::Rectangle, true, "26x40"},  // 1040 against 12 x 88's 1056
       {64, Shape::Rectangle, true, "26x40"},
-      {71, Shape::Rectangle, true, "22x48"},   // 1056: 12 x 88 holds 64 only
-      {80, Shape::Rectangle, true, "24x48"},   // 1152: 8 x 144 holds 63 only
+      {71, Shape::Rectangle, true, "22x48"},  // 1056: 12 x 88 holds 64 only
+      {80, Shape::Rectangle, true, "24x48"},  // 1152: 8 x 144 holds 63 only
       {118, Shape::Rectangle, true, "26x64"},
-      {50, Shape::Any, true, "20x44"},         // 880 against 32 x 32's 1024
-      {62, Shape::Any, true, "32x32"},         // 1024: the square before 16 x 64
+      {50, Shape::Any, true, "20x44"},  // 880 against 32 x 32's 1024
+      {62, Shape::Any, true, "32x32"},  // 1024: the square before 16 x 64
       {18, Shape::Any, true, "18x18"},
-      {50, Shape::Square, true, "32x32"},      // dmre adds rectangles only
+      {50, Shape::Square, true, "32x32"},  // dmre adds rectangles only
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChosenSize(c.codewords, c.shape, c.dmre), c.size)

@@ -22,7 +22,7 @@ TEST(EncodeECC200, SymbolSizes) {
   const Case cases[] = {
       {"", 0, false, 10, 10},
       {"A1", 0, true, 8, 18},
-      {"A1", 3, true, 14, 14},     // a forced size overrides the flag
+      {"A1", 3, true, 14, 14},  // a forced size overrides the flag
       {"A1", 24, false, 144, 144},
       {std::string(1558, 'A'), 0, false, 144, 144},
       {"Hello, world", 0, false, 16, 16},
@@ -48,8 +48,16 @@ TEST(EncodeECC200, WorkedExample) {
   std::string bits;
   for (auto m : matrix) bits += static_cast<char>('0' + m);
   EXPECT_EQ(bits,
-            "1010101010" "1100101101" "1100000100" "1100011101" "1100001000"
-            "1000001111" "1110110000" "1111011001" "1001110100" "1111111111");
+            "1010101010"
+            "1100101101"
+            "1100000100"
+            "1100011101"
+            "1100001000"
+            "1000001111"
+            "1110110000"
+            "1111011001"
+            "1001110100"
+            "1111111111");
 }
 
 TEST(EncodeECC200, RectangleTopRowComesFirst) {
@@ -58,11 +66,15 @@ TEST(EncodeECC200, RectangleTopRowComesFirst) {
   std::int32_t rows = 0;
   EncodeECC200(FromString("A1"), 0, true, matrix, cols, rows);
   for (int x = 0; x < 18; ++x) EXPECT_EQ(matrix[x], x % 2 == 0) << x;  // clock track
-  for (int y = 0; y < 8; ++y) EXPECT_EQ(matrix[y * 18], 1) << y;      // finder pattern
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(matrix[y * 18], 1) << y;       // finder pattern
 }
 
 TEST(EncodeECC200, FailureLeavesResultsAsTheyWere) {
-  struct Case { const char* name; std::string input; std::uint8_t sizeChoice; };
+  struct Case {
+    const char* name;
+    std::string input;
+    std::uint8_t sizeChoice;
+  };
   const Case cases[] = {
       {"too long", std::string(1559, 'A'), 0},
       {"beyond the working buffer", std::string(6000, 'A'), 0},

@@ -71,10 +71,13 @@ TEST(Order144, MovesOnlyTheCheckCodewordsOf144) {
   const std::vector<std::uint8_t> codewords(compat.codewords().begin(), compat.codewords().end());
   EXPECT_EQ(test::ExtractCodewords(compat.modules(), k144), codewords);
 
-  const struct { int rows, cols; std::size_t length; } others[] = {
-      {0, 0, 1000}, {132, 132, 1000}, {52, 52, 150}, {16, 48, 20}, {26, 40, 60}};
+  const struct {
+    int rows, cols;
+    std::size_t length;
+  } others[] = {{0, 0, 1000}, {132, 132, 1000}, {52, 52, 150}, {16, 48, 20}, {26, 40, 60}};
   for (const auto& other : others) {
-    const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(other.length));
+    const std::vector<std::uint8_t> part(bytes.begin(),
+                                         bytes.begin() + static_cast<std::ptrdiff_t>(other.length));
     EncodeOptions options = Options(Order144::Iso);
     options.rows = other.rows;
     options.cols = other.cols;
@@ -82,7 +85,8 @@ TEST(Order144, MovesOnlyTheCheckCodewordsOf144) {
     options.order144 = Order144::Compat;
     const Symbol two = Encode(part, options);
     EXPECT_NE(one.rows(), 144);
-    EXPECT_TRUE(std::ranges::equal(one.modules(), two.modules())) << other.rows << "x" << other.cols;
+    EXPECT_TRUE(std::ranges::equal(one.modules(), two.modules()))
+        << other.rows << "x" << other.cols;
   }
 }
 
@@ -109,7 +113,8 @@ TEST(Order144, CompatEqualsZintModuleForModule) {
     const std::vector<std::uint8_t> bytes = RandomBytes(random, length);
     const auto zint = test::ZintModules(bytes, "--vers=24", 144, 144);
     ASSERT_TRUE(zint.has_value()) << length;
-    const std::vector<std::uint8_t> codewords = test::ExtractCodewords({zint->data(), zint->size()}, k144);
+    const std::vector<std::uint8_t> codewords =
+        test::ExtractCodewords({zint->data(), zint->size()}, k144);
     TByteArray data;
     data.assign(codewords.data(), static_cast<std::size_t>(k144.dataCW));
     for (TKernel kernel : {TKernel::Plain, FastestKernel()}) {

@@ -37,7 +37,7 @@ struct ZintMatrix {
 
 std::optional<ZintMatrix> ZintEncode(const std::string& data, int version, const ZintOptions& o) {
   const std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(),
-                                                                   ZBarcode_Delete);
+                                                                    ZBarcode_Delete);
   symbol->symbology = BARCODE_DATAMATRIX;
   symbol->option_2 = version;
   symbol->option_3 = version > 30 ? DM_DMRE : DM_SQUARE;
@@ -49,9 +49,9 @@ std::optional<ZintMatrix> ZintEncode(const std::string& data, int version, const
     symbol->structapp.count = o.appendCount;
     snprintf(symbol->structapp.id, sizeof symbol->structapp.id, "%s", o.appendId.c_str());
   }
-  const int status = ZBarcode_Encode(symbol.get(),
-                                     reinterpret_cast<const unsigned char*>(data.data()),
-                                     static_cast<int>(data.size()));
+  const int status =
+      ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
+                      static_cast<int>(data.size()));
   if (status >= ZINT_ERROR) return std::nullopt;
   ZintMatrix m{symbol->rows, symbol->width, {}};
   for (int r = 0; r < m.rows; ++r) {
@@ -100,8 +100,8 @@ bool SameMatrix(const std::string& data, int version, EncodeOptions ours, const 
       return text;
     };
     ADD_FAILURE() << what << ": the matrices of " << size.rows << "x" << size.cols
-                  << " differ\n  ours:" << list(symbol.modules()) << "\n  zint:"
-                  << list(theirs->modules);
+                  << " differ\n  ours:" << list(symbol.modules())
+                  << "\n  zint:" << list(theirs->modules);
     return false;
   }
   return true;
@@ -148,7 +148,9 @@ TEST(ZintConformance, FeaturesInEverySize) {
       {"ECI 26 text", "\xc3\x84\xc3\x96\xc3\x9c\xc3\xa4\xc3\xb6\xc3\xbc", eci, {.eci = 26}},
       // Fixed-length fields of digits only: FNC1 first, then digit pairs.
       {"a GS1 element string", "[01]09521234543213[17]251231", gs1, {.inputMode = GS1_MODE}},
-      {"a structured-append symbol", "7", append,
+      {"a structured-append symbol",
+       "7",
+       append,
        {.appendIndex = 2, .appendCount = 3, .appendId = "017201"}},
       {"a reader-programming symbol", "7", init, {.readerInit = true}},
   };

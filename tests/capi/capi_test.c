@@ -5,7 +5,6 @@
  * (scripts/test-install.sh). */
 #include <ecc200/ecc200_c.h>
 #include <ecc200/ecc200_render.h>
-
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,12 +12,12 @@
 
 static int failures = 0;
 
-#define CHECK(cond)                                                  \
-  do {                                                               \
-    if (!(cond)) {                                                   \
+#define CHECK(cond)                                                            \
+  do {                                                                         \
+    if (!(cond)) {                                                             \
       fprintf(stderr, "%s:%d: CHECK failed: %s\n", __FILE__, __LINE__, #cond); \
-      ++failures;                                                    \
-    }                                                                \
+      ++failures;                                                              \
+    }                                                                          \
   } while (0)
 
 static ecc200_status encode_text(const char* text, const ecc200_options* options,
@@ -77,7 +76,8 @@ static void test_options(void) {
       {"smallest rectangle", ECC200_SHAPE_RECTANGLE, 0, 0, 0, "A1", 8, 18},
       {"forced size", ECC200_SHAPE_SQUARE, 16, 48, 0, "A1", 16, 48},
       {"forced 144", ECC200_SHAPE_SQUARE, 144, 144, 0, "A1", 144, 144},
-      {"DMRE rectangle", ECC200_SHAPE_RECTANGLE, 0, 0, 1, "123456789012345678901234567890123456", 8, 48},
+      {"DMRE rectangle", ECC200_SHAPE_RECTANGLE, 0, 0, 1, "123456789012345678901234567890123456", 8,
+       48},
       {"no DMRE", ECC200_SHAPE_RECTANGLE, 0, 0, 0, "123456789012345678901234567890123456", 12, 36},
   };
   size_t k;
@@ -95,7 +95,8 @@ static void test_options(void) {
       ++failures;
       continue;
     }
-    if (ecc200_symbol_rows(s) != cases[k].want_rows || ecc200_symbol_cols(s) != cases[k].want_cols) {
+    if (ecc200_symbol_rows(s) != cases[k].want_rows ||
+        ecc200_symbol_cols(s) != cases[k].want_cols) {
       fprintf(stderr, "%s: %dx%d, want %dx%d\n", cases[k].name, ecc200_symbol_rows(s),
               ecc200_symbol_cols(s), cases[k].want_rows, cases[k].want_cols);
       ++failures;
@@ -196,7 +197,8 @@ static void test_text(void) {
   ecc200_symbol_free(s);
   s = NULL;
   o.eci = 3;
-  CHECK(ecc200_encode_text("a\xe6\x97\xa5", 4, &o, &s, &error) == ECC200_ERROR_CHARSET && s == NULL);
+  CHECK(ecc200_encode_text("a\xe6\x97\xa5", 4, &o, &s, &error) == ECC200_ERROR_CHARSET &&
+        s == NULL);
   CHECK(strstr(error.message, "U+65E5") != NULL && strstr(error.message, "byte 2") != NULL);
   o.has_eci = 0;
   o.eci = 0;
@@ -216,7 +218,8 @@ static void test_failures(void) {
     ecc200_status want;
   } cases[] = {
       {"too long for any symbol", 0, 0, 0, 0, 0, 0, 0, 0, long_text, ECC200_ERROR_CAPACITY},
-      {"too long for 10x10", 0, 0, 10, 10, 0, 0, 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", ECC200_ERROR_CAPACITY},
+      {"too long for 10x10", 0, 0, 10, 10, 0, 0, 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+       ECC200_ERROR_CAPACITY},
       {"no 11x11 symbol", 0, 0, 11, 11, 0, 0, 0, 0, "A", ECC200_ERROR_SIZE_CHOICE},
       {"ECI beyond 999999", 0, 0, 0, 0, 1, 1000000, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
       {"scheme out of range", 7, 0, 0, 0, 0, 0, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
@@ -257,8 +260,10 @@ static void test_failures(void) {
     ecc200_options o;
     ecc200_symbol* s = NULL;
     ecc200_options_init(&o);
-    if (k == 0) o.append_file_id1 = 7;
-    else o.append_file_id2 = 9;
+    if (k == 0)
+      o.append_file_id1 = 7;
+    else
+      o.append_file_id2 = 9;
     CHECK(encode_text("A", &o, &s, NULL) == ECC200_ERROR_INVALID_OPTION && s == NULL);
   }
 }
@@ -272,9 +277,11 @@ static void test_messages(void) {
   o.cols = 10;
   CHECK(encode_text("ABCDEFGHIJKLMNOPQRSTUVWXYZ", &o, &s, &error) == ECC200_ERROR_CAPACITY);
   /* The library's own message, in UTF-8, then the figures in English. */
-  CHECK(strcmp(error.message, "\xe6\x95\xb0\xe6\x8d\xae\xe8\xb6\x85\xe5\x87\xba\xe4\xba\x8c\xe7\xbb"
-                              "\xb4\xe7\xa0\x81\xe5\xae\xb9\xe9\x87\x8f\xef\xbc\x81"
-                              " (the data need at least 13 data codewords; the 10x10 symbol asked for holds 3)") == 0);
+  CHECK(strcmp(error.message,
+               "\xe6\x95\xb0\xe6\x8d\xae\xe8\xb6\x85\xe5\x87\xba\xe4\xba\x8c\xe7\xbb"
+               "\xb4\xe7\xa0\x81\xe5\xae\xb9\xe9\x87\x8f\xef\xbc\x81"
+               " (the data need at least 13 data codewords; the 10x10 symbol asked for holds 3)") ==
+        0);
   CHECK(ecc200_encode("A", 1, NULL, NULL, &error) == ECC200_ERROR_ARGUMENT &&
         error.code == ECC200_ERROR_ARGUMENT && strstr(error.message, "symbol") != NULL);
   CHECK(ecc200_encode(NULL, 5, NULL, &s, &error) == ECC200_ERROR_ARGUMENT &&
@@ -334,7 +341,10 @@ static void test_plan_and_features(void) {
       {"reader programming", "setup", 0, 1, -1, 0, 0, -1, 1, 0, 0},
       {"ECI given", "abc", 0, 0, 7, 0, 0, 7, 0, 0, 0},
       {"ECI chosen for text", "\xe2\x82\xac 12", 0, 0, -1, 1, 0, 26, 0, 0, 1},
-      {"05 macro", "[)>\x1e" "05\x1dX\x1e\x04", 0, 0, -1, 0, 0, -1, 0, 5, 0},
+      {"05 macro",
+       "[)>\x1e"
+       "05\x1dX\x1e\x04",
+       0, 0, -1, 0, 0, -1, 0, 5, 0},
   };
   size_t k;
   for (k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
@@ -418,7 +428,9 @@ static void test_explain(void) {
   CHECK(notes[12].role == ECC200_ROLE_CHECK && notes[12].block == 1 &&
         strcmp(notes[12].meaning, "check, block 1") == 0);
   for (i = 0; i < n; ++i) {
-    CHECK(notes[i].role == (i < 3 ? ECC200_ROLE_DATA : i < 12 ? ECC200_ROLE_PAD : ECC200_ROLE_CHECK));
+    CHECK(notes[i].role == (i < 3    ? ECC200_ROLE_DATA
+                            : i < 12 ? ECC200_ROLE_PAD
+                                     : ECC200_ROLE_CHECK));
   }
   CHECK(ecc200_symbol_explain(s, &again, &n, NULL) == ECC200_OK && again == notes);
   ecc200_symbol_free(s);
@@ -484,11 +496,13 @@ static void test_sequence(void) {
   o.append_count = 2;
   symbols = (ecc200_symbol**)&o;
   CHECK(ecc200_encode_sequence("abc", 3, &o, &symbols, &count, &error) ==
-            ECC200_ERROR_INVALID_OPTION && symbols == NULL && count == 0);
+            ECC200_ERROR_INVALID_OPTION &&
+        symbols == NULL && count == 0);
   ecc200_options_init(&o);
   o.rows = o.cols = 10;
   CHECK(ecc200_encode_sequence(digits, 3400, &o, &symbols, &count, &error) ==
-            ECC200_ERROR_CAPACITY && symbols == NULL);
+            ECC200_ERROR_CAPACITY &&
+        symbols == NULL);
   /* 10 x 10 holds 3 data codewords: none left after a sequence's header. */
   CHECK(error.needed == 1700 && error.needed_at_least == 1 && error.capacity == 0 &&
         error.symbol_rows == 10 && strstr(error.message, "a sequence of 16 10x10") != NULL);
@@ -507,7 +521,8 @@ static void test_zero_options(void) {
   CHECK(memcmp(&zero, &init, sizeof zero) == 0);
   CHECK(encode_text("Hello, world", &zero, &a, NULL) == ECC200_OK);
   CHECK(encode_text("Hello, world", NULL, &b, NULL) == ECC200_OK);
-  CHECK(a != NULL && b != NULL && memcmp(ecc200_symbol_modules(a), ecc200_symbol_modules(b), 256) == 0);
+  CHECK(a != NULL && b != NULL &&
+        memcmp(ecc200_symbol_modules(a), ecc200_symbol_modules(b), 256) == 0);
   ecc200_symbol_free(a);
   ecc200_symbol_free(b);
 
@@ -647,7 +662,8 @@ static void* fail_repeatedly(void* arg) {
       want = ECC200_ERROR_GS1;
       encode_text("(01)123", &o, &s, &error);
     }
-    if (error.code != (int)want || (want == ECC200_ERROR_GS1) != (strstr(error.message, "GS1") != NULL)) {
+    if (error.code != (int)want ||
+        (want == ECC200_ERROR_GS1) != (strstr(error.message, "GS1") != NULL)) {
       ++wrong;
     }
     ecc200_symbol_free(s);

@@ -46,11 +46,11 @@ struct Case {
 
 TEST(Explain, SvgNamesEveryCodewordOnceWithItsEightModules) {
   const Case cases[] = {
-      {{}, "He12ABCDEFGHIJKL"},                        // ASCII, a digit pair, C40
-      {{"--size", "12x12"}, "A"},                      // pads, and the corner fill
-      {{"--size", "26x40"}, "DMRE"},                   // the rows that wrap
+      {{}, "He12ABCDEFGHIJKL"},                         // ASCII, a digit pair, C40
+      {{"--size", "12x12"}, "A"},                       // pads, and the corner fill
+      {{"--size", "26x40"}, "DMRE"},                    // the rows that wrap
       {{"--size", "144x144"}, "ten blocks of checks"},  // two block groups
-      {{"--gs1"}, "(01)09521234543213(10)AB(21)CD"},   // FNC1
+      {{"--gs1"}, "(01)09521234543213(10)AB(21)CD"},    // FNC1
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--explain"};
@@ -100,7 +100,8 @@ TEST(Explain, SvgNamesEveryCodewordOnceWithItsEightModules) {
       std::string index, value, listedRole;
       fields >> index >> value >> listedRole;
       EXPECT_EQ(listedRole, role) << lines[k - 1];
-      EXPECT_NE(title.find(": " + value + ", "), std::string::npos) << title << " / " << lines[k - 1];
+      EXPECT_NE(title.find(": " + value + ", "), std::string::npos)
+          << title << " / " << lines[k - 1];
       EXPECT_EQ(title.substr(title.find(", ") + 2), lines[k - 1].substr(15)) << title;
     }
     EXPECT_EQ(seen.size(), lines.size()) << c.text;

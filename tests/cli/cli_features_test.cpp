@@ -37,7 +37,8 @@ TEST(Gs1, ReadAsGs1WithGroupSeparatorsBetweenVariableFields) {
     EXPECT_TRUE(Contains(report, "Content:    GS1")) << report;
     // (01) and (17) are of fixed length: no separator; (10) is not.
     EXPECT_EQ(ReadWithZXing(dir.path() / "out.png"),
-              "01095212345432131725123110ABC123\x1d" "21XYZ");
+              "01095212345432131725123110ABC123\x1d"
+              "21XYZ");
   }
 }
 
@@ -46,7 +47,9 @@ TEST(Gs1, GsSeparatorWritesTheByteInsteadOfFnc1) {
   const std::string report =
       EncodeAndReport(dir, {"--gs1", "--gs-separator", "(01)09521234543213(10)ABC(21)XYZ"});
   EXPECT_TRUE(Contains(report, "Identifier: ]d2")) << report;
-  EXPECT_EQ(ReadWithZXing(dir.path() / "out.png"), "010952123454321310ABC\x1d" "21XYZ");
+  EXPECT_EQ(ReadWithZXing(dir.path() / "out.png"),
+            "010952123454321310ABC\x1d"
+            "21XYZ");
 }
 
 TEST(Gs1, InfoListsTheFields) {
@@ -115,7 +118,9 @@ TEST(Macro, HeaderAndTrailerBecomeOneCodewordAndComeBack) {
 // give it back whole.
 TEST(Macro, InsideAStructuredAppendSymbolIsData) {
   const TTempDir dir;
-  const std::string message = "[)>\x1e" "05\x1dPART 12345\x1e\x04";
+  const std::string message =
+      "[)>\x1e"
+      "05\x1dPART 12345\x1e\x04";
   WriteFile(dir.path() / "message", message);
   const TRun listing =
       RunTool({"--append", "1/2", "--format", "codewords", "--file", dir / "message"});
@@ -144,8 +149,8 @@ TEST(StructuredAppend, SplitWritesEveryPartWithOneFileId) {
   std::string text;
   for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + ": lower case text; ";
   WriteFile(dir.path() / "long.txt", text);
-  const TRun run = RunTool(
-      {"--split", "--size", "36x36", "--file", dir / "long.txt", "-o", dir / "part.png"});
+  const TRun run =
+      RunTool({"--split", "--size", "36x36", "--file", dir / "long.txt", "-o", dir / "part.png"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> files = dir.List();
   ASSERT_GE(files.size(), 4u);  // long.txt and three parts or more
@@ -209,8 +214,8 @@ TEST(StructuredAppend, SplitThatCannotBeWrittenLeavesNoPart) {
   const TTempDir dir;
   // The third part's name is a directory: nothing may be left behind.
   std::filesystem::create_directory(dir.path() / "part-3.png");
-  const TRun run = RunTool({"--split", "--size", "14x14", "-o", dir / "part.png",
-                            "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
+  const TRun run =
+      RunTool({"--split", "--size", "14x14", "-o", dir / "part.png", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
   EXPECT_EQ(run.status, 3) << run.err;
   EXPECT_EQ(dir.List(), std::vector<std::string>{"part-3.png"});
 }

@@ -20,7 +20,8 @@ struct TReadBack {
   std::string name;
   std::vector<std::string> args;
   std::string text;  // as ZXingReader prints it
-  std::string eci;   // the ECI marker in its BytesECI line ("5C 30 30 30 30 32 30" for 20), or "" for none
+  std::string
+      eci;  // the ECI marker in its BytesECI line ("5C 30 30 30 30 32 30" for 20), or "" for none
 };
 
 // "\000020" as ZXingReader's hex: 5C and six digits.
@@ -34,15 +35,25 @@ TEST(TextReadBack, ZXingReadsTheExactTextWithTheEci) {
   const TReadBack cases[] = {
       {"latin1_without_eci", {"M\xC3\xBCller"}, "M\xC3\xBCller", ""},
       {"latin1_eci_3", {"--eci", "3", "M\xC3\xBCller"}, "M\xC3\xBCller", EciMarker("000003")},
-      {"shift_jis_eci_20", {"--eci", "20", "\xE6\x97\xA5\xE6\x9C\xAC"}, "\xE6\x97\xA5\xE6\x9C\xAC",
+      {"shift_jis_eci_20",
+       {"--eci", "20", "\xE6\x97\xA5\xE6\x9C\xAC"},
+       "\xE6\x97\xA5\xE6\x9C\xAC",
        EciMarker("000020")},
-      {"greek_eci_9", {"--eci", "9", "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1"},
-       "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1", EciMarker("000009")},
-      {"beyond_latin1_gets_utf8", {"\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC"},
-       "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC", EciMarker("000026")},
-      {"latin1_then_shift_jis", {"M\xC3\xBCller", "--seg", "20,\xE6\x97\xA5\xE6\x9C\xAC"},
-       "M\xC3\xBCller\xE6\x97\xA5\xE6\x9C\xAC", EciMarker("000020")},
-      {"segments_only", {"--seg", "9,\xCE\xB1", "--seg", "26,\xE2\x82\xAC"}, "\xCE\xB1\xE2\x82\xAC",
+      {"greek_eci_9",
+       {"--eci", "9", "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1"},
+       "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1",
+       EciMarker("000009")},
+      {"beyond_latin1_gets_utf8",
+       {"\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC"},
+       "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC",
+       EciMarker("000026")},
+      {"latin1_then_shift_jis",
+       {"M\xC3\xBCller", "--seg", "20,\xE6\x97\xA5\xE6\x9C\xAC"},
+       "M\xC3\xBCller\xE6\x97\xA5\xE6\x9C\xAC",
+       EciMarker("000020")},
+      {"segments_only",
+       {"--seg", "9,\xCE\xB1", "--seg", "26,\xE2\x82\xAC"},
+       "\xCE\xB1\xE2\x82\xAC",
        EciMarker("000026")},
   };
   const TTempDir dir;
@@ -70,7 +81,8 @@ TEST(TextReadBack, ChineseUnderGb18030) {
   const std::string report = ZXingReport(dir.path() / "out.png");
   EXPECT_TRUE(Contains(report, "Bytes:      D6 D0 CE C4\n")) << report;
   EXPECT_TRUE(Contains(report, EciMarker("000032") + " D6 D0 CE C4")) << report;
-  const TRun back = test::Run("/usr/bin/iconv", {"-f", "GB18030", "-t", "UTF-8"}, "\xD6\xD0\xCE\xC4");
+  const TRun back =
+      test::Run("/usr/bin/iconv", {"-f", "GB18030", "-t", "UTF-8"}, "\xD6\xD0\xCE\xC4");
   EXPECT_EQ(back.out, "\xE4\xB8\xAD\xE6\x96\x87");
 }
 
@@ -83,14 +95,20 @@ TEST(TextReadBack, EscapedIso15434MessageBecomesTheMacro) {
   ASSERT_EQ(RunTool({"--esc", "-o", dir / "out.png", escaped}).status, 0);
   const std::string report = ZXingReport(dir.path() / "out.png");
   EXPECT_TRUE(Contains(report, "Content:    ISO15434")) << report;
-  EXPECT_EQ(ReadWithZXing(dir.path() / "out.png"), "[)>\x1e" "06\x1d" "17V123\x1d" "1PABC\x1e\x04");
+  EXPECT_EQ(ReadWithZXing(dir.path() / "out.png"),
+            "[)>\x1e"
+            "06\x1d"
+            "17V123\x1d"
+            "1PABC\x1e\x04");
 }
 
 TEST(TextSegments, CodewordsAndExplanationShowTheEci) {
-  const TRun listing = RunTool({"--format", "codewords", "M\xC3\xBCller", "--seg", "20,\xE6\x97\xA5"});
+  const TRun listing =
+      RunTool({"--format", "codewords", "M\xC3\xBCller", "--seg", "20,\xE6\x97\xA5"});
   ASSERT_EQ(listing.status, 0) << listing.err;
   // After "Müller" (M, upper shift, ü, l, l, e, r): 241 and 20 + 1.
-  EXPECT_TRUE(Contains(listing.out, "   8 241 data  ECI 20\n   9  21 data  ECI 20\n")) << listing.out;
+  EXPECT_TRUE(Contains(listing.out, "   8 241 data  ECI 20\n   9  21 data  ECI 20\n"))
+      << listing.out;
   const TTempDir dir;
   const TRun svg = RunTool({"--explain", "-o", dir / "e.svg", "A", "--seg", "9,\xCE\xB1"});
   ASSERT_EQ(svg.status, 0) << svg.err;
@@ -102,12 +120,13 @@ TEST(TextSegments, CodewordsAndExplanationShowTheEci) {
 
 TEST(Escapes, EverySequenceGivesItsByte) {
   const TTempDir dir;
-  const TRun run = RunTool({"--esc", "--binary", "-o", dir / "out.png",
-                            "\\0\\E\\a\\b\\t\\n\\v\\f\\r\\e\\G\\R\\\\\\x41\\d066\\o103\\u00e9\\U01F600"});
+  const TRun run =
+      RunTool({"--esc", "--binary", "-o", dir / "out.png",
+               "\\0\\E\\a\\b\\t\\n\\v\\f\\r\\e\\G\\R\\\\\\x41\\d066\\o103\\u00e9\\U01F600"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadWithDmtx(dir.path() / "out.png"),
-            std::string("\0\x04\x07\x08\x09\x0a\x0b\x0c\x0d\x1b\x1d\x1e\\ABC\xC3\xA9\xF0\x9F\x98\x80",
-                        22));
+            std::string(
+                "\0\x04\x07\x08\x09\x0a\x0b\x0c\x0d\x1b\x1d\x1e\\ABC\xC3\xA9\xF0\x9F\x98\x80", 22));
   // In text, \xHH is the character U+00HH: Latin-1 without an ECI.
   ASSERT_EQ(RunTool({"--esc", "-o", dir / "out.png", "M\\xFCller"}).status, 0);
   EXPECT_EQ(ReadWithDmtx(dir.path() / "out.png"), "M\xFCller");
@@ -123,11 +142,13 @@ TEST(TextInfo, SaysWhichEciAndWhy) {
     std::string line;
   } cases[] = {
       {{"M\xC3\xBCller"}, "ECI:             none: ISO/IEC 8859-1, the default, holds the text\n"},
-      {{"\xE2\x82\xAC"}, "ECI:             26, UTF-8: the text has characters outside ISO/IEC 8859-1\n"},
+      {{"\xE2\x82\xAC"},
+       "ECI:             26, UTF-8: the text has characters outside ISO/IEC 8859-1\n"},
       {{"--eci", "20", "\xE6\x97\xA5"}, "ECI:             20, Shift JIS, as given\n"},
       {{"--binary", "--eci", "20", "\xE6\x97\xA5"},
        "ECI:             20, Shift JIS, as given (the bytes are not converted)\n"},
-      {{"A", "--seg", "20,\xE6\x97\xA5"}, "segment 2:       ECI 20, Shift JIS, as given (from byte 2)\n"},
+      {{"A", "--seg", "20,\xE6\x97\xA5"},
+       "segment 2:       ECI 20, Shift JIS, as given (from byte 2)\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--info"};
@@ -149,10 +170,20 @@ TEST(TextRefused, ClearMessagesAndNothingWritten) {
     int status;
     std::string message;
   } cases[] = {
-      {"outside the eci's set", {"--eci", "3", "ab\xE6\x97\xA5"}, "", 1,
+      {"outside the eci's set",
+       {"--eci", "3", "ab\xE6\x97\xA5"},
+       "",
+       1,
        "character 3 (U+65E5 '\xE6\x97\xA5', byte 3 of the text) is not in ISO/IEC 8859-1 (ECI 3)"},
-      {"outside a segment's set", {"A", "--seg", "9,\xE6\x97\xA5"}, "", 1, "segment 2: character 1"},
-      {"invalid utf-8", {}, "ab\xFF", 1,
+      {"outside a segment's set",
+       {"A", "--seg", "9,\xE6\x97\xA5"},
+       "",
+       1,
+       "segment 2: character 1"},
+      {"invalid utf-8",
+       {},
+       "ab\xFF",
+       1,
        "byte 3 of the input is not valid UTF-8 (give --binary to encode bytes as they are)"},
       {"escape at the end", {"--esc", "abc\\"}, "", 2, "a lone '\\' at the end of the text"},
       {"hex escape cut short", {"--esc", "ab\\x4"}, "", 2, "bad escape '\\x4' at byte 3"},
@@ -160,7 +191,11 @@ TEST(TextRefused, ClearMessagesAndNothingWritten) {
       {"escape above 255", {"--esc", "\\d300"}, "", 2, "above 255"},
       {"eleven segments", elevenSegments, "", 2, "--seg: 11 segments, at most 10"},
       {"segment without eci", {"--seg", "abc"}, "", 2, "expected N,TEXT"},
-      {"eci without character set", {"--eci", "170", "abc"}, "", 1, "ECI 170 names no character set"},
+      {"eci without character set",
+       {"--eci", "170", "abc"},
+       "",
+       1,
+       "ECI 170 names no character set"},
   };
   const TTempDir dir;
   for (const auto& c : cases) {
@@ -175,11 +210,11 @@ TEST(TextRefused, ClearMessagesAndNothingWritten) {
 
 TEST(BatchNames, FilesNamedAfterTheirLines) {
   const TTempDir dir;
-  const std::string lines = "ABC\na/b\nABC\n\n..hidden\nM\xC3\xBCller\n" + std::string(300, 'x') +
-                            "\nA\\tB\n";
-  const TRun run = RunTool({"--batch", "-", "--outdir", dir / "out", "--name", "data", "--esc",
-                            "--format", "matrix"},
-                           lines);
+  const std::string lines =
+      "ABC\na/b\nABC\n\n..hidden\nM\xC3\xBCller\n" + std::string(300, 'x') + "\nA\\tB\n";
+  const TRun run = RunTool(
+      {"--batch", "-", "--outdir", dir / "out", "--name", "data", "--esc", "--format", "matrix"},
+      lines);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ListDirectory(dir.path() / "out"),
             (std::vector<std::string>{"ABC-2.txt", "ABC.txt", "A_tB.txt", "M\xC3\xBCller.txt",

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ECC200.h"
-#include "SupportedKernel.h"
 #include "Stages.h"
+#include "SupportedKernel.h"
 
 namespace ecc200 {
 
@@ -56,7 +56,8 @@ TEST_P(DmreKernels, CheckCodewordsEqualThePlainDivision) {
     for (int trial = 0; trial < 12; ++trial) {
       TByteArray data = RandomBytes(random, static_cast<std::size_t>(s.dataCW));
       if (trial == 0) data = TByteArray(static_cast<std::size_t>(s.dataCW));
-      if (trial == 1) for (auto& b : data) b = 0xFF;
+      if (trial == 1)
+        for (auto& b : data) b = 0xFF;
       TByteArray expected;
       internal::ComputeCheckCodewords(s, data, expected, TKernel::Plain);
       TByteArray stream;

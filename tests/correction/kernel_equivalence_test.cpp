@@ -10,8 +10,8 @@
 #include <string>
 
 #include "ECC200.h"
-#include "SupportedKernel.h"
 #include "ReedSolomon.h"
+#include "SupportedKernel.h"
 
 namespace ecc200 {
 

@@ -37,10 +37,12 @@ TEST(GaloisField, MatchesLogTableProductForEveryPair) {
 }
 
 TEST(GaloisField, KnownProducts) {
-  struct Case { std::uint8_t a, b, product; };
+  struct Case {
+    std::uint8_t a, b, product;
+  };
   const Case cases[] = {
-      {2, 128, 45}, {8, 32, 45}, {16, 32, 90}, {128, 128, 114}, {255, 255, 52},
-      {7, 1, 7},    {7, 0, 0},
+      {2, 128, 45},   {8, 32, 45}, {16, 32, 90}, {128, 128, 114},
+      {255, 255, 52}, {7, 1, 7},   {7, 0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(GFMul(c.a, c.b), c.product) << +c.a << " * " << +c.b;
 }
@@ -64,14 +66,23 @@ TEST(PolyMod, Divisions) {
     TPloy dividend, divisor, remainder, dividendAfter;
   };
   const Case cases[] = {
-      {"check codewords of 12 34 56", {0, 0, 0, 0, 0, 186, 164, 142}, kG5,
-       {102, 88, 5, 25, 114}, {102, 88, 5, 25, 114, 0, 0, 0}},
+      {"check codewords of 12 34 56",
+       {0, 0, 0, 0, 0, 186, 164, 142},
+       kG5,
+       {102, 88, 5, 25, 114},
+       {102, 88, 5, 25, 114, 0, 0, 0}},
       {"divisor 1 clears everything", {3, 4, 5}, {1}, {}, {0, 0, 0}},
       {"one entry short: no step", {9, 8, 7, 6, 5}, kG5, {9, 8, 7, 6, 5}, {9, 8, 7, 6, 5}},
-      {"divisor's length: one step", {0, 0, 0, 0, 0, 1}, kG5,
-       {228, 48, 15, 111, 62}, {228, 48, 15, 111, 62, 0}},
-      {"leading zeros skipped", {0, 0, 0, 0, 0, 186, 164, 142, 0, 0}, kG5,
-       {102, 88, 5, 25, 114}, {102, 88, 5, 25, 114, 0, 0, 0, 0, 0}},
+      {"divisor's length: one step",
+       {0, 0, 0, 0, 0, 1},
+       kG5,
+       {228, 48, 15, 111, 62},
+       {228, 48, 15, 111, 62, 0}},
+      {"leading zeros skipped",
+       {0, 0, 0, 0, 0, 186, 164, 142, 0, 0},
+       kG5,
+       {102, 88, 5, 25, 114},
+       {102, 88, 5, 25, 114, 0, 0, 0, 0, 0}},
       {"all zeros", TPloy(9), kG5, TPloy(5), TPloy(9)},
   };
   for (const Case& c : cases) {

@@ -28,8 +28,8 @@ TEST(EncodeASCII, Codewords) {
   };
   const Case cases[] = {
       {"", 0, false, {129, 129, 129}, 1},
-      {"A1", 0, false, {66, 50, 129}, 1},                // last digit alone
-      {"12345", 0, false, {142, 164, 54}, 1},            // exact fit
+      {"A1", 0, false, {66, 50, 129}, 1},      // last digit alone
+      {"12345", 0, false, {142, 164, 54}, 1},  // exact fit
       {"123456", 0, false, {142, 164, 186}, 1},
       {"0123456789", 0, false, {131, 153, 175, 197, 219}, 2},
       {"a12", 0, false, {98, 142, 129}, 1},
@@ -43,7 +43,7 @@ TEST(EncodeASCII, Codewords) {
       {"\xc2\xeb", 0, false, {235, 67, 235, 108, 129}, 2},  // one GBK character
       {"A1", 0, true, {66, 50, 129, 129, 129}, 25},
       {"A1", 5, false, Pads({66, 50}, 18), 5},
-      {"A1", 5, true, Pads({66, 50}, 18), 5},               // forced size wins
+      {"A1", 5, true, Pads({66, 50}, 18), 5},  // forced size wins
       {std::string(1558, 'A'), 0, false, std::vector<std::uint8_t>(1558, 66), 24},
       {std::string(49, 'A'), 0, true, std::vector<std::uint8_t>(49, 66), 30},
       {std::string(6, 'A'), 0, true, Pads(std::vector<std::uint8_t>(6, 66), 10), 26},

@@ -72,33 +72,77 @@ std::vector<Corner> Corners() {
       // "AIM" is 14, 22, 26: 1600 * 14 + 40 * 22 + 26 + 1 = 23307 = 91, 11.
       {"C40 fills the symbol: no unlatch", Scheme::C40, "AIM", 10, 10, {230, 91, 11}},
       {"Text, the same values in lower case", Scheme::Text, "aim", 10, 10, {239, 91, 11}},
-      {"C40, two values left at the end: Shift 1 pads the last pair", Scheme::C40, "AIMAB", 12,
-       12, {230, 91, 11, 89, 217}},
+      {"C40, two values left at the end: Shift 1 pads the last pair",
+       Scheme::C40,
+       "AIMAB",
+       12,
+       12,
+       {230, 91, 11, 89, 217}},
       // A value left over goes to ASCII: at the start, where it spares the
       // unlatch (I M A = 36255 = 141, 159).
-      {"C40, one value too many: ASCII where it costs least", Scheme::C40, "AIMA", 12, 12,
+      {"C40, one value too many: ASCII where it costs least",
+       Scheme::C40,
+       "AIMA",
+       12,
+       12,
        {66, 230, 141, 159, 129}},
-      {"one codeword left after the pairs: a digit pair in ASCII, no unlatch", Scheme::Auto,
-       "AIMAIMAIM12", 14, 14, {230, 91, 11, 91, 11, 91, 11, 142}},
-      {"one codeword left and no data: a pad, no unlatch", Scheme::C40, "AIMAIMAIM", 14, 14,
+      {"one codeword left after the pairs: a digit pair in ASCII, no unlatch",
+       Scheme::Auto,
+       "AIMAIMAIM12",
+       14,
+       14,
+       {230, 91, 11, 91, 11, 91, 11, 142}},
+      {"one codeword left and no data: a pad, no unlatch",
+       Scheme::C40,
+       "AIMAIMAIM",
+       14,
+       14,
        {230, 91, 11, 91, 11, 91, 11, 129}},
-      {"C40 with room after it: unlatch and pads", Scheme::C40, "AIM", 12, 12,
+      {"C40 with room after it: unlatch and pads",
+       Scheme::C40,
+       "AIM",
+       12,
+       12,
        {230, 91, 11, 254, 129}},
       // ABC = 23017 = 89, 233.
-      {"X12, a byte it lacks: unlatch and ASCII", Scheme::X12, "ABC-", 12, 12,
+      {"X12, a byte it lacks: unlatch and ASCII",
+       Scheme::X12,
+       "ABC-",
+       12,
+       12,
        {238, 89, 233, 254, 46}},
-      {"X12 with a value left over: ASCII first, then no unlatch", Scheme::X12, "ABCD", 12, 12,
+      {"X12 with a value left over: ASCII first, then no unlatch",
+       Scheme::X12,
+       "ABCD",
+       12,
+       12,
        {66, 238, 96, 82, 129}},
       // A B C D = 1 2 3 4: 000001 000010 000011 000100.
-      {"EDIFACT, one codeword left at a group's start: no unlatch", Scheme::Edifact, "ABCD", 8,
-       18, {240, 4, 32, 196, 129}},
-      {"EDIFACT unlatch inside a group, zero bits after it", Scheme::Edifact, "ABa", 12, 12,
+      {"EDIFACT, one codeword left at a group's start: no unlatch",
+       Scheme::Edifact,
+       "ABCD",
+       8,
+       18,
+       {240, 4, 32, 196, 129}},
+      {"EDIFACT unlatch inside a group, zero bits after it",
+       Scheme::Edifact,
+       "ABa",
+       12,
+       12,
        {240, 4, 39, 192, 98}},
-      {"EDIFACT, unlatch at a group's start with three codewords left or more", Scheme::Edifact,
-       "ABCD", 14, 14, {240, 4, 32, 196, 124, 129, 161, 56}},
+      {"EDIFACT, unlatch at a group's start with three codewords left or more",
+       Scheme::Edifact,
+       "ABCD",
+       14,
+       14,
+       {240, 4, 32, 196, 124, 129, 161, 56}},
       // Length 3 at position 2: 3 + 44; the bytes at 3, 4, 5: + 193, 87, 236.
-      {"Base256 to the end of the symbol, short: its length", Scheme::Base256, "\x01\x02\x03",
-       12, 12, {231, 47, 194, 89, 239}},
+      {"Base256 to the end of the symbol, short: its length",
+       Scheme::Base256,
+       "\x01\x02\x03",
+       12,
+       12,
+       {231, 47, 194, 89, 239}},
   };
 }
 
@@ -152,8 +196,8 @@ TEST(Encode, AsciiWithPlainPadsIsEncodeAsciisSymbolAndTheWindows) {
       EncodeECC200(data, 0, rect, matrix, cols, rows);
 
       const Symbol symbol =
-          Encode(Of(input), PlainPads(Options(Scheme::Ascii, 0, 0,
-                                              rect ? Shape::Rectangle : Shape::Square)));
+          Encode(Of(input),
+                 PlainPads(Options(Scheme::Ascii, 0, 0, rect ? Shape::Rectangle : Shape::Square)));
       EXPECT_EQ(symbol.info().id, symbolNo);
       EXPECT_TRUE(std::equal(symbol.dataCodewords().begin(), symbol.dataCodewords().end(),
                              codewords.begin(), codewords.end()));
@@ -196,15 +240,15 @@ TEST(Encode, AutoTakesTextX12AndBase256WhereTheyWin) {
     std::string data;
     Scheme expected;
   };
-  for (const Case& c : {Case{"lower case words, 2 of them", Scheme::Text},
-                        Case{"ISA*00*AB>CD*EF>GH*IJ\r", Scheme::X12},
-                        Case{"A*B*C*D*E*F*G*H*", Scheme::X12},
-                        Case{"ID \x81\x92\xA3\xB4\xC5\xD6\xE7\xF8", Scheme::Base256}}) {
+  for (const Case& c :
+       {Case{"lower case words, 2 of them", Scheme::Text},
+        Case{"ISA*00*AB>CD*EF>GH*IJ\r", Scheme::X12}, Case{"A*B*C*D*E*F*G*H*", Scheme::X12},
+        Case{"ID \x81\x92\xA3\xB4\xC5\xD6\xE7\xF8", Scheme::Base256}}) {
     const Symbol symbol = Encode(Of(c.data));
     ExpectDecodes(symbol, Of(c.data));
-    EXPECT_TRUE(std::any_of(symbol.plan().begin(), symbol.plan().end(),
-                            [&](const Segment& g) { return g.scheme == c.expected; }))
-        << c.data;
+    EXPECT_TRUE(std::any_of(symbol.plan().begin(), symbol.plan().end(), [&](const Segment& g) {
+      return g.scheme == c.expected;
+    })) << c.data;
   }
 }
 
@@ -251,8 +295,8 @@ TEST(Encode, AutoNeverTakesMoreCodewordsThanAnyForcedScheme) {
     const Bytes data = Of(s);
     const Symbol best = Encode(data);
     ExpectDecodes(best, data);
-    for (Scheme scheme : {Scheme::Ascii, Scheme::C40, Scheme::Text, Scheme::X12,
-                          Scheme::Edifact, Scheme::Base256}) {
+    for (Scheme scheme : {Scheme::Ascii, Scheme::C40, Scheme::Text, Scheme::X12, Scheme::Edifact,
+                          Scheme::Base256}) {
       const Symbol forced = Encode(data, Options(scheme));
       ExpectDecodes(forced, data);
       EXPECT_LE(best.info().dataCW, forced.info().dataCW) << SchemeName(scheme) << " " << s;
@@ -269,8 +313,8 @@ TEST(Encode, ChosenSymbolSearchedAloneGivesTheSamePlan) {
   // from scratch. Both must find as few codewords, long Base256 runs (past
   // 249 bytes) and scheme changes near the end included.
   std::mt19937 random(4711);
-  const std::string pieces[] = {"ABCDEFGHIJ", "0123456789", "lower case ", "\x80\x9f\xff\xe9",
-                                "*>\r X12", "+:'EDI"};
+  const std::string pieces[] = {"ABCDEFGHIJ",       "0123456789", "lower case ",
+                                "\x80\x9f\xff\xe9", "*>\r X12",   "+:'EDI"};
   for (int round = 0; round < 400; ++round) {
     std::string s;
     const std::size_t runs = 1 + random() % 12;
@@ -346,10 +390,8 @@ TEST_P(FilledSymbols, ReadBackBySeveralDecoders) {
 INSTANTIATE_TEST_SUITE_P(
     Schemes, FilledSymbols,
     testing::Values(Fill{Scheme::Auto, "Part 12-345/B, lot 0042; "},
-                    Fill{Scheme::Auto, "HTTPS://EXAMPLE.COM/ID?Q=1 "},
-                    Fill{Scheme::Ascii, "A1b2"},
-                    Fill{Scheme::C40, "CODE 128-X "},
-                    Fill{Scheme::Text, "lower case text. "},
+                    Fill{Scheme::Auto, "HTTPS://EXAMPLE.COM/ID?Q=1 "}, Fill{Scheme::Ascii, "A1b2"},
+                    Fill{Scheme::C40, "CODE 128-X "}, Fill{Scheme::Text, "lower case text. "},
                     Fill{Scheme::X12, "ISA*00*AB>C\r"},
                     Fill{Scheme::Edifact, "UNH+1+ORDERS:D:96A'"},
                     Fill{Scheme::Base256, Binary(97, 5)}),

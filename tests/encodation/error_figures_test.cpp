@@ -72,7 +72,8 @@ TEST(ErrorFigures, SizeAndModule) {
     EXPECT_EQ(e.code(), ErrorCode::RangeCheck);
     EXPECT_EQ(e.figures().row, 100);
     EXPECT_EQ(e.figures().symbolRows, 10);
-    EXPECT_EQ(e.detail(), "module (100, 0) is outside the 10x10 symbol: rows 0 to 9, columns 0 to 9");
+    EXPECT_EQ(e.detail(),
+              "module (100, 0) is outside the 10x10 symbol: rows 0 to 9, columns 0 to 9");
   }
 }
 

@@ -131,8 +131,12 @@ TEST(Explain, Gs1MeaningsNameFnc1NotBrackets) {
   const Case cases[] = {
       {Scheme::Auto, "(01)09521234543213(10)AB", {"FNC1, GS1 data", "digits 01", "digits 09"}},
       // FNC1 takes two C40 values (Shift 2, 27), the third is the '2' of (240).
-      {Scheme::C40, "(01)09521234543213(21)ABC(240)DEF", {"C40 '010'", "C40 FNC1 '2'", "C40 '40D'"}},
-      {Scheme::Ascii, "[01]09521234543213[10]A1[21]7", {"digits 10", "FNC1, field separator", "digits 21"}},
+      {Scheme::C40,
+       "(01)09521234543213(21)ABC(240)DEF",
+       {"C40 '010'", "C40 FNC1 '2'", "C40 '40D'"}},
+      {Scheme::Ascii,
+       "[01]09521234543213[10]A1[21]7",
+       {"digits 10", "FNC1, field separator", "digits 21"}},
   };
   for (const Case& c : cases) {
     EncodeOptions o;
@@ -159,10 +163,15 @@ TEST(Explain, HeaderCodewordsAndUpperShiftsAreNamed) {
   o.append = {1, 2, 3, 4};
   o.scheme = Scheme::Ascii;
   const ExplainedSymbol e = Explain("\xe9", o);
-  const std::vector<Kind> expected = {Kind::StructuredAppend, Kind::StructuredAppend,
-                                      Kind::StructuredAppend, Kind::StructuredAppend,
-                                      Kind::Eci, Kind::Eci, Kind::Eci,
-                                      Kind::UpperShift, Kind::Value};
+  const std::vector<Kind> expected = {Kind::StructuredAppend,
+                                      Kind::StructuredAppend,
+                                      Kind::StructuredAppend,
+                                      Kind::StructuredAppend,
+                                      Kind::Eci,
+                                      Kind::Eci,
+                                      Kind::Eci,
+                                      Kind::UpperShift,
+                                      Kind::Value};
   for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(e.notes[k].kind, expected[k]) << k;
 
   EncodeOptions g;

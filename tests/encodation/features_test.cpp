@@ -48,7 +48,10 @@ TEST(Gs1, FieldsWithFnc1AfterEveryVariableFieldButTheLast) {
     const test::DecodedCodewords d = Decode(symbol);
     EXPECT_TRUE(d.gs1);
     EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()),
-              "0109521234543213" "10ABCDEFGHIJKL\x1d" "21MNOPQRSTU\x1d" "17251231")
+              "0109521234543213"
+              "10ABCDEFGHIJKL\x1d"
+              "21MNOPQRSTU\x1d"
+              "17251231")
         << SchemeName(scheme);
     EXPECT_TRUE(symbol.features().gs1);
   }
@@ -63,9 +66,10 @@ TEST(Gs1, Fnc1StaysInsideC40WhenThatIsShorter) {
   const Symbol symbol = Encode(input, o);
   Decode(symbol);
   const std::size_t separator = input.find("(21)");
-  const bool spanned = std::any_of(symbol.plan().begin(), symbol.plan().end(), [&](const Segment& s) {
-    return s.scheme == Scheme::C40 && s.begin < separator && s.end > separator + 4;
-  });
+  const bool spanned =
+      std::any_of(symbol.plan().begin(), symbol.plan().end(), [&](const Segment& s) {
+        return s.scheme == Scheme::C40 && s.begin < separator && s.end > separator + 4;
+      });
   EXPECT_TRUE(spanned) << "a C40 run across the separator";
 }
 
@@ -75,7 +79,9 @@ TEST(Gs1, GsSeparatorIsTheByte29) {
   o.gsSeparator = true;
   const test::DecodedCodewords d = Decode(Encode("(01)09521234543213(10)AB(21)CD", o));
   EXPECT_TRUE(d.gs1);
-  EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), "010952123454321310AB\x1d" "21CD");
+  EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()),
+            "010952123454321310AB\x1d"
+            "21CD");
 }
 
 TEST(Gs1, RefusalsCarryTheGs1Code) {
@@ -136,21 +142,27 @@ TEST(Options, OutOfRangeOrContradictoryAreInvalid) {
     return o;
   };
   EXPECT_EQ(CodeOf("x", with([](EncodeOptions& o) { o.eci = 1000000; })), ErrorCode::InvalidOption);
-  EXPECT_EQ(CodeOf("x", with([](EncodeOptions& o) { o.append = {1, 17, 1, 1}; })),
-            ErrorCode::InvalidOption);
-  EXPECT_EQ(CodeOf("x", with([](EncodeOptions& o) { o.append = {3, 2, 1, 1}; })),
-            ErrorCode::InvalidOption);
-  EXPECT_EQ(CodeOf("x", with([](EncodeOptions& o) { o.append = {1, 2, 255, 1}; })),
-            ErrorCode::InvalidOption);
-  EXPECT_EQ(CodeOf("(10)A", with([](EncodeOptions& o) {
-              o.gs1 = true;
-              o.readerInit = true;
-            })),
+  EXPECT_EQ(CodeOf("x", with([](EncodeOptions& o) {
+                     o.append = {1, 17, 1, 1};
+                   })),
             ErrorCode::InvalidOption);
   EXPECT_EQ(CodeOf("x", with([](EncodeOptions& o) {
-              o.readerInit = true;
-              o.append = {1, 2, 1, 1};
-            })),
+                     o.append = {3, 2, 1, 1};
+                   })),
+            ErrorCode::InvalidOption);
+  EXPECT_EQ(CodeOf("x", with([](EncodeOptions& o) {
+                     o.append = {1, 2, 255, 1};
+                   })),
+            ErrorCode::InvalidOption);
+  EXPECT_EQ(CodeOf("(10)A", with([](EncodeOptions& o) {
+                     o.gs1 = true;
+                     o.readerInit = true;
+                   })),
+            ErrorCode::InvalidOption);
+  EXPECT_EQ(CodeOf("x", with([](EncodeOptions& o) {
+                     o.readerInit = true;
+                     o.append = {1, 2, 1, 1};
+                   })),
             ErrorCode::InvalidOption);
   EXPECT_EQ(CodeOf("x", with([](EncodeOptions& o) { o.gsSeparator = true; })),
             ErrorCode::InvalidOption);
@@ -177,14 +189,20 @@ TEST(Macro, HeaderAndTrailerInOneCodewordWhateverTheScheme) {
   // trailer stay data.
   EncodeOptions init;
   init.readerInit = true;
-  const std::string message = "[)>\x1e" "05\x1d" "AB\x1e\x04";
+  const std::string message =
+      "[)>\x1e"
+      "05\x1d"
+      "AB\x1e\x04";
   const Symbol programmed = Encode(message, init);
   const test::DecodedCodewords d = Decode(programmed);
   EXPECT_TRUE(d.readerProgramming);
   EXPECT_EQ(d.macro, 0);
   EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), message);
   // Without the trailer it is plain data.
-  EXPECT_NE(Encode("[)>\x1e" "05\x1dPART").dataCodewords()[0], 236);
+  EXPECT_NE(Encode("[)>\x1e"
+                   "05\x1dPART")
+                .dataCodewords()[0],
+            236);
 }
 
 // ---------------------------------------------------------------------------

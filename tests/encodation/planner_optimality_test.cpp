@@ -90,11 +90,16 @@ int C40Values(std::uint8_t b, bool text, int* out) {
 
 int X12Value(std::uint8_t b) {
   switch (b) {
-    case '\r': return 0;
-    case '*': return 1;
-    case '>': return 2;
-    case ' ': return 3;
-    default: break;
+    case '\r':
+      return 0;
+    case '*':
+      return 1;
+    case '>':
+      return 2;
+    case ' ':
+      return 3;
+    default:
+      break;
   }
   if (IsDigit(b)) return 4 + b - '0';
   if (b >= 'A' && b <= 'Z') return 14 + b - 'A';
@@ -109,10 +114,14 @@ bool Holds(Scheme scheme, std::uint8_t b) {
   switch (scheme) {
     case Scheme::C40:
     case Scheme::Text:
-    case Scheme::Base256: return true;
-    case Scheme::X12: return X12Value(b) >= 0;
-    case Scheme::Edifact: return EdifactValue(b) >= 0;
-    default: return false;
+    case Scheme::Base256:
+      return true;
+    case Scheme::X12:
+      return X12Value(b) >= 0;
+    case Scheme::Edifact:
+      return EdifactValue(b) >= 0;
+    default:
+      return false;
   }
 }
 
@@ -259,12 +268,19 @@ class StreamSearch {
     if (nodes_[at].generation == generation_) return at;
     Node best;
     switch (mode) {
-      case kAscii: SolveAscii(best, i, k); break;
+      case kAscii:
+        SolveAscii(best, i, k);
+        break;
       case kC40:
       case kText:
-      case kX12: SolveTriplets(best, i, mode, waiting, k, fresh); break;
-      case kEdifact: SolveEdifact(best, i, waiting, k, fresh); break;
-      case kBase256: break;
+      case kX12:
+        SolveTriplets(best, i, mode, waiting, k, fresh);
+        break;
+      case kEdifact:
+        SolveEdifact(best, i, waiting, k, fresh);
+        break;
+      case kBase256:
+        break;
     }
     best.generation = generation_;
     nodes_[at] = best;
@@ -636,12 +652,18 @@ int PlanPenalty(std::span<const std::uint8_t> data, const Symbol& symbol, Scheme
 
 Mode ModeOf(Scheme scheme) {
   switch (scheme) {
-    case Scheme::C40: return kC40;
-    case Scheme::Text: return kText;
-    case Scheme::X12: return kX12;
-    case Scheme::Edifact: return kEdifact;
-    case Scheme::Base256: return kBase256;
-    default: return kAscii;
+    case Scheme::C40:
+      return kC40;
+    case Scheme::Text:
+      return kText;
+    case Scheme::X12:
+      return kX12;
+    case Scheme::Edifact:
+      return kEdifact;
+    case Scheme::Base256:
+      return kBase256;
+    default:
+      return kAscii;
   }
 }
 
@@ -743,8 +765,8 @@ TEST_P(EciBorder, SmallestSymbolThenFewestCodewordsAcrossTheBorder) {
       EncodeOptions options;
       options.eciChanges = {{at, c.eci}};
       const Symbol symbol = Encode(data, options);
-      const std::string where = Show(data) + " with ECI " + std::to_string(c.eci) + " at " +
-                                std::to_string(at);
+      const std::string where =
+          Show(data) + " with ECI " + std::to_string(c.eci) + " at " + std::to_string(at);
       const test::DecodedCodewords decoded = test::DecodeDataCodewords(symbol.dataCodewords());
       const std::vector<std::pair<std::size_t, int>> ecis = {{at, c.eci}};
       EXPECT_TRUE(decoded.ok && decoded.bytes == Bytes(data.begin(), data.end()) &&

@@ -53,9 +53,9 @@ TEST(TextToBytes, RefusalsNameTheFault) {
     std::string message;
   } cases[] = {
       {"ab\xC3(", -1, "byte 3 of the text is not valid UTF-8"},
-      {"ab\xC3", 26, "byte 3 of the text is not valid UTF-8"},          // cut short
-      {"a\xC0\x80", -1, "byte 2 of the text is not valid UTF-8"},       // overlong NUL
-      {"a\xED\xA0\x80", -1, "byte 2 of the text is not valid UTF-8"},   // a surrogate
+      {"ab\xC3", 26, "byte 3 of the text is not valid UTF-8"},         // cut short
+      {"a\xC0\x80", -1, "byte 2 of the text is not valid UTF-8"},      // overlong NUL
+      {"a\xED\xA0\x80", -1, "byte 2 of the text is not valid UTF-8"},  // a surrogate
       {"M\xC3\xBCller\xE6\x97\xA5", 3,
        "character 7 (U+65E5 '\xE6\x97\xA5', byte 8 of the text) is not in ISO/IEC 8859-1 (ECI 3)"},
       {"\xE2\x82\xAC", 27, "character 1 (U+20AC"},
@@ -109,8 +109,8 @@ TEST(EncodeText, WritesTheEciItChoseOrWasGiven) {
 }
 
 TEST(EncodeSegments, EachSegmentOpensWithItsEci) {
-  const TextSegment segments[] = {{-1, "ABCDEFGH"}, {20, "\xE6\x97\xA5\xE6\x9C\xAC"},
-                                  {-1, "abc"}, {200, "X"}};
+  const TextSegment segments[] = {
+      {-1, "ABCDEFGH"}, {20, "\xE6\x97\xA5\xE6\x9C\xAC"}, {-1, "abc"}, {200, "X"}};
   // ECI 200 has no character set: refused, naming the segment.
   try {
     (void)EncodeSegments(segments);
@@ -122,7 +122,9 @@ TEST(EncodeSegments, EachSegmentOpensWithItsEci) {
   const Symbol symbol = EncodeSegments(std::span(segments, 3));
   const test::DecodedCodewords d = Decoded(symbol);
   ASSERT_TRUE(d.ok) << d.error;
-  EXPECT_EQ(Bytes(d), "ABCDEFGH\x93\xFA\x96\x7B" "abc");
+  EXPECT_EQ(Bytes(d),
+            "ABCDEFGH\x93\xFA\x96\x7B"
+            "abc");
   // No ECI before Latin-1 at the start; ECI 3 again after Shift JIS.
   EXPECT_EQ(d.ecis, (std::vector<std::pair<std::size_t, int>>{{8, 20}, {12, 3}}));
   EXPECT_EQ(symbol.features().eci, -1);
@@ -133,9 +135,9 @@ TEST(EncodeSegments, EachSegmentOpensWithItsEci) {
   std::vector<std::string> ecis;
   for (std::size_t k = 0; k < explained.notes.size(); ++k) {
     if (explained.notes[k].kind == CodewordNote::Kind::Eci) {
-      ecis.push_back(Meaning(explained, k, std::span(reinterpret_cast<const std::uint8_t*>(
-                                                         input.bytes.data()),
-                                                     input.bytes.size())));
+      ecis.push_back(Meaning(explained, k,
+                             std::span(reinterpret_cast<const std::uint8_t*>(input.bytes.data()),
+                                       input.bytes.size())));
     }
   }
   EXPECT_EQ(ecis, (std::vector<std::string>{"ECI 20", "ECI 20", "ECI 3", "ECI 3"}));

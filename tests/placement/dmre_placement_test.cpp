@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ECC200.h"
-#include "SupportedKernel.h"
 #include "Stages.h"
+#include "SupportedKernel.h"
 
 namespace ecc200 {
 
@@ -18,7 +18,9 @@ inline void PrintTo(TKernel kernel, std::ostream* os) { *os << KernelName(kernel
 
 namespace {
 
-std::size_t StreamLength(const TSymbolInfo& s) { return static_cast<std::size_t>(s.dataCW + s.eccCW); }
+std::size_t StreamLength(const TSymbolInfo& s) {
+  return static_cast<std::size_t>(s.dataCW + s.eccCW);
+}
 
 TByteArray Place(const TSymbolInfo& s, const TByteArray& stream, TKernel kernel) {
   TByteArray mapping;
@@ -47,7 +49,8 @@ TEST(DmrePlacement, EveryCodewordOnItsOwnEightModules) {
                                  << " (" << KernelName(kernel) << ")";
           owner[i] = static_cast<int>(k);
         }
-        ASSERT_EQ(count, 8) << "symbol " << s.id << " codeword " << k << " (" << KernelName(kernel) << ")";
+        ASSERT_EQ(count, 8) << "symbol " << s.id << " codeword " << k << " (" << KernelName(kernel)
+                            << ")";
       }
     }
   }

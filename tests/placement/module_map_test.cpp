@@ -23,7 +23,9 @@ std::vector<const TSymbolInfo*> AllSizes() {
   return all;
 }
 
-std::size_t StreamLength(const TSymbolInfo& s) { return static_cast<std::size_t>(s.dataCW + s.eccCW); }
+std::size_t StreamLength(const TSymbolInfo& s) {
+  return static_cast<std::size_t>(s.dataCW + s.eccCW);
+}
 
 // The symbol of a whole codeword stream, check codewords as given.
 TByteArray SymbolOf(const TSymbolInfo& s, const TByteArray& stream) {
@@ -63,7 +65,8 @@ TEST(MapModules, EveryCodewordBitOnceCornerFillWhereModulesSpare) {
       ++bits[(m.codeword - 1u) * 8 + m.bit - 1u];
     }
     for (std::size_t j = 0; j < bits.size(); ++j) {
-      ASSERT_EQ(bits[j], 1) << "symbol " << s->id << " codeword " << j / 8 + 1 << " bit " << j % 8 + 1;
+      ASSERT_EQ(bits[j], 1) << "symbol " << s->id << " codeword " << j / 8 + 1 << " bit "
+                            << j % 8 + 1;
     }
     const bool spare = s->id == 2 || s->id == 4 || s->id == 6 || s->id == 8;
     ASSERT_EQ(corner.size(), spare ? 4u : 0u) << s->id;
@@ -85,8 +88,10 @@ TEST(MapModules, NamesWhatEveryModuleShows) {
     TByteArray first;
     for (int trial = 0; trial < 3; ++trial) {
       TByteArray stream = RandomStream(random, *s);
-      if (trial == 1) for (auto& b : stream) b = 0;
-      if (trial == 2) for (auto& b : stream) b = 0xFF;
+      if (trial == 1)
+        for (auto& b : stream) b = 0;
+      if (trial == 2)
+        for (auto& b : stream) b = 0xFF;
       const TByteArray symbol = SymbolOf(*s, stream);
       if (trial == 0) first = symbol;
       int cornerIndex = 0;
@@ -127,7 +132,8 @@ TEST(MapModules, ChangingOneCodewordChangesOnlyItsModules) {
       const TByteArray symbol = SymbolOf(*s, changed);
       for (std::size_t i = 0; i < roles.size(); ++i) {
         const bool mine = roles[i].kind == ModuleRole::Codeword && roles[i].codeword == k;
-        ASSERT_EQ(symbol[i] != base[i], mine) << "symbol " << s->id << " codeword " << k << " module " << i;
+        ASSERT_EQ(symbol[i] != base[i], mine)
+            << "symbol " << s->id << " codeword " << k << " module " << i;
       }
     }
   }
@@ -141,7 +147,8 @@ TEST(ExtractCodewords, ReadsOurSymbols) {
     options.rows = s->rows;
     options.cols = s->cols;
     options.scheme = Scheme::Ascii;
-    const std::string digits(static_cast<std::size_t>(2 * s->dataCW - 1), static_cast<char>('0' + s->id % 10));
+    const std::string digits(static_cast<std::size_t>(2 * s->dataCW - 1),
+                             static_cast<char>('0' + s->id % 10));
     const Symbol symbol = Encode(digits, options);
     const std::vector<std::uint8_t> codewords(symbol.codewords().begin(), symbol.codewords().end());
     EXPECT_EQ(test::ExtractCodewords(symbol.modules(), *s), codewords) << s->id;
@@ -156,16 +163,20 @@ TEST(ExtractCodewords, ReadsOurSymbols) {
 TEST(ExtractCodewords, ReadsZintSymbols) {
   if (!test::ZintAvailable()) GTEST_SKIP() << "no zint program";
   std::mt19937 random(5082);
-  const struct { int rows, cols; } sizes[] = {{10, 10}, {14, 14}, {8, 32}, {16, 36}, {52, 52},
-                                              {120, 120}, {26, 40}, {26, 48}, {8, 144}};
+  const struct {
+    int rows, cols;
+  } sizes[] = {{10, 10},   {14, 14}, {8, 32},  {16, 36}, {52, 52},
+               {120, 120}, {26, 40}, {26, 48}, {8, 144}};
   for (const auto& size : sizes) {
     const TSymbolInfo& s = *FindSymbol(size.rows, size.cols);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(s.dataCW / 2));
     for (auto& b : data) b = static_cast<std::uint8_t>(random() % 96 + 32);
-    const std::string vers = (s.id > kSymbolCount ? "--dmre --vers=" : "--vers=") + std::to_string(s.id);
+    const std::string vers =
+        (s.id > kSymbolCount ? "--dmre --vers=" : "--vers=") + std::to_string(s.id);
     const auto zint = test::ZintModules(data, vers, s.rows, s.cols);
     ASSERT_TRUE(zint.has_value()) << s.rows << "x" << s.cols;
-    const std::vector<std::uint8_t> codewords = test::ExtractCodewords({zint->data(), zint->size()}, s);
+    const std::vector<std::uint8_t> codewords =
+        test::ExtractCodewords({zint->data(), zint->size()}, s);
     TByteArray dataCodewords;
     dataCodewords.assign(codewords.data(), static_cast<std::size_t>(s.dataCW));
     TByteArray stream;

@@ -48,7 +48,14 @@ TEST(PlaceModules, TenByTenWorkedMatrix) {
   TByteArray mapping;
   PlaceModules({142, 164, 186, 114, 25, 5, 88, 102}, 1, mapping);
   const std::string expected =
-      "10010110" "10000010" "10001110" "10000100" "00000111" "11011000" "11101100" "00111010";
+      "10010110"
+      "10000010"
+      "10001110"
+      "10000100"
+      "00000111"
+      "11011000"
+      "11101100"
+      "00111010";
   std::string got;
   for (auto m : mapping) got += static_cast<char>('0' + m);
   EXPECT_EQ(got, expected);
@@ -83,11 +90,15 @@ TEST(PlaceModules, CornerShapes) {
   // Which codeword takes which corner shape, told by where its first and
   // last modules land.
   enum Corner { kCorner1 = 1, kCorner2, kCorner3, kCorner4 };
-  struct Case { int symbolNo; Corner corner; int k; };
+  struct Case {
+    int symbolNo;
+    Corner corner;
+    int k;
+  };
   const Case cases[] = {
-      {3, kCorner1, 8},    {7, kCorner1, 23},   {10, kCorner1, 46},  {12, kCorner1, 77},
+      {3, kCorner1, 8},    {7, kCorner1, 23},   {10, kCorner1, 46},   {12, kCorner1, 77},
       {14, kCorner1, 116}, {22, kCorner1, 716}, {24, kCorner1, 1073}, {4, kCorner2, 8},
-      {8, kCorner2, 23},   {26, kCorner3, 1},   {30, kCorner3, 8},   {25, kCorner4, 7},
+      {8, kCorner2, 23},   {26, kCorner3, 1},   {30, kCorner3, 8},    {25, kCorner4, 7},
       {29, kCorner4, 22},
   };
   for (const Case& c : cases) {
@@ -95,10 +106,22 @@ TEST(PlaceModules, CornerShapes) {
     const int ncol = MapCols(c.symbolNo);
     std::pair<int, int> first, last;
     switch (c.corner) {
-      case kCorner1: first = {nrow - 1, 0}; last = {3, ncol - 1}; break;
-      case kCorner2: first = {nrow - 3, 0}; last = {1, ncol - 1}; break;
-      case kCorner3: first = {nrow - 3, 0}; last = {3, ncol - 1}; break;
-      case kCorner4: first = {nrow - 1, 0}; last = {1, ncol - 1}; break;
+      case kCorner1:
+        first = {nrow - 1, 0};
+        last = {3, ncol - 1};
+        break;
+      case kCorner2:
+        first = {nrow - 3, 0};
+        last = {1, ncol - 1};
+        break;
+      case kCorner3:
+        first = {nrow - 3, 0};
+        last = {3, ncol - 1};
+        break;
+      case kCorner4:
+        first = {nrow - 1, 0};
+        last = {1, ncol - 1};
+        break;
     }
     const TByteArray msb = PlaceOne(c.symbolNo, c.k, 0x80);
     const TByteArray lsb = PlaceOne(c.symbolNo, c.k, 0x01);

@@ -30,22 +30,32 @@ std::uint8_t DrawByte(Alphabet alphabet, std::mt19937& random) {
     return static_cast<std::uint8_t>(std::uniform_int_distribution<int>(low, high)(random));
   };
   switch (alphabet) {
-    case Alphabet::Digits: return in('0', '9');
-    case Alphabet::Ascii: return in(0, 127);
-    case Alphabet::HighBytes: return in(128, 255);
-    case Alphabet::DigitsAndLetters: return random() % 3 == 0 ? in('A', 'Z') : in('0', '9');
-    default: return in(0, 255);
+    case Alphabet::Digits:
+      return in('0', '9');
+    case Alphabet::Ascii:
+      return in(0, 127);
+    case Alphabet::HighBytes:
+      return in(128, 255);
+    case Alphabet::DigitsAndLetters:
+      return random() % 3 == 0 ? in('A', 'Z') : in('0', '9');
+    default:
+      return in(0, 255);
   }
 }
 
 // Bytes per codeword, roughly, for each alphabet.
 double BytesPerCodeword(Alphabet alphabet) {
   switch (alphabet) {
-    case Alphabet::Digits: return 2.0;
-    case Alphabet::Ascii: return 1.0;
-    case Alphabet::HighBytes: return 0.5;
-    case Alphabet::DigitsAndLetters: return 1.3;
-    default: return 0.67;
+    case Alphabet::Digits:
+      return 2.0;
+    case Alphabet::Ascii:
+      return 1.0;
+    case Alphabet::HighBytes:
+      return 0.5;
+    case Alphabet::DigitsAndLetters:
+      return 1.3;
+    default:
+      return 0.67;
   }
 }
 
@@ -66,13 +76,15 @@ SoakInput DrawInput(int shard, int i) {
   input.rectangular = random() % 2 == 1;
   int target = input.sizeChoice;
   if (target == 0) {
-    target = input.rectangular ? kLastSquare + 1 + static_cast<int>(random() % (kSymbolCount - kLastSquare))
-                               : 1 + static_cast<int>(random() % kLastSquare);
+    target = input.rectangular
+                 ? kLastSquare + 1 + static_cast<int>(random() % (kSymbolCount - kLastSquare))
+                 : 1 + static_cast<int>(random() % kLastSquare);
   }
   const auto alphabet = static_cast<Alphabet>(random() % static_cast<unsigned>(Alphabet::kCount));
   const int capacity = SymbolTable[target].dataCW;
   const double most = (capacity + capacity / 8 + 2) * BytesPerCodeword(alphabet);
-  const auto length = std::uniform_int_distribution<std::size_t>(0, static_cast<std::size_t>(most))(random);
+  const auto length =
+      std::uniform_int_distribution<std::size_t>(0, static_cast<std::size_t>(most))(random);
   input.data.resize(length);
   for (auto& b : input.data) b = DrawByte(alphabet, random);
   return input;
@@ -87,9 +99,10 @@ TEST_P(Soak, EveryInputReadBackOrRefused) {
   int refused = 0;
   for (int i = 0; i < kInputsPerShard; ++i) {
     const SoakInput in = DrawInput(shard, i);
-    const std::string name = "shard " + std::to_string(shard) + " input " + std::to_string(i) + " (" +
-                             std::to_string(in.data.size()) + " bytes, size choice " +
-                             std::to_string(in.sizeChoice) + (in.rectangular ? ", rectangular)" : ")");
+    const std::string name = "shard " + std::to_string(shard) + " input " + std::to_string(i) +
+                             " (" + std::to_string(in.data.size()) + " bytes, size choice " +
+                             std::to_string(in.sizeChoice) +
+                             (in.rectangular ? ", rectangular)" : ")");
     const test::Outcome expected = test::ExpectedOutcome(in.data, in.sizeChoice, in.rectangular);
     TByteArray matrix;
     std::int32_t cols = 0;
@@ -118,8 +131,10 @@ TEST_P(Soak, EveryInputReadBackOrRefused) {
       ++readByZXing;
     }
   }
-  std::printf("soak shard %d: %d symbols read by libdmtx, %d by zxing-cpp, %d inputs refused for capacity\n",
-              shard, readByDmtx, readByZXing, refused);
+  std::printf(
+      "soak shard %d: %d symbols read by libdmtx, %d by zxing-cpp, %d inputs refused for "
+      "capacity\n",
+      shard, readByDmtx, readByZXing, refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, Soak, testing::Range(0, kShards));

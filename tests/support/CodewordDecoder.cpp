@@ -18,7 +18,7 @@ struct Cursor {
   std::span<const std::uint8_t> cw;
   DecodedCodewords& out;
   std::size_t pos = 0;
-  std::size_t padStart;  // where padding begins, cw.size() until a pad is seen
+  std::size_t padStart;       // where padding begins, cw.size() until a pad is seen
   std::size_t fnc1First = 0;  // where FNC1 marks GS1 data (after structured append: 4)
 
   PadRule pads;
@@ -103,12 +103,19 @@ Next DecodeAscii(Cursor& c) {
       continue;
     }
     switch (v) {
-      case 230: return Next::C40;
-      case 231: return Next::Base256;
-      case 238: return Next::X12;
-      case 239: return Next::Text;
-      case 240: return Next::EDIFACT;
-      case 235: upperShift = true; break;
+      case 230:
+        return Next::C40;
+      case 231:
+        return Next::Base256;
+      case 238:
+        return Next::X12;
+      case 239:
+        return Next::Text;
+      case 240:
+        return Next::EDIFACT;
+      case 235:
+        upperShift = true;
+        break;
       case 232:  // FNC1: GS1 in the first position (5.5), else a field separator
         if (k == c.fnc1First) {
           c.out.gs1 = true;
@@ -146,7 +153,11 @@ Next DecodeAscii(Cursor& c) {
       case 237:  // 06 Macro
         if (k != c.fnc1First) return c.Fail("macro" + At(k) + " is not at the start of the data");
         c.out.macro = v == 236 ? 5 : 6;
-        for (char ch : std::string(v == 236 ? "[)>\x1e" "05\x1d" : "[)>\x1e" "06\x1d")) c.Emit(ch);
+        for (char ch : std::string(v == 236 ? "[)>\x1e"
+                                              "05\x1d"
+                                            : "[)>\x1e"
+                                              "06\x1d"))
+          c.Emit(ch);
         break;
       case 241: {  // ECI (5.4.1): one to three codewords
         if (c.Remaining() < 1) return c.Fail("ECI" + At(k) + " is cut short");
@@ -390,12 +401,24 @@ DecodedCodewords DecodeDataCodewords(std::span<const std::uint8_t> dataCodewords
   Next next = Next::ASCII;
   while (true) {
     switch (next) {
-      case Next::ASCII: next = DecodeAscii(c); break;
-      case Next::C40: next = DecodeC40Text(c, false); break;
-      case Next::Text: next = DecodeC40Text(c, true); break;
-      case Next::X12: next = DecodeX12(c); break;
-      case Next::EDIFACT: next = DecodeEdifact(c); break;
-      case Next::Base256: next = DecodeBase256(c); break;
+      case Next::ASCII:
+        next = DecodeAscii(c);
+        break;
+      case Next::C40:
+        next = DecodeC40Text(c, false);
+        break;
+      case Next::Text:
+        next = DecodeC40Text(c, true);
+        break;
+      case Next::X12:
+        next = DecodeX12(c);
+        break;
+      case Next::EDIFACT:
+        next = DecodeEdifact(c);
+        break;
+      case Next::Base256:
+        next = DecodeBase256(c);
+        break;
       case Next::End:
         if (out.readerProgramming && out.append.count != 0) {
           out.error = "reader programming and structured append in one symbol";

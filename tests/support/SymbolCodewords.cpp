@@ -2,7 +2,8 @@
 
 namespace ecc200::test {
 
-std::vector<std::uint8_t> ExtractCodewords(std::span<const std::uint8_t> modules, const TSymbolInfo& s) {
+std::vector<std::uint8_t> ExtractCodewords(std::span<const std::uint8_t> modules,
+                                           const TSymbolInfo& s) {
   if (modules.size() != static_cast<std::size_t>(s.rows * s.cols)) ThrowRangeCheck();
   const std::vector<ModuleRole> roles = MapModules(s);
   std::vector<std::uint8_t> codewords(static_cast<std::size_t>(s.dataCW + s.eccCW));

@@ -13,6 +13,7 @@ namespace ecc200::test {
 // The dataCW + eccCW codewords of symbol s in stream order, from its rows x
 // cols modules (row by row, nonzero for dark). Throws RangeCheckError when
 // modules is not rows x cols long.
-std::vector<std::uint8_t> ExtractCodewords(std::span<const std::uint8_t> modules, const TSymbolInfo& s);
+std::vector<std::uint8_t> ExtractCodewords(std::span<const std::uint8_t> modules,
+                                           const TSymbolInfo& s);
 
 }  // namespace ecc200::test

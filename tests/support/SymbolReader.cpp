@@ -1,8 +1,7 @@
 #include "SymbolReader.h"
 
-#include <dmtx.h>
-
 #include <ZXing/ReadBarcode.h>
+#include <dmtx.h>
 
 #include <memory>
 

@@ -18,8 +18,7 @@ struct GrayImage {
 
 // Draws every module as scale x scale pixels inside a light quiet zone of
 // quiet modules on each side.
-GrayImage RenderMatrix(const TByteArray& matrix, int cols, int rows, int scale = 4,
-                       int quiet = 2);
+GrayImage RenderMatrix(const TByteArray& matrix, int cols, int rows, int scale = 4, int quiet = 2);
 
 // The decoded bytes, or nothing when the decoder finds no symbol.
 std::optional<std::vector<std::uint8_t>> DecodeWithDmtx(const GrayImage& image);

@@ -29,13 +29,14 @@ int HexValue(char c) {
 
 bool ZintAvailable() { return ZintProgram() != nullptr && access(ZintProgram(), X_OK) == 0; }
 
-std::optional<TByteArray> ZintModules(std::span<const std::uint8_t> data, const std::string& options,
-                                      int rows, int cols) {
+std::optional<TByteArray> ZintModules(std::span<const std::uint8_t> data,
+                                      const std::string& options, int rows, int cols) {
   if (!ZintAvailable()) return std::nullopt;
   char path[] = "/tmp/ecc200-zint-XXXXXX";
   const int fd = mkstemp(path);
   if (fd < 0) return std::nullopt;
-  const bool written = data.empty() || write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+  const bool written =
+      data.empty() || write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
   close(fd);
   std::optional<TByteArray> result;
   if (written) {

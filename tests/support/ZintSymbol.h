@@ -18,7 +18,7 @@ bool ZintAvailable();
 // for data, rows x cols modules row by row (1 dark); nothing when zint fails
 // or writes another number of rows or a row of another width. OPTIONS is
 // passed to the shell as it is (--vers=N, --dmre, --square, ...).
-std::optional<TByteArray> ZintModules(std::span<const std::uint8_t> data, const std::string& options,
-                                      int rows, int cols);
+std::optional<TByteArray> ZintModules(std::span<const std::uint8_t> data,
+                                      const std::string& options, int rows, int cols);
 
 }  // namespace ecc200::test

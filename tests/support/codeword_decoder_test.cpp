@@ -3,14 +3,14 @@
 // each EDIFACT group from its 6-bit values, each Base256 codeword and pad from
 // its randomising), and against the data codewords that libdmtx's dmtxwrite
 // lists for a few strings.
-#include "CodewordDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "CodewordDecoder.h"
 
 namespace ecc200::test {
 namespace {
@@ -50,7 +50,12 @@ const ValidStream kAscii[] = {
     {"Bytes", {66, 67, 68}, "ABC", 3, "AAA"},
     {"FirstAndLastByte", {1, 128}, "\0\x7f"s, 2, "AA"},
     {"DigitPairs", {142, 130, 229}, "120099", 3, "AAA"},
-    {"UpperShift", {235, 1, 235, 128, 66}, "\x80\xff" "A"s, 5, "AAAAA"},
+    {"UpperShift",
+     {235, 1, 235, 128, 66},
+     "\x80\xff"
+     "A"s,
+     5,
+     "AAAAA"},
     // Pads after the first: 253-state randomised for positions 3 and 4.
     {"RandomisedPads", {66, 129, 70, 220}, "A", 1, "A"},
     {"OnlyPads", {129, 175}, "", 0, ""},
@@ -91,13 +96,42 @@ TEST_P(Features, DecodeWithTheirFlags) {
 
 const Feature kFeatures[] = {
     // (01) 09 52 12 34 54 32 13, (10) A B, FNC1, (17)...
-    {"Gs1", {232, 131, 139, 182, 142, 164, 184, 162, 143, 140, 66, 67, 232, 147}, "0109521234543213" "10AB\x1d" "17", true},
-    {"Fnc1InC40IsASeparator", {230, 10, 135}, "\x1d" "A"},  // Shift 2, 27 (FNC1), A; never GS1
+    {"Gs1",
+     {232, 131, 139, 182, 142, 164, 184, 162, 143, 140, 66, 67, 232, 147},
+     "0109521234543213"
+     "10AB\x1d"
+     "17",
+     true},
+    {"Fnc1InC40IsASeparator",
+     {230, 10, 135},
+     "\x1d"
+     "A"},  // Shift 2, 27 (FNC1), A; never GS1
     {"StructuredAppend", {233, 0x1D, 7, 254, 66}, "A", false, 2, 4, 7, 254},
     {"StructuredAppendThenGs1", {233, 0x0E, 1, 2, 232, 131}, "01", true, 1, 3, 1, 2},
     {"ReaderProgramming", {234, 66}, "A", false, 0, 0, 0, 0, true},
-    {"Macro05", {236, 66, 129}, "[)>\x1e" "05\x1d" "A\x1e\x04", false, 0, 0, 0, 0, false, 5},
-    {"Macro06", {237}, "[)>\x1e" "06\x1d\x1e\x04", false, 0, 0, 0, 0, false, 6},
+    {"Macro05",
+     {236, 66, 129},
+     "[)>\x1e"
+     "05\x1d"
+     "A\x1e\x04",
+     false,
+     0,
+     0,
+     0,
+     0,
+     false,
+     5},
+    {"Macro06",
+     {237},
+     "[)>\x1e"
+     "06\x1d\x1e\x04",
+     false,
+     0,
+     0,
+     0,
+     0,
+     false,
+     6},
     // 0 to 126 in one codeword, to 16382 in two, to 999999 in three.
     {"EciOne", {241, 27, 66}, "A", false, 0, 0, 0, 0, false, 0, {{0, 26}}},
     {"EciTwo", {66, 241, 128, 1}, "A", false, 0, 0, 0, 0, false, 0, {{1, 127}}},
@@ -126,26 +160,42 @@ const ValidStream kC40AndText[] = {
     // at 0 and 31, space, '0', '9', 'Z'.
     {"C40ShiftSets",
      {230, 6, 66, 87, 184, 9, 138, 137, 195, 0, 1, 194, 17, 17, 92, 27, 48},
-     "!/:@[_\0\x1f`\x7f" " 09Z"s, 17, "ACCCCCCCCCCCCCCCC"},
+     "!/:@[_\0\x1f`\x7f"
+     " 09Z"s,
+     17,
+     "ACCCCCCCCCCCCCCCC"},
     // Upper shift (Shift 2, 30) on a basic value, on Shift 3, Shift 2 and
     // Shift 1 values: 'A', '`', '!' and 5, each plus 128.
-    {"C40UpperShift", {230, 10, 255, 10, 243, 0, 71, 6, 66, 187, 134}, "\xc1\xe0\xa1\x85"s, 11,
+    {"C40UpperShift",
+     {230, 10, 255, 10, 243, 0, 71, 6, 66, 187, 134},
+     "\xc1\xe0\xa1\x85"s,
+     11,
      "ACCCCCCCCCC"},
     // Text: Shift 3 gives '`', the capitals and 123-127; the basic set the
     // lower case.
-    {"TextShiftThree", {239, 12, 131, 6, 171, 16, 187, 196, 24}, "`AZ{\x7f" "az"s, 9, "ATTTTTTTT"},
+    {"TextShiftThree",
+     {239, 12, 131, 6, 171, 16, 187, 196, 24},
+     "`AZ{\x7f"
+     "az"s,
+     9,
+     "ATTTTTTTT"},
     // Each scheme in turn, then a Base256 byte 'Z' of length 1 at positions
     // 18 and 19, ASCII 'z', and the pads.
     {"EverySchemeInTurn",
-     {66, 230, 91, 11, 254, 239, 91, 11, 254, 238, 91, 11, 254, 240, 5, 240, 231, 134, 117, 123,
-      129, 118},
-     "AAIMaimAIMAZz", 20, "AACCCATTTAXXXAEEABBA"},
+     {66, 230, 91,  11, 254, 239, 91,  11,  254, 238, 91,
+      11, 254, 240, 5,  240, 231, 134, 117, 123, 129, 118},
+     "AAIMaimAIMAZz",
+     20,
+     "AACCCATTTAXXXAEEABBA"},
 };
 INSTANTIATE_TEST_SUITE_P(C40AndText, ValidStreams, ::testing::ValuesIn(kC40AndText), CaseName);
 
 const ValidStream kX12[] = {
     // 1 2 3 | 0 4 13 | 14 39 3, then "12" in the one codeword left.
-    {"AllValueKindsThenImplicitAscii", {238, 6, 148, 0, 174, 93, 156, 142}, "*> \r09AZ 12", 8,
+    {"AllValueKindsThenImplicitAscii",
+     {238, 6, 148, 0, 174, 93, 156, 142},
+     "*> \r09AZ 12",
+     8,
      "AXXXXXXA"},
     {"UnlatchThenPad", {238, 89, 233, 254, 129}, "ABC", 4, "AXXX"},
 };
@@ -185,21 +235,38 @@ const ValidStream kDmtxwrite[] = {
     {"C40ShiftAcrossPairs", {230, 88, 75, 12, 169}, "A1b!", 5, "ACCCC"},
     {"C40ExplicitUnlatch", {230, 89, 233, 254, 69}, "ABCD", 5, "ACCCA"},
     {"C40UnlatchBeforeTwo", {230, 89, 233, 89, 233, 254, 66, 67}, "ABCABCAB", 8, "ACCCCCAA"},
-    {"C40UpperShiftShiftThree", {230, 89, 218, 187, 218, 254, 68, 129}, "AB\xe9" "C"s, 7,
+    {"C40UpperShiftShiftThree",
+     {230, 89, 218, 187, 218, 254, 68, 129},
+     "AB\xe9"
+     "C"s,
+     7,
      "ACCCCCA"},
     // The unlatch as the last codeword, which libdmtx and zxing-cpp both
     // read back as "ABCABCABC".
     {"C40UnlatchLast", {230, 89, 233, 89, 233, 89, 233, 254}, "ABCABCABC", 8, "ACCCCCCC"},
     {"C40DigitsAfterUnlatch", {230, 89, 233, 89, 233, 254, 142, 129}, "ABCABC12", 7, "ACCCCCA"},
-    {"C40OneDigitImplicitAscii", {230, 89, 233, 89, 233, 89, 233, 50}, "ABCABCABC1", 8,
-     "ACCCCCCA"},
-    {"TextHelloWorld", {239, 134, 42, 160, 164, 229, 128, 254, 109, 101, 129, 147}, "hello world",
-     10, "ATTTTTTTAA"},
+    {"C40OneDigitImplicitAscii", {230, 89, 233, 89, 233, 89, 233, 50}, "ABCABCABC1", 8, "ACCCCCCA"},
+    {"TextHelloWorld",
+     {239, 134, 42, 160, 164, 229, 128, 254, 109, 101, 129, 147},
+     "hello world",
+     10,
+     "ATTTTTTTAA"},
     {"TextShiftThree", {239, 12, 184}, "Ab", 3, "ATT"},
-    {"TextPunctuation", {239, 13, 211, 160, 69, 7, 252, 16, 53, 197, 186, 34}, "Hello, World!",
-     12, "ATTTTTTTTTTA"},  // "!" in the one codeword left
-    {"TextUpperShift", {239, 89, 218, 191, 1}, "ab\xe9" "c"s, 5, "ATTTT"},
-    {"TextImplicitAsciiDigits", {239, 89, 233, 89, 233, 89, 233, 142}, "abcabcabc12", 8,
+    {"TextPunctuation",
+     {239, 13, 211, 160, 69, 7, 252, 16, 53, 197, 186, 34},
+     "Hello, World!",
+     12,
+     "ATTTTTTTTTTA"},  // "!" in the one codeword left
+    {"TextUpperShift",
+     {239, 89, 218, 191, 1},
+     "ab\xe9"
+     "c"s,
+     5,
+     "ATTTT"},
+    {"TextImplicitAsciiDigits",
+     {239, 89, 233, 89, 233, 89, 233, 142},
+     "abcabcabc12",
+     8,
      "ATTTTTTA"},
     {"X12AllSpecials", {238, 89, 217, 6, 148, 254, 58, 91}, "AB\r*> 9Z", 8, "AXXXXXAA"},
     {"X12UnlatchThenPad", {238, 89, 233, 89, 233, 254, 142, 129}, "ABCABC12", 7, "AXXXXXA"},
@@ -213,7 +280,9 @@ const ValidStream kDmtxwrite[] = {
     {"Base256Full", {231, 50, 9, 188, 88, 238, 135, 206}, "Hello!", 8, "ABBBBBBB"},
     {"Base256ThenPads",
      {231, 57, 2, 153, 47, 198, 93, 243, 138, 32, 183, 78, 228, 123, 17, 129, 133, 28},
-     "ABCDEFGHIJKLM", 15, "ABBBBBBBBBBBBBB"},
+     "ABCDEFGHIJKLM",
+     15,
+     "ABBBBBBBBBBBBBB"},
 };
 INSTANTIATE_TEST_SUITE_P(Dmtxwrite, ValidStreams, ::testing::ValuesIn(kDmtxwrite), CaseName);
 
@@ -274,7 +343,9 @@ const InvalidStream kInvalidAscii[] = {
     {"StructuredAppendIndexPastCount", {233, 0x2F, 1, 1}, "names symbol 3 of 2"},
     {"StructuredAppendFileIdZero", {233, 0x0F, 0, 1}, "file id outside 1 to 254"},
     {"ReaderProgrammingNotFirst", {66, 234}, "reader programming at 1 is not the first"},
-    {"ReaderProgrammingAndAppend", {234, 233, 0x0F, 1, 1}, "structured append at 1 is not the first"},
+    {"ReaderProgrammingAndAppend",
+     {234, 233, 0x0F, 1, 1},
+     "structured append at 1 is not the first"},
     {"MacroInTheMiddle", {66, 236}, "macro at 1 is not at the start"},
     {"EciCut", {66, 241}, "ECI at 1 is cut short"},
     {"EciTwoCodewordsCut", {241, 128}, "ECI at 0 is cut short"},
@@ -285,7 +356,9 @@ const InvalidStream kInvalidAscii[] = {
     {"UpperShiftLast", {66, 235}, "upper shift at 1 ends the data"},
     {"DataAfterPad", {66, 129, 66}, "codeword 66 at 2 follows the pad at 1"},
     // The pad at position 3 is 70: neither 71 nor a second plain 129.
-    {"WrongRandomisedPad", {66, 129, 71}, "codeword 71 at 2 follows the pad at 1 but is not the pad 70"},
+    {"WrongRandomisedPad",
+     {66, 129, 71},
+     "codeword 71 at 2 follows the pad at 1 but is not the pad 70"},
     {"PlainPadWhereRandomisedIsDue", {66, 129, 129}, "codeword 129 at 2 follows the pad at 1"},
     {"ImplicitAsciiZero", {230, 91, 11, 0}, "invalid codeword 0 at 3"},
 };

@@ -29,9 +29,9 @@ inline constexpr const char* kSizeChoiceMessage = "符号尺寸选择必须在 0
 
 // Which failure an EncoderError is.
 enum class ErrorCode : std::uint8_t {
-  Capacity,           // the data do not fit the symbol, or any symbol
-  SizeChoice,         // a size that names no symbol
-  RangeCheck,         // an index outside its array
+  Capacity,    // the data do not fit the symbol, or any symbol
+  SizeChoice,  // a size that names no symbol
+  RangeCheck,  // an index outside its array
   IntegerOverflow,
   NotMonic,           // a divisor whose leading coefficient is not 1
   KernelUnsupported,  // a SIMD kernel this processor cannot run
@@ -43,14 +43,14 @@ enum class ErrorCode : std::uint8_t {
 
 // The numbers behind a failure, where the encoder knows them; -1 where not.
 struct ErrorFigures {
-  int needed = -1;        // Capacity: data codewords the data need
+  int needed = -1;             // Capacity: data codewords the data need
   bool neededAtLeast = false;  // needed is a lower bound (the data were not planned in full)
-  int capacity = -1;      // Capacity: data codewords of the largest symbol allowed
-  int symbolRows = -1;    // Capacity: that symbol's size
+  int capacity = -1;           // Capacity: data codewords of the largest symbol allowed
+  int symbolRows = -1;         // Capacity: that symbol's size
   int symbolCols = -1;
-  int askedRows = -1;     // SizeChoice: the size asked for
+  int askedRows = -1;  // SizeChoice: the size asked for
   int askedCols = -1;
-  int row = -1;           // RangeCheck from Symbol::dark(): the coordinates asked for
+  int row = -1;  // RangeCheck from Symbol::dark(): the coordinates asked for
   int col = -1;
 };
 
@@ -102,7 +102,8 @@ class ECC200_API ByteArray {
     if (length != 0) std::memset(data_, 0, length);
     size_ = length;
   }
-  ByteArray(std::initializer_list<std::uint8_t> values) : ByteArray(values.begin(), values.size()) {}
+  ByteArray(std::initializer_list<std::uint8_t> values)
+      : ByteArray(values.begin(), values.size()) {}
   ByteArray(const std::uint8_t* first, std::size_t length);
   ByteArray(const ByteArray& other) : ByteArray(other.data_, other.size_) {}
   ByteArray(ByteArray&& other) noexcept { TakeFrom(other); }

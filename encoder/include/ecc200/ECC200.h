@@ -52,15 +52,13 @@ ECC200_API void AddErrorCorrection(const TByteArray& Data, std::uint8_t SymbolNo
 // mark array; with any other kernel a shape that cannot wrap is written in
 // one go and the marks ride in the matrix itself. Both give the same matrix;
 // the overload without a kernel takes FastestKernel().
-ECC200_API void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo,
-                             TByteArray& Mapping, TKernel Kernel);
-ECC200_API void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo,
-                             TByteArray& Mapping);
+ECC200_API void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping,
+                             TKernel Kernel);
+ECC200_API void PlaceModules(const TByteArray& Stream, std::uint8_t SymbolNo, TByteArray& Mapping);
 
 // Stage 4: data regions with their finder patterns and clock tracks
 // (ISO/IEC 16022, 5.1), rows x cols modules.
-ECC200_API void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo,
-                            TByteArray& Symbol);
+ECC200_API void BuildSymbol(const TByteArray& Mapping, std::uint8_t SymbolNo, TByteArray& Symbol);
 
 // Encodes Data into an ECC200 symbol. On success Matrix holds RowCount x
 // ColCount modules row by row (ColCount is the row stride). On failure the
@@ -80,5 +78,5 @@ ECC200_API void EncodeECC200(const TByteArray& Data, std::uint8_t SizeChoice, bo
 // The value interface: every encodation scheme, the plan and the symbol as
 // one object.
 #include "Encode.h"
-#include "ModuleMap.h"
 #include "Explain.h"
+#include "ModuleMap.h"

@@ -109,11 +109,11 @@ struct Segment {
 
 // What a symbol carries besides its data, as Encode wrote it.
 struct SymbolFeatures {
-  bool gs1 = false;      // FNC1 first: GS1 element strings
-  int eci = -1;          // -1: none
+  bool gs1 = false;         // FNC1 first: GS1 element strings
+  int eci = -1;             // -1: none
   StructuredAppend append;  // with the file id written (derived ids resolved)
   bool readerInit = false;
-  int macro = 0;         // 5 or 6: the data were an ISO/IEC 15434 05 or 06 message
+  int macro = 0;  // 5 or 6: the data were an ISO/IEC 15434 05 or 06 message
   // EncodeText chose ECI 26 (UTF-8) itself: the text is not all ISO/IEC 8859-1.
   bool eciChosen = false;
 };
@@ -147,9 +147,7 @@ class ECC200_API Symbol {
   // included, then the eccCW check codewords, interleaved by block.
   std::span<const std::uint8_t> codewords() const { return {stream_.data(), stream_.size()}; }
   std::span<const std::uint8_t> dataCodewords() const { return codewords().first(info_.dataCW); }
-  std::span<const std::uint8_t> checkCodewords() const {
-    return codewords().subspan(info_.dataCW);
-  }
+  std::span<const std::uint8_t> checkCodewords() const { return codewords().subspan(info_.dataCW); }
   // Data codewords the data took; the rest up to dataCW are pads.
   std::size_t dataUsed() const { return dataUsed_; }
   // The runs of schemes, in input order, covering every input byte.

@@ -20,18 +20,18 @@ namespace ecc200 {
 struct CodewordNote {
   enum class Role : std::uint8_t { Data, Pad, Check };
   enum class Kind : std::uint8_t {
-    Value,              // input bytes [begin, end), written in `scheme`
-    Latch,              // from ASCII to `scheme`
-    Unlatch,            // from `scheme` back to ASCII
-    UpperShift,         // ASCII: the next codeword's byte is above 127
-    Fnc1,               // FNC1: GS1 data (first) or a field separator
-    Length,             // Base256's length field
-    Eci,                // ECI and its number
-    StructuredAppend,   // the sequence header
+    Value,             // input bytes [begin, end), written in `scheme`
+    Latch,             // from ASCII to `scheme`
+    Unlatch,           // from `scheme` back to ASCII
+    UpperShift,        // ASCII: the next codeword's byte is above 127
+    Fnc1,              // FNC1: GS1 data (first) or a field separator
+    Length,            // Base256's length field
+    Eci,               // ECI and its number
+    StructuredAppend,  // the sequence header
     ReaderProgramming,
-    Macro,              // 05 or 06 macro
+    Macro,  // 05 or 06 macro
     Pad,
-    Check,              // check codeword of block `block`
+    Check,  // check codeword of block `block`
   };
   Role role = Role::Data;
   Kind kind = Kind::Value;

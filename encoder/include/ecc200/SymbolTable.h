@@ -13,23 +13,23 @@ namespace ecc200 {
 
 // One ECC200 symbol size (ISO/IEC 16022, Table 7, or ISO/IEC 21471).
 struct TSymbolInfo {
-  std::int32_t id;            // symbol number, 1 to 30, or 31 to 48 for DMRE
-  std::int32_t rows;          // symbol height in modules, patterns included
-  std::int32_t cols;          // symbol width in modules
-  std::int32_t regionRows;    // height of one data region
-  std::int32_t regionCols;    // width of one data region
-  std::int32_t regionsVert;   // data regions from top to bottom
-  std::int32_t regionsHoriz;  // data regions from left to right
-  std::int32_t mapRows;       // height of the mapping matrix
-  std::int32_t mapCols;       // width of the mapping matrix
-  std::int32_t dataCW;        // data codewords
-  std::int32_t eccCW;         // error-correction codewords, all blocks
-  std::int32_t dataPerBlock;  // first block group: data codewords per block
-  std::int32_t eccPerBlock;   // first block group: check codewords per block
-  std::int32_t blocks;        // first block group: number of blocks
-  std::int32_t dataPerBlock2; // second block group (144 x 144 only)
+  std::int32_t id;             // symbol number, 1 to 30, or 31 to 48 for DMRE
+  std::int32_t rows;           // symbol height in modules, patterns included
+  std::int32_t cols;           // symbol width in modules
+  std::int32_t regionRows;     // height of one data region
+  std::int32_t regionCols;     // width of one data region
+  std::int32_t regionsVert;    // data regions from top to bottom
+  std::int32_t regionsHoriz;   // data regions from left to right
+  std::int32_t mapRows;        // height of the mapping matrix
+  std::int32_t mapCols;        // width of the mapping matrix
+  std::int32_t dataCW;         // data codewords
+  std::int32_t eccCW;          // error-correction codewords, all blocks
+  std::int32_t dataPerBlock;   // first block group: data codewords per block
+  std::int32_t eccPerBlock;    // first block group: check codewords per block
+  std::int32_t blocks;         // first block group: number of blocks
+  std::int32_t dataPerBlock2;  // second block group (144 x 144 only)
   std::int32_t eccPerBlock2;
-  std::int32_t blocks2;       // 0 when there is no second group
+  std::int32_t blocks2;  // 0 when there is no second group
 };
 
 inline constexpr int kSymbolCount = 30;
@@ -45,7 +45,8 @@ struct TSizeTable {
   static constexpr int kLastId = FirstId + static_cast<int>(Count) - 1;
 
   constexpr const TSymbolInfo& operator[](std::size_t SymbolNo) const {
-    if (SymbolNo < static_cast<std::size_t>(kFirstId) || SymbolNo > static_cast<std::size_t>(kLastId)) {
+    if (SymbolNo < static_cast<std::size_t>(kFirstId) ||
+        SymbolNo > static_cast<std::size_t>(kLastId)) {
       ThrowRangeCheck();
     }
     return entries[SymbolNo - static_cast<std::size_t>(kFirstId)];

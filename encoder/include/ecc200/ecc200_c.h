@@ -44,19 +44,19 @@ extern "C" {
  * order; the rest are failures of the C interface itself. */
 typedef enum ecc200_status {
   ECC200_OK = 0,
-  ECC200_ERROR_CAPACITY = 1,           /* the data do not fit the symbol, or any symbol */
-  ECC200_ERROR_SIZE_CHOICE = 2,        /* rows x cols names no symbol */
-  ECC200_ERROR_RANGE_CHECK = 3,        /* an index outside its array (a fault of the encoder) */
+  ECC200_ERROR_CAPACITY = 1,    /* the data do not fit the symbol, or any symbol */
+  ECC200_ERROR_SIZE_CHOICE = 2, /* rows x cols names no symbol */
+  ECC200_ERROR_RANGE_CHECK = 3, /* an index outside its array (a fault of the encoder) */
   ECC200_ERROR_INTEGER_OVERFLOW = 4,
   ECC200_ERROR_NOT_MONIC = 5,
   ECC200_ERROR_KERNEL_UNSUPPORTED = 6,
-  ECC200_ERROR_INVALID_OPTION = 7,     /* options out of range or that contradict each other */
-  ECC200_ERROR_GS1 = 8,                /* a GS1 element string that breaks GS1's rules */
-  ECC200_ERROR_CHARSET = 9,            /* text not UTF-8, or a character the ECI's set lacks */
-  ECC200_ERROR_RENDER_FAILED = 10,     /* a drawing library failed or is missing (ecc200_render.h) */
-  ECC200_ERROR_ARGUMENT = 100,         /* a null pointer where one is needed */
+  ECC200_ERROR_INVALID_OPTION = 7, /* options out of range or that contradict each other */
+  ECC200_ERROR_GS1 = 8,            /* a GS1 element string that breaks GS1's rules */
+  ECC200_ERROR_CHARSET = 9,        /* text not UTF-8, or a character the ECI's set lacks */
+  ECC200_ERROR_RENDER_FAILED = 10, /* a drawing library failed or is missing (ecc200_render.h) */
+  ECC200_ERROR_ARGUMENT = 100,     /* a null pointer where one is needed */
   ECC200_ERROR_OUT_OF_MEMORY = 101,
-  ECC200_ERROR_INTERNAL = 102          /* anything else the encoder raised */
+  ECC200_ERROR_INTERNAL = 102 /* anything else the encoder raised */
 } ecc200_status;
 
 /* The encodation schemes; AUTO mixes them all for the smallest symbol. */
@@ -94,24 +94,24 @@ typedef enum ecc200_pads {
  * automatic encodation, the smallest square, no ECI and ISO pads; flags are
  * 0 or not 0. */
 typedef struct ecc200_options {
-  int scheme;       /* ecc200_scheme */
-  int shape;        /* ecc200_shape */
-  int rows;         /* a forced size, e.g. 16 x 48; 0 x 0 lets the shape choose */
+  int scheme; /* ecc200_scheme */
+  int shape;  /* ecc200_shape */
+  int rows;   /* a forced size, e.g. 16 x 48; 0 x 0 lets the shape choose */
   int cols;
-  int dmre;         /* rectangles may be DMRE sizes too (ISO/IEC 21471) */
-  int order144;     /* ecc200_order144 */
-  int gs1;          /* the data are a GS1 element string, "(01)09521234543213(17)251231" */
-  int gs_separator; /* GS1: GS (29) between fields instead of FNC1 */
-  int has_eci;      /* not 0: write the ECI below; 0: no ECI */
-  int eci;          /* Extended Channel Interpretation 0 to 999999 (26: UTF-8); must stay 0
-                       without has_eci */
-  int reader_init;  /* reader programming */
-  int append_index; /* structured append: symbol append_index of append_count, */
-  int append_count; /* 0 0 for a symbol of its own */
+  int dmre;            /* rectangles may be DMRE sizes too (ISO/IEC 21471) */
+  int order144;        /* ecc200_order144 */
+  int gs1;             /* the data are a GS1 element string, "(01)09521234543213(17)251231" */
+  int gs_separator;    /* GS1: GS (29) between fields instead of FNC1 */
+  int has_eci;         /* not 0: write the ECI below; 0: no ECI */
+  int eci;             /* Extended Channel Interpretation 0 to 999999 (26: UTF-8); must stay 0
+                          without has_eci */
+  int reader_init;     /* reader programming */
+  int append_index;    /* structured append: symbol append_index of append_count, */
+  int append_count;    /* 0 0 for a symbol of its own */
   int append_file_id1; /* the sequence's file id, 1 to 254 each; 0 derives it from the data;
                           only with append_count (ECC200_ERROR_INVALID_OPTION otherwise) */
   int append_file_id2;
-  int pads;         /* ecc200_pads */
+  int pads; /* ecc200_pads */
 } ecc200_options;
 
 /* What a failure was: the code (ecc200_status), a message in UTF-8 (the
@@ -128,9 +128,9 @@ typedef struct ecc200_error {
   int capacity;        /* CAPACITY: the data codewords of the largest symbol allowed */
   int symbol_rows;     /* CAPACITY: that symbol's size; RANGE_CHECK: the symbol's size */
   int symbol_cols;
-  int asked_rows;      /* SIZE_CHOICE: the size asked for */
+  int asked_rows; /* SIZE_CHOICE: the size asked for */
   int asked_cols;
-  int row;             /* RANGE_CHECK: the module asked for */
+  int row; /* RANGE_CHECK: the module asked for */
   int col;
 } ecc200_error;
 
@@ -154,9 +154,9 @@ typedef struct ecc200_features {
   int append_count;    /* 0 0 for a symbol of its own */
   int append_file_id1; /* the file id written, 1 to 254 each (0 without a sequence) */
   int append_file_id2;
-  int reader_init;     /* 1: reader programming */
-  int macro;           /* 5 or 6: an ISO/IEC 15434 05 or 06 message as its macro; 0 none */
-  int eci_chosen;      /* 1: ecc200_encode_text chose ECI 26 (UTF-8) itself */
+  int reader_init; /* 1: reader programming */
+  int macro;       /* 5 or 6: an ISO/IEC 15434 05 or 06 message as its macro; 0 none */
+  int eci_chosen;  /* 1: ecc200_encode_text chose ECI 26 (UTF-8) itself */
 } ecc200_features;
 
 /* What a codeword is. */
@@ -168,12 +168,12 @@ typedef enum ecc200_role {
 
 /* What a data codeword does, as ecc200::CodewordNote::Kind. */
 typedef enum ecc200_note_kind {
-  ECC200_NOTE_VALUE = 0,     /* input bytes [begin, end), written in its scheme */
-  ECC200_NOTE_LATCH = 1,     /* from ASCII to its scheme */
-  ECC200_NOTE_UNLATCH = 2,   /* from its scheme back to ASCII */
+  ECC200_NOTE_VALUE = 0,   /* input bytes [begin, end), written in its scheme */
+  ECC200_NOTE_LATCH = 1,   /* from ASCII to its scheme */
+  ECC200_NOTE_UNLATCH = 2, /* from its scheme back to ASCII */
   ECC200_NOTE_UPPER_SHIFT = 3,
   ECC200_NOTE_FNC1 = 4,
-  ECC200_NOTE_LENGTH = 5,    /* Base256's length field */
+  ECC200_NOTE_LENGTH = 5, /* Base256's length field */
   ECC200_NOTE_ECI = 6,
   ECC200_NOTE_STRUCTURED_APPEND = 7,
   ECC200_NOTE_READER_PROGRAMMING = 8,
@@ -225,8 +225,8 @@ ECC200_API ecc200_status ecc200_encode(const void* data, size_t length,
  * character (the message names it and where it is). Otherwise as
  * ecc200_encode. */
 ECC200_API ecc200_status ecc200_encode_text(const char* utf8, size_t length,
-                                            const ecc200_options* options,
-                                            ecc200_symbol** symbol, ecc200_error* error);
+                                            const ecc200_options* options, ecc200_symbol** symbol,
+                                            ecc200_error* error);
 
 /* The data spread over the fewest symbols of a structured-append sequence
  * (at most 16, each with the same file id: the options' append_file_id1/2,
@@ -265,8 +265,8 @@ ECC200_API const unsigned char* ecc200_symbol_modules(const ecc200_symbol* symbo
 /* All codewords in placement order: the data codewords (pads included),
  * then the check codewords. *count gets their number, and *data_count, when
  * not NULL, that of the data codewords. */
-ECC200_API const unsigned char* ecc200_symbol_codewords(const ecc200_symbol* symbol,
-                                                        size_t* count, size_t* data_count);
+ECC200_API const unsigned char* ecc200_symbol_codewords(const ecc200_symbol* symbol, size_t* count,
+                                                        size_t* data_count);
 
 /* Data codewords the data took; the rest of the data codewords are pads. */
 ECC200_API size_t ecc200_symbol_data_used(const ecc200_symbol* symbol);

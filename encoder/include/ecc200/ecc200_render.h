@@ -31,12 +31,12 @@ extern "C" {
 #endif
 
 typedef enum ecc200_format {
-  ECC200_FORMAT_PNG = 0,   /* 1-bit palette image, its resolution in pHYs when known */
-  ECC200_FORMAT_SVG = 1,   /* viewBox in modules, width and height in mm when the size is physical */
-  ECC200_FORMAT_PDF = 2,   /* one page, the symbol and its quiet zone */
-  ECC200_FORMAT_EPS = 3,   /* the bounding box the symbol and its quiet zone */
-  ECC200_FORMAT_PBM = 4,   /* binary PBM (P4) */
-  ECC200_FORMAT_TEXT = 5,  /* Unicode half blocks, two module rows a line, UTF-8 */
+  ECC200_FORMAT_PNG = 0,  /* 1-bit palette image, its resolution in pHYs when known */
+  ECC200_FORMAT_SVG = 1,  /* viewBox in modules, width and height in mm when the size is physical */
+  ECC200_FORMAT_PDF = 2,  /* one page, the symbol and its quiet zone */
+  ECC200_FORMAT_EPS = 3,  /* the bounding box the symbol and its quiet zone */
+  ECC200_FORMAT_PBM = 4,  /* binary PBM (P4) */
+  ECC200_FORMAT_TEXT = 5, /* Unicode half blocks, two module rows a line, UTF-8 */
   ECC200_FORMAT_MATRIX = 6 /* a line of 0 and 1 a module row, no quiet zone */
 } ecc200_format;
 
@@ -49,18 +49,18 @@ typedef enum ecc200_format {
  * with xdim_mm, PNG and PBM round a module to whole dots at dpi (300 when
  * 0), SVG, PDF and EPS draw it exactly, or to whole dots when dpi is set. */
 typedef struct ecc200_render_options {
-  int format;       /* ecc200_format */
-  int module;       /* pixels (printer dots) a module, 1 to 1000; 0: 8 */
-  double xdim_mm;   /* X-dimension in mm, at most 100; 0: none, module gives the size */
-  int dpi;          /* resolution in dots per inch, 1 to 100000; 0: none */
-  int quiet;        /* quiet zone in modules, 1 to 100; 0: 2; ECC200_NO_QUIET_ZONE: none */
-  const char* fg;   /* dark modules: "#rrggbb" or "#rrggbbaa"; NULL: "#000000" */
-  const char* bg;   /* light modules: "#rrggbb", "#rrggbbaa" or "transparent"; NULL: "#ffffff" */
-  int reverse;      /* not 0: light on dark, the colours of the modules swapped */
-  int rotate;       /* 0, 90, 180 or 270 degrees, clockwise */
-  double dots;      /* 0: square modules; above 0, at most 1: round dots of that diameter,
-                       in modules */
-  int ansi;         /* TEXT: not 0 sets each line in fg and bg with ANSI escapes */
+  int format;     /* ecc200_format */
+  int module;     /* pixels (printer dots) a module, 1 to 1000; 0: 8 */
+  double xdim_mm; /* X-dimension in mm, at most 100; 0: none, module gives the size */
+  int dpi;        /* resolution in dots per inch, 1 to 100000; 0: none */
+  int quiet;      /* quiet zone in modules, 1 to 100; 0: 2; ECC200_NO_QUIET_ZONE: none */
+  const char* fg; /* dark modules: "#rrggbb" or "#rrggbbaa"; NULL: "#000000" */
+  const char* bg; /* light modules: "#rrggbb", "#rrggbbaa" or "transparent"; NULL: "#ffffff" */
+  int reverse;    /* not 0: light on dark, the colours of the modules swapped */
+  int rotate;     /* 0, 90, 180 or 270 degrees, clockwise */
+  double dots;    /* 0: square modules; above 0, at most 1: round dots of that diameter,
+                     in modules */
+  int ansi;       /* TEXT: not 0 sets each line in fg and bg with ANSI escapes */
 } ecc200_render_options;
 
 /* Draws a symbol from ecc200_encode; options NULL means the defaults. On

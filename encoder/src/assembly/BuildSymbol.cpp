@@ -42,8 +42,8 @@ void internal::AssembleSymbol(const TSymbolInfo& s, const TByteArray& Mapping, T
   // edge solid, the right edge dark on odd rows; and where the edges cross,
   // these rules agree.
   TByteArray spare;
-  TByteArray& symbol = ResultArray(Symbol, Mapping, spare, static_cast<std::size_t>(s.rows * s.cols),
-                                   TFill::Overwritten);
+  TByteArray& symbol = ResultArray(Symbol, Mapping, spare,
+                                   static_cast<std::size_t>(s.rows * s.cols), TFill::Overwritten);
   std::uint8_t* out = symbol.data();
   const std::uint8_t* mapping = Mapping.data();
   for (int v = 0; v < s.regionsVert; ++v) {

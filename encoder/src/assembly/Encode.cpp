@@ -19,13 +19,20 @@ using namespace internal;
 
 const char* SchemeName(Scheme scheme) {
   switch (scheme) {
-    case Scheme::Auto: return "auto";
-    case Scheme::Ascii: return "ascii";
-    case Scheme::C40: return "c40";
-    case Scheme::Text: return "text";
-    case Scheme::X12: return "x12";
-    case Scheme::Edifact: return "edifact";
-    case Scheme::Base256: return "base256";
+    case Scheme::Auto:
+      return "auto";
+    case Scheme::Ascii:
+      return "ascii";
+    case Scheme::C40:
+      return "c40";
+    case Scheme::Text:
+      return "text";
+    case Scheme::X12:
+      return "x12";
+    case Scheme::Edifact:
+      return "edifact";
+    case Scheme::Base256:
+      return "base256";
   }
   return "?";
 }
@@ -47,11 +54,10 @@ bool Symbol::dark(int row, int col) const {
     f.col = col;
     f.symbolRows = rows();
     f.symbolCols = cols();
-    throw RangeCheckError(f, "module (" + std::to_string(row) + ", " + std::to_string(col) +
-                                 ") is outside the " + std::to_string(rows()) + "x" +
-                                 std::to_string(cols()) + " symbol: rows 0 to " +
-                                 std::to_string(rows() - 1) + ", columns 0 to " +
-                                 std::to_string(cols() - 1));
+    throw RangeCheckError(
+        f, "module (" + std::to_string(row) + ", " + std::to_string(col) + ") is outside the " +
+               std::to_string(rows()) + "x" + std::to_string(cols()) + " symbol: rows 0 to " +
+               std::to_string(rows() - 1) + ", columns 0 to " + std::to_string(cols() - 1));
   }
   return modules_.data()[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols()) +
                          static_cast<std::size_t>(col)] != 0;
@@ -98,7 +104,10 @@ ECC200_COLD std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dm
   // smaller capacity: of two sizes of one area, the one with fewer data
   // codewords gives the larger share to check codewords.
   const auto rank = [](const TSymbolInfo* s) {
-    return std::array{s->rows * s->cols, s->id <= kLastSquare ? 0 : s->id <= kSymbolCount ? 1 : 2,
+    return std::array{s->rows * s->cols,
+                      s->id <= kLastSquare    ? 0
+                      : s->id <= kSymbolCount ? 1
+                                              : 2,
                       s->dataCW};
   };
   // Insertion, which keeps the tables' order on a tie: a few dozen symbols,
@@ -125,7 +134,7 @@ ECC200_COLD std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dm
 // The symbols the options allow, in order of preference: the lists of the
 // six combinations of shape and DMRE are made once.
 std::span<const TSymbolInfo* const> Candidates(const EncodeOptions& options,
-                                              const TSymbolInfo*& forced) {
+                                               const TSymbolInfo*& forced) {
   if (options.rows != 0 || options.cols != 0) {
     const TSymbolInfo* s = FindSymbol(options.rows, options.cols);
     if (s == nullptr) ThrowNoSize(options);
@@ -196,7 +205,8 @@ Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions&
 
 // Encode, and with notes the note of every codeword.
 Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& options,
-                   std::vector<CodewordNote>* notes, std::vector<std::uint16_t>* characters = nullptr) {
+                   std::vector<CodewordNote>* notes,
+                   std::vector<std::uint16_t>* characters = nullptr) {
   CheckOptions(options);  // bad options are refused whatever the data
   const TSymbolInfo* forced = nullptr;
   const std::span<const TSymbolInfo* const> candidates = Candidates(options, forced);
@@ -243,21 +253,21 @@ Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions&
         }
         std::size_t to = from;
         while (to < input.chars.size() && input.chars[to] < kEciChar) ++to;
-        EncodeAsciiRun(input.chars.data() + from, to - from,
-                       [&](unsigned c, std::size_t begin, std::size_t end) {
-                         begin += from;
-                         end += from;
-                         if (notes != nullptr) {
-                           // The upper shift's byte is never 235 (it is 1 to 128).
-                           const Char first = input.chars[begin];
-                           const auto kind = first == kFnc1 ? CodewordNote::Kind::Fnc1
-                                             : c == kUpperShift ? CodewordNote::Kind::UpperShift
-                                                                : CodewordNote::Kind::Value;
-                           notes->push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, begin,
-                                             end, 0});
-                         }
-                         codewords.push_back(static_cast<std::uint8_t>(c));
-                       });
+        EncodeAsciiRun(
+            input.chars.data() + from, to - from,
+            [&](unsigned c, std::size_t begin, std::size_t end) {
+              begin += from;
+              end += from;
+              if (notes != nullptr) {
+                // The upper shift's byte is never 235 (it is 1 to 128).
+                const Char first = input.chars[begin];
+                const auto kind = first == kFnc1     ? CodewordNote::Kind::Fnc1
+                                  : c == kUpperShift ? CodewordNote::Kind::UpperShift
+                                                     : CodewordNote::Kind::Value;
+                notes->push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, begin, end, 0});
+              }
+              codewords.push_back(static_cast<std::uint8_t>(c));
+            });
         from = to;
       }
       for (const TSymbolInfo* s : candidates) {
@@ -279,9 +289,9 @@ Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions&
     }
     plan.push_back({Scheme::Ascii, 0, input.chars.size(), input.header.size(), codewords.size()});
   } else {
-    PlannedCodewords planned = PlanCodewords(input.chars, input.header, options.scheme, candidates,
-                                             notes != nullptr ? &input.headerNotes : nullptr,
-                                             input.ecis);
+    PlannedCodewords planned =
+        PlanCodewords(input.chars, input.header, options.scheme, candidates,
+                      notes != nullptr ? &input.headerNotes : nullptr, input.ecis);
     chosen = planned.symbol;
     codewords = std::move(planned.codewords);
     plan = std::move(planned.plan);
@@ -505,7 +515,8 @@ ECC200_COLD std::vector<ExplainedSymbol> ExplainSequence(std::span<const std::ui
 }
 
 Symbol Encode(std::string_view text, const EncodeOptions& options) {
-  return Encode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
+  return Encode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                options);
 }
 
 }  // namespace ecc200
@@ -536,8 +547,8 @@ ECC200_COLD SegmentedBytes SegmentsToBytes(std::span<const TextSegment> segments
                                            const EncodeOptions& options) {
   CheckOptions(options);
   if (segments.empty() || segments.size() > 255) {
-    throw EncoderError(ErrorCode::InvalidOption, "text segments: 1 to 255, not " +
-                                                     std::to_string(segments.size()));
+    throw EncoderError(ErrorCode::InvalidOption,
+                       "text segments: 1 to 255, not " + std::to_string(segments.size()));
   }
   if (!options.eciChanges.empty()) {
     throw EncoderError(ErrorCode::InvalidOption,
@@ -570,8 +581,7 @@ ECC200_COLD SegmentedBytes SegmentsToBytes(std::span<const TextSegment> segments
 Symbol EncodeSegments(std::span<const TextSegment> segments, const EncodeOptions& options) {
   const SegmentedBytes input = SegmentsToBytes(segments, options);
   Symbol symbol = Encode(input.bytes, input.options);
-  SymbolAccess::Features(symbol).eciChosen =
-      input.reasons.front() == TextBytes::Reason::NotLatin1;
+  SymbolAccess::Features(symbol).eciChosen = input.reasons.front() == TextBytes::Reason::NotLatin1;
   return symbol;
 }
 

@@ -9,13 +9,20 @@ namespace ecc200 {
 
 const char* SchemeTitle(Scheme scheme) {
   switch (scheme) {
-    case Scheme::Ascii: return "ASCII";
-    case Scheme::C40: return "C40";
-    case Scheme::Text: return "Text";
-    case Scheme::X12: return "X12";
-    case Scheme::Edifact: return "EDIFACT";
-    case Scheme::Base256: return "Base256";
-    case Scheme::Auto: break;
+    case Scheme::Ascii:
+      return "ASCII";
+    case Scheme::C40:
+      return "C40";
+    case Scheme::Text:
+      return "Text";
+    case Scheme::X12:
+      return "X12";
+    case Scheme::Edifact:
+      return "EDIFACT";
+    case Scheme::Base256:
+      return "Base256";
+    case Scheme::Auto:
+      break;
   }
   return "auto";
 }
@@ -67,9 +74,12 @@ std::string Carried(std::span<const std::uint16_t> chars) {
 
 const char* RoleName(CodewordNote::Role role) {
   switch (role) {
-    case CodewordNote::Role::Data: return "data";
-    case CodewordNote::Role::Pad: return "pad";
-    case CodewordNote::Role::Check: return "check";
+    case CodewordNote::Role::Data:
+      return "data";
+    case CodewordNote::Role::Pad:
+      return "pad";
+    case CodewordNote::Role::Check:
+      return "check";
   }
   return "?";
 }
@@ -98,24 +108,33 @@ std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
       }
       return std::string(SchemeTitle(n.scheme)) + " " + Carried(chars);
     }
-    case Kind::Latch: return std::string("latch to ") + SchemeTitle(n.scheme);
-    case Kind::Unlatch: return std::string("unlatch from ") + SchemeTitle(n.scheme) + " to ASCII";
-    case Kind::UpperShift: return "upper shift for " + Carried(chars);
-    case Kind::Fnc1: return k == 0 || (f.append.count != 0 && k == 4) ? "FNC1, GS1 data" : "FNC1, field separator";
-    case Kind::Length: return "Base256 length";
-    case Kind::Eci: return "ECI " + std::to_string(n.block);
+    case Kind::Latch:
+      return std::string("latch to ") + SchemeTitle(n.scheme);
+    case Kind::Unlatch:
+      return std::string("unlatch from ") + SchemeTitle(n.scheme) + " to ASCII";
+    case Kind::UpperShift:
+      return "upper shift for " + Carried(chars);
+    case Kind::Fnc1:
+      return k == 0 || (f.append.count != 0 && k == 4) ? "FNC1, GS1 data" : "FNC1, field separator";
+    case Kind::Length:
+      return "Base256 length";
+    case Kind::Eci:
+      return "ECI " + std::to_string(n.block);
     case Kind::StructuredAppend:
       return "structured append, symbol " + std::to_string(f.append.index) + " of " +
              std::to_string(f.append.count) + ", file id " + std::to_string(f.append.fileId1) +
              "," + std::to_string(f.append.fileId2);
-    case Kind::ReaderProgramming: return "reader programming";
-    case Kind::Macro: return "macro 0" + std::to_string(f.macro);
+    case Kind::ReaderProgramming:
+      return "reader programming";
+    case Kind::Macro:
+      return "macro 0" + std::to_string(f.macro);
     case Kind::Pad: {
       // The first pad is 129; a randomised one never is.
       const std::uint8_t value = explained.symbol.codewords()[k];
       return value == 129 ? "pad" : "pad, randomised " + std::to_string(value);
     }
-    case Kind::Check: return "check, block " + std::to_string(n.block);
+    case Kind::Check:
+      return "check, block " + std::to_string(n.block);
   }
   return "";
 }
@@ -126,10 +145,14 @@ std::string ModuleHint(const ExplainedSymbol& explained, int row, int col,
   if (col < 0 || col >= symbol.cols() || row < 0 || row >= symbol.rows()) return {};
   const ModuleRole& module = explained.modules[static_cast<std::size_t>(row) * symbol.cols() + col];
   switch (module.kind) {
-    case ModuleRole::Finder: return "finder pattern";
-    case ModuleRole::Clock: return "clock track";
-    case ModuleRole::CornerFill: return "corner fill";
-    case ModuleRole::Codeword: break;
+    case ModuleRole::Finder:
+      return "finder pattern";
+    case ModuleRole::Clock:
+      return "clock track";
+    case ModuleRole::CornerFill:
+      return "corner fill";
+    case ModuleRole::Codeword:
+      break;
   }
   // Codewords are counted from 1 in the map, from 0 in the notes.
   const std::size_t k = module.codeword - 1u;

@@ -12,7 +12,6 @@ using internal::CheckSizeChoice;
 
 namespace {
 
-
 using internal::kPad;
 
 // The first symbol in search order whose dataCW is at least n; throws the

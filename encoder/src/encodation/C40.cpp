@@ -22,7 +22,8 @@ static Values BasicOrShifted(std::uint8_t b, bool text) {
   const std::uint8_t basicFirst = text ? 'a' : 'A';
   if (b == ' ') return {{3}, 1};
   if (IsDigit(b)) return {{static_cast<std::uint8_t>(b - '0' + 4)}, 1};
-  if (b >= basicFirst && b < basicFirst + 26) return {{static_cast<std::uint8_t>(b - basicFirst + 14)}, 1};
+  if (b >= basicFirst && b < basicFirst + 26)
+    return {{static_cast<std::uint8_t>(b - basicFirst + 14)}, 1};
   if (b < 32) return {{kShift1, b}, 2};
   if (b >= 33 && b <= 47) return {{kShift2, static_cast<std::uint8_t>(b - 33)}, 2};
   if (b >= 58 && b <= 64) return {{kShift2, static_cast<std::uint8_t>(b - 58 + 15)}, 2};

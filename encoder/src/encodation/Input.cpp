@@ -59,8 +59,12 @@ int MacroOf(std::span<const std::uint8_t> data) {
   constexpr std::size_t kHeader = 7;  // [)> RS 0 5 GS
   if (text.size() < kHeader + kMacroTrailer.size()) return 0;
   if (!text.ends_with(kMacroTrailer)) return 0;
-  if (text.starts_with("[)>\x1e" "05\x1d")) return 5;
-  if (text.starts_with("[)>\x1e" "06\x1d")) return 6;
+  if (text.starts_with("[)>\x1e"
+                       "05\x1d"))
+    return 5;
+  if (text.starts_with("[)>\x1e"
+                       "06\x1d"))
+    return 6;
   return 0;
 }
 
@@ -164,10 +168,9 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
   // codeword (5.2.4, 5.6): in a symbol with either of the others a message
   // keeps its header and trailer as data. Data that change their ECI are
   // taken as they are.
-  const int macro =
-      options.readerInit || options.append.count != 0 || !options.eciChanges.empty()
-          ? 0
-          : MacroOf(data);
+  const int macro = options.readerInit || options.append.count != 0 || !options.eciChanges.empty()
+                        ? 0
+                        : MacroOf(data);
   const std::size_t first = macro != 0 ? 7 : 0;
   const std::size_t last = macro != 0 ? data.size() - kMacroTrailer.size() : data.size();
   in.chars.assign(data.begin() + first, data.begin() + last);

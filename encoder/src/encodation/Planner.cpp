@@ -31,8 +31,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 
 #include "Encodation.h"
@@ -54,14 +54,22 @@ namespace {
 
 enum State : std::uint8_t {
   kAscii = 0,
-  kC40 = 1,   // + values waiting, 0 to 2
-  kText = 4,  // + values waiting
-  kX12 = 7,   // + values waiting
+  kC40 = 1,       // + values waiting, 0 to 2
+  kText = 4,      // + values waiting
+  kX12 = 7,       // + values waiting
   kEdifact = 10,  // + values of the group so far, 0 to 3
   kStates = 14,
 };
 
-enum Edge : std::uint8_t { kStartEdge, kAsciiByteEdge, kAsciiPairEdge, kLatchEdge, kUnlatchEdge, kByteEdge, kBase256Edge };
+enum Edge : std::uint8_t {
+  kStartEdge,
+  kAsciiByteEdge,
+  kAsciiPairEdge,
+  kLatchEdge,
+  kUnlatchEdge,
+  kByteEdge,
+  kBase256Edge
+};
 
 // How the data end, after the last state.
 enum class Ending : std::uint8_t { Plain, ShiftPad, Base256ToEnd };
@@ -109,9 +117,9 @@ Scheme SchemeOf(int state) {
 constexpr auto kBases = [] {
   std::array<std::uint8_t, kStates> bases{};
   for (int state = 0; state < kStates; ++state) {
-    bases[static_cast<std::size_t>(state)] = state < kC40    ? kAscii
-                                             : state < kText ? kC40
-                                             : state < kX12  ? kText
+    bases[static_cast<std::size_t>(state)] = state < kC40       ? kAscii
+                                             : state < kText    ? kC40
+                                             : state < kX12     ? kText
                                              : state < kEdifact ? kX12
                                                                 : kEdifact;
   }
@@ -133,9 +141,9 @@ struct CharInfo {
   bool x12 = false;       // X12 holds it
   bool edifact = false;   // EDIFACT holds it
   bool digit = false;
-  std::uint8_t ascii = 1;     // ASCII codewords on its own
-  std::uint8_t classes = 0;   // kHighByte, kX12Only, kLowerCase
-  std::int32_t penalty = 0;   // for ASCII, when the forced scheme holds it
+  std::uint8_t ascii = 1;    // ASCII codewords on its own
+  std::uint8_t classes = 0;  // kHighByte, kX12Only, kLowerCase
+  std::int32_t penalty = 0;  // for ASCII, when the forced scheme holds it
 };
 
 // What makes Base256, X12 and Text worth searching (see Search).
@@ -160,7 +168,11 @@ class Search {
  public:
   Search(std::span<const Char> data, Scheme scheme, std::span<const std::uint8_t> header,
          std::span<const CodewordNote> headerNotes, std::span<const int> ecis, bool everyScheme)
-      : data_(data), scheme_(scheme), header_(header), headerNotes_(headerNotes), ecis_(ecis),
+      : data_(data),
+        scheme_(scheme),
+        header_(header),
+        headerNotes_(headerNotes),
+        ecis_(ecis),
         w_(TheWorkspace()) {
     const bool any = scheme == Scheme::Auto;
     allowC40_ = any || scheme == Scheme::C40;
@@ -228,10 +240,10 @@ class Search {
         t[c].digit = IsDigit(c);
         t[c].ascii = c < 128 || c == kFnc1 ? 1 : 2;
         const Char low = c < kFnc1 ? (c & 0x7F) : 0;
-        t[c].classes = static_cast<std::uint8_t>(
-            (c >= 128 && c < kFnc1 ? kHighByte : 0) |
-            (c == '\r' || c == '*' || c == '>' ? kX12Only : 0) |
-            (low >= 'a' && low <= 'z' ? kLowerCase : 0));
+        t[c].classes =
+            static_cast<std::uint8_t>((c >= 128 && c < kFnc1 ? kHighByte : 0) |
+                                      (c == '\r' || c == '*' || c == '>' ? kX12Only : 0) |
+                                      (low >= 'a' && low <= 'z' ? kLowerCase : 0));
       }
       return t;
     }();
@@ -262,15 +274,23 @@ class Search {
     // Writing b in ASCII costs a penalty when the forced scheme holds it.
     switch (scheme_) {
       case Scheme::C40:
-      case Scheme::Text: c.penalty = kPenalty; break;
-      case Scheme::Base256: c.penalty = b == kFnc1 ? 0 : kPenalty; break;
-      case Scheme::X12: c.penalty = c.x12 ? kPenalty : 0; break;
-      case Scheme::Edifact: c.penalty = c.edifact ? kPenalty : 0; break;
-      default: break;
+      case Scheme::Text:
+        c.penalty = kPenalty;
+        break;
+      case Scheme::Base256:
+        c.penalty = b == kFnc1 ? 0 : kPenalty;
+        break;
+      case Scheme::X12:
+        c.penalty = c.x12 ? kPenalty : 0;
+        break;
+      case Scheme::Edifact:
+        c.penalty = c.edifact ? kPenalty : 0;
+        break;
+      default:
+        break;
     }
     return c;
   }
-
 
   std::span<const Char> data_;
   Scheme scheme_;
@@ -294,9 +314,8 @@ Result Search::Run(int cap, bool resume) {
   std::int32_t* const costs = w_.cost.data();
   Back* const backs = w_.back.data();
   const CharInfo* const info = w_.info.data();
-  const auto Cost = [costs](std::size_t i, int state) ECC200_INLINE -> std::int32_t& {
-    return costs[i * kStates + state];
-  };
+  const auto Cost = [costs](std::size_t i, int state)
+                        ECC200_INLINE -> std::int32_t& { return costs[i * kStates + state]; };
   // A path replaces one of the same cost only where `tie` says so.
   const auto Relax = [costs, backs](std::size_t to, int state, std::int32_t cost, std::size_t from,
                                     int fromState, Edge edge, bool tie = false) ECC200_INLINE {
@@ -649,16 +668,16 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
           AppendEci(out, eci);
           if (notes != nullptr) {
             for (std::size_t k = before; k < out.size(); ++k) {
-              notes->push_back(
-                  {CodewordNote::Role::Data, CodewordNote::Kind::Eci, current, s.from, s.from, eci});
+              notes->push_back({CodewordNote::Role::Data, CodewordNote::Kind::Eci, current, s.from,
+                                s.from, eci});
             }
           }
           break;
         }
         EncodeAsciiRun(chars, s.to - s.from,
                        [&](unsigned c) { out.push_back(static_cast<std::uint8_t>(c)); });
-        note(before, *chars == kFnc1 ? CodewordNote::Kind::Fnc1 : CodewordNote::Kind::Value,
-             s.from, s.to);
+        note(before, *chars == kFnc1 ? CodewordNote::Kind::Fnc1 : CodewordNote::Kind::Value, s.from,
+             s.to);
         if (notes != nullptr && out.size() - before == 2) {
           (*notes)[before].kind = CodewordNote::Kind::UpperShift;
         }
@@ -698,30 +717,31 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
       }
       case kBase256Edge:
         switchTo(Scheme::Base256, s.from);
-      {
-        // Base256 runs hold bytes only: no FNC1 lies inside one.
-        const std::vector<std::uint8_t> bytes(chars, chars + (s.to - s.from));
-        const std::size_t before = out.size();
-        AppendBase256(out, bytes.data(), bytes.size(),
-                      result.ending == Ending::Base256ToEnd && s.to == n);
-        if (notes != nullptr) {
-          // The latch, the length field, then a byte a codeword.
-          const std::size_t field = out.size() - before - 1 - bytes.size();
-          notes->push_back({CodewordNote::Role::Data, CodewordNote::Kind::Latch, current, s.from,
-                            s.from, 0});
-          for (std::size_t k = 0; k < field; ++k) {
-            notes->push_back({CodewordNote::Role::Data, CodewordNote::Kind::Length, current, s.from,
-                              s.to, 0});
-          }
-          for (std::size_t k = 0; k < bytes.size(); ++k) {
-            notes->push_back({CodewordNote::Role::Data, CodewordNote::Kind::Value, current,
-                              s.from + k, s.from + k + 1, 0});
+        {
+          // Base256 runs hold bytes only: no FNC1 lies inside one.
+          const std::vector<std::uint8_t> bytes(chars, chars + (s.to - s.from));
+          const std::size_t before = out.size();
+          AppendBase256(out, bytes.data(), bytes.size(),
+                        result.ending == Ending::Base256ToEnd && s.to == n);
+          if (notes != nullptr) {
+            // The latch, the length field, then a byte a codeword.
+            const std::size_t field = out.size() - before - 1 - bytes.size();
+            notes->push_back(
+                {CodewordNote::Role::Data, CodewordNote::Kind::Latch, current, s.from, s.from, 0});
+            for (std::size_t k = 0; k < field; ++k) {
+              notes->push_back(
+                  {CodewordNote::Role::Data, CodewordNote::Kind::Length, current, s.from, s.to, 0});
+            }
+            for (std::size_t k = 0; k < bytes.size(); ++k) {
+              notes->push_back({CodewordNote::Role::Data, CodewordNote::Kind::Value, current,
+                                s.from + k, s.from + k + 1, 0});
+            }
           }
         }
-      }
         switchTo(Scheme::Ascii, s.to);
         break;
-      case kStartEdge: break;
+      case kStartEdge:
+        break;
     }
   }
 
@@ -732,8 +752,11 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
       if (result.ending == Ending::ShiftPad) putValues({{kShift1}, 1}, n - 1);
       closeTriplets();
       break;
-    case kEdifact: closeEdifact(result.state - kEdifact, n); break;
-    default: break;
+    case kEdifact:
+      closeEdifact(result.state - kEdifact, n);
+      break;
+    default:
+      break;
   }
   open.end = n;
   open.endCodeword = out.size();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ECC200.h"
-#include "Explain.h"
 #include "Encodation.h"
+#include "Explain.h"
 
 namespace ecc200::internal {
 

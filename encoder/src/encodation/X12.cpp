@@ -6,11 +6,16 @@ namespace ecc200::internal {
 
 int X12Value(Char b) {
   switch (b) {
-    case '\r': return 0;
-    case '*': return 1;
-    case '>': return 2;
-    case ' ': return 3;
-    default: break;
+    case '\r':
+      return 0;
+    case '*':
+      return 1;
+    case '>':
+      return 2;
+    case ' ':
+      return 3;
+    default:
+      break;
   }
   if (IsDigit(b)) return b - '0' + 4;
   if (b >= 'A' && b <= 'Z') return b - 'A' + 14;

@@ -13,10 +13,11 @@ namespace ecc200::internal {
 
 // The AI and the data are views into the text parsed.
 struct Gs1Element {
-  std::string_view ai;     // "01"
-  std::string_view data;   // "09521234543213"
-  bool predefinedLength;   // no FNC1 needed after it
-  std::string_view title;  // "GTIN", from the table (static); empty for (8110) and (8112), which have none
+  std::string_view ai;    // "01"
+  std::string_view data;  // "09521234543213"
+  bool predefinedLength;  // no FNC1 needed after it
+  std::string_view
+      title;  // "GTIN", from the table (static); empty for (8110) and (8112), which have none
 
   friend bool operator==(const Gs1Element&, const Gs1Element&) = default;
 };
