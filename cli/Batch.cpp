@@ -1,5 +1,6 @@
 #include "Batch.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -228,16 +229,29 @@ void ShowProgress(TBatch& batch, const TProgress& progress) {
   std::fputs("\r\x1b[K", stderr);
 }
 
-// Encodes the lines of a window on all cores, with a progress bar when
-// one is given.
+// The cores this process may run on: its affinity mask (taskset, cgroups'
+// cpusets), which hardware_concurrency() does not see, counting every core
+// of the machine instead.
+std::size_t UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<std::size_t>(n);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Encodes the lines of a window on the cores the process may use, with a
+// progress bar when one is given.
 void EncodeWindow(TBatch& batch, const TWindow& window, const std::optional<TProgress>& progress) {
   batch.window = &window;
   batch.next = 0;
   batch.done = 0;
   batch.lineDone.assign(window.Size(), 0);
   const std::size_t chunks = (window.Size() + kChunk - 1) / kChunk;
-  const std::size_t threads =
-      std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
+  static const std::size_t cores = UsableCores();
+  const std::size_t threads = std::min(cores, chunks);
   std::vector<std::thread> workers;
   for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(Work, std::ref(batch));
   if (progress) {

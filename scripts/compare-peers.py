@@ -235,7 +235,7 @@ def main():
 
     cases = corpus()
     with tempfile.TemporaryDirectory(prefix="compare-peers-") as workdir:
-        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
             futures = [pool.submit(measure, i, payload, text, args.ecc200, encodation, workdir)
                        for i, (_, payload, text) in enumerate(cases)]
             results = [f.result() for f in futures]
