@@ -1,6 +1,7 @@
 #include "ToolRunner.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <pty.h>
 #include <signal.h>
@@ -139,7 +140,8 @@ TRun RunToolMeasured(const std::vector<std::string>& args, const std::string& in
                                     ECC200_TOOL};
   timed.insert(timed.end(), args.begin(), args.end());
   // A sanitized build keeps freed memory in quarantine (256 MB of it by
-  // default), which would count as the program's own: keep it small here.
+  // default): keep it small, so that many measured runs side by side stay
+  // within the machine's memory.
   const char* given = std::getenv("ASAN_OPTIONS");
   const std::string saved = given ? given : "";
   setenv("ASAN_OPTIONS",
@@ -152,6 +154,26 @@ TRun RunToolMeasured(const std::vector<std::string>& args, const std::string& in
   }
   run.peakKb = std::atol(ReadFile(io.path() / "peak").c_str());
   return run;
+}
+
+void ExpectPeakWithin(const TRun& base, const TRun& run, long limitKb) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+  constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+  constexpr bool kSanitized = false;
+#endif
+  ASSERT_GT(base.peakKb, 0);
+  if (kSanitized) {
+    std::printf(
+        "peak memory not checked under AddressSanitizer, whose quarantine and shadow "
+        "count as the tool's: %ld kB, %ld kB for the smaller run\n",
+        run.peakKb, base.peakKb);
+    return;
+  }
+  EXPECT_LT(run.peakKb - base.peakKb, limitKb)
+      << run.peakKb << " kB at the peak, " << base.peakKb << " kB for the smaller run";
 }
 
 TRun RunToolOnTerminal(const std::vector<std::string>& args) {

@@ -40,6 +40,14 @@ TRun RunToolAndSignal(const std::vector<std::string>& args, const std::string& p
 // that starts it, as the test's own wait would).
 TRun RunToolMeasured(const std::vector<std::string>& args, const std::string& input = "");
 
+// Expects run's peak memory to exceed base's by less than limitKb. Only
+// where the figure is the tool's own: AddressSanitizer keeps freed memory in
+// quarantine and adds its shadow and redzones to every allocation, so in a
+// sanitized build the peak measures the sanitizer (a batch that peaks at
+// 10 MB peaks at over 400 MB there); the test then prints both figures and
+// checks nothing of them.
+void ExpectPeakWithin(const TRun& base, const TRun& run, long limitKb);
+
 // Runs the ecc200 program with standard output and standard error on a
 // pseudo-terminal; out gets both, without the terminal's carriage returns.
 TRun RunToolOnTerminal(const std::vector<std::string>& args);

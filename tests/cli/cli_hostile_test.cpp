@@ -92,9 +92,7 @@ TEST_P(HugeInput, RefusedAtOnceInBoundedMemoryWritingNothing) {
   EXPECT_EQ(run.err, "ecc200: " + kTooLong + "\n");
   EXPECT_EQ(dir.List(), std::vector<std::string>{"big"});
   // Reading all 10 MB would take at least 10 MB more than one byte does.
-  ASSERT_GT(small.peakKb, 0);
-  EXPECT_LT(run.peakKb - small.peakKb, static_cast<long>(kTenMB * 3 / 4 / 1024))
-      << run.peakKb << " kB at the peak, " << small.peakKb << " kB for one byte";
+  ExpectPeakWithin(small, run, static_cast<long>(kTenMB * 3 / 4 / 1024));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HugeInput, testing::ValuesIn(HugeCases()),
@@ -339,8 +337,7 @@ TEST_P(StreamedBatch, NumbersEveryLineInBoundedMemory) {
   // Holding the input would take its whole size; a window takes a few MB
   // more than a small batch on both cores.
   ASSERT_EQ(small.status, 0) << small.err;
-  EXPECT_LT(run.peakKb - small.peakKb, 20 * 1024)
-      << run.peakKb << " kB at the peak, " << small.peakKb << " kB for a small batch";
+  ExpectPeakWithin(small, run, 20 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreamedBatch, testing::ValuesIn(StreamCases()),
@@ -732,7 +729,7 @@ TEST(ExplainPicture, TooLargeIsRefusedBeforeDrawing) {
             "megapixels (32767 a side); --module 20 fits, or write SVG (-o NAME.svg)\n");
   EXPECT_EQ(dir.List(), std::vector<std::string>{"small.svg"});
   ASSERT_EQ(small.status, 0) << small.err;
-  EXPECT_LT(run.peakKb - small.peakKb, 20 * 1024) << run.peakKb << " kB at the peak";
+  ExpectPeakWithin(small, run, 20 * 1024);
 }
 
 TEST(ExplainPicture, ADrawingLibraryThatFailsHasItsOwnStatus) {
