@@ -445,6 +445,43 @@ TEST(Rendered, TransparentBackground) {
   EXPECT_NE(Render(symbol, o).find("/ca 0.502"), std::string::npos);
 }
 
+// A transparent colour's red, green and blue show where a program drops
+// the alpha channel, as the decoders do: white beside a dark colour, black
+// beside a light one, whichever way it is given.
+TEST(Rendered, TransparentReadsWhereAlphaIsDropped) {
+  const Symbol symbol = Encode("Transparent");
+  struct TCase {
+    Colour fg, bg;
+    bool reverse;
+    std::string palette;  // light entry, then dark
+  };
+  const std::string white("\xff\xff\xff", 3), black("\0\0\0", 3);
+  const std::vector<TCase> cases = {
+      {ParseColour("#000000"), ParseColour("transparent"), false, white + black},
+      {ParseColour("#000000"), Colour{0, 0, 0, 0}, false, white + black},
+      {ParseColour("#ffffff"), Colour{0, 0, 0, 0}, true, white + black},
+      {ParseColour("#ffffff"), ParseColour("transparent"), false, black + white},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const TCase& c = cases[i];
+    RenderOptions o;
+    o.fg = c.fg;
+    o.bg = c.bg;
+    o.reverse = c.reverse;
+    const std::string png = Render(symbol, o);
+    const std::size_t plte = png.find("PLTE");
+    ASSERT_NE(plte, std::string::npos);
+    EXPECT_EQ(png.substr(plte + 4, 6), c.palette) << "case " << i;
+    if (c.palette.starts_with(white)) {
+      const TTempDir dir;
+      WriteFile(dir.path() / "a.png", png);
+      EXPECT_EQ(ReadWithDmtx(dir.path() / "a.png"), "Transparent");
+      EXPECT_EQ(ReadWithZXing(dir.path() / "a.png"), "Transparent");
+    }
+  }
+  EXPECT_THROW(ParseColour("none"), EncoderError);
+}
+
 // The explain picture's size, measured without drawing, is the PNG's: for
 // small and large symbols (the legend's letters grow with the symbol), a
 // long plan, quiet zones and modules below the minimum of 12 pixels.

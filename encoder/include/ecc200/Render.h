@@ -66,7 +66,7 @@ struct RenderOptions {
   int dpi = 0;                    // resolution in dots per inch, 1 to 100000; 0: none
   int quiet = 2;                  // light modules around the symbol on every side, 0 to 100
   Colour fg{0, 0, 0, 255};        // dark modules
-  Colour bg{255, 255, 255, 255};  // light modules and the quiet zone; {0, 0, 0, 0}: transparent
+  Colour bg{255, 255, 255, 255};  // light modules and the quiet zone; alpha 0: transparent
   bool reverse = false;  // light on dark: dark modules take bg, light ones and the quiet zone fg
   int rotate = 0;        // 0, 90, 180 or 270 degrees, clockwise
   double dots = 0;       // 0: square modules; above 0, at most 1: every module a round dot

@@ -48,8 +48,20 @@ struct Paint {
   Colour light;  // light modules and the quiet zone
 };
 
+// A fully transparent colour shows nothing of its red, green and blue, but
+// a program that drops the alpha channel (many readers and image tools do)
+// shows them all: transparent is white beside a dark colour and black beside
+// a light one, so that the symbol keeps its contrast there too.
+inline Colour Unseen(Colour c, const Colour& other) {
+  if (c.a != 0) return c;
+  const bool otherIsDark = 299 * other.r + 587 * other.g + 114 * other.b < 128 * 1000;
+  const std::uint8_t v = otherIsDark ? 255 : 0;
+  return Colour{v, v, v, 0};
+}
+
 inline Paint PaintOf(const RenderOptions& o) {
-  return o.reverse ? Paint{o.bg, o.fg} : Paint{o.fg, o.bg};
+  const Colour fg = Unseen(o.fg, o.bg), bg = Unseen(o.bg, o.fg);
+  return o.reverse ? Paint{bg, fg} : Paint{fg, bg};
 }
 
 [[noreturn]] void BadOption(const std::string& message);

@@ -244,7 +244,7 @@ Colour ParseColour(std::string_view text, std::string_view option) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (lower == "transparent" || lower == "none") return Colour{0, 0, 0, 0};
+  if (lower == "transparent") return Colour{255, 255, 255, 0};
   const bool wellFormed =
       (lower.size() == 7 || lower.size() == 9) && lower[0] == '#' &&
       std::all_of(lower.begin() + 1, lower.end(), [](unsigned char c) { return std::isxdigit(c); });
