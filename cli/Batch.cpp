@@ -1,6 +1,7 @@
 #include "Batch.h"
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -96,6 +97,7 @@ struct TBatch {
 
   const TOptions& options;
   const TFormat format;
+  std::optional<TFileId> input;  // the input file, when it is one
   const TWindow* window = nullptr;
   // With --name data: the window's file names, and every name given so far.
   std::vector<std::string> names;
@@ -144,6 +146,17 @@ void Interrupt(TBatch& batch) {
   batch.finished.notify_all();
 }
 
+// A batch whose outdir holds its own input would replace the input with a
+// line's symbol: that file is not written, and the batch stops there.
+void RefuseToReplaceInput(const TBatch& batch, const std::string& path) {
+  struct stat status;
+  if (!batch.input || stat(path.c_str(), &status) != 0) return;
+  if (TFileId{static_cast<std::uint64_t>(status.st_dev),
+              static_cast<std::uint64_t>(status.st_ino)} == *batch.input) {
+    throw ToolError(kExitFile, "cannot write '" + path + "': it is the batch's input");
+  }
+}
+
 // Encodes and writes one line of the window; records a refusal, or stops
 // the batch when the file cannot be written.
 void ProcessLine(TBatch& batch, std::size_t i, TGbkConverter* converter) {
@@ -158,9 +171,10 @@ void ProcessLine(TBatch& batch, std::size_t i, TGbkConverter* converter) {
     } else {
       out = Render(batch.format, EncodeSymbol(bytes, data.options), o.style, false);
     }
-    WriteFileAtomically(
-        o.nameFromData ? o.outdir + "/" + batch.names[i] : FileName(o.outdir, lineNo, batch.format),
-        out);
+    const std::string path =
+        o.nameFromData ? o.outdir + "/" + batch.names[i] : FileName(o.outdir, lineNo, batch.format);
+    RefuseToReplaceInput(batch, path);
+    WriteFileAtomically(path, out);
     ++batch.written;
   } catch (const ToolError& e) {
     if (e.status() == kExitFile) return Stop(batch, i, e.what());
@@ -359,6 +373,7 @@ void NameLines(TBatch& batch, const TWindow& window) {
 int RunBatch(const TOptions& options) {
   TBatch batch(options);
   TLineReader reader(*options.batch);
+  batch.input = reader.Id();
   TWindow window;
   try {
     reader.ReadWindow(window);  // an unreadable input fails before the outdir is made

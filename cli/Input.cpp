@@ -70,6 +70,13 @@ std::optional<std::uint64_t> TInputFile::Size() const {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
+std::optional<TFileId> TInputFile::Id() const {
+  struct stat status;
+  if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return TFileId{static_cast<std::uint64_t>(status.st_dev),
+                 static_cast<std::uint64_t>(status.st_ino)};
+}
+
 std::string ReadBytes(const std::string& path, std::size_t limit) {
   TInputFile file(path);
   std::string bytes;

@@ -15,6 +15,12 @@ namespace ecc200::cli {
 // (no symbol holds more than 1558 data codewords), so reading stops there.
 inline constexpr std::size_t kInputLimit = 1 << 20;
 
+// Which file a path names, whatever the path: its device and inode.
+struct TFileId {
+  std::uint64_t device = 0, inode = 0;
+  friend bool operator==(const TFileId&, const TFileId&) = default;
+};
+
 // A file, or standard input for "-", opened for reading.
 class TInputFile {
  public:
@@ -29,6 +35,9 @@ class TInputFile {
   std::size_t Read(char* buffer, std::size_t size);
   // The size of a regular file; nothing for a pipe or a terminal.
   std::optional<std::uint64_t> Size() const;
+  // The device and inode of a regular file, which no output may replace;
+  // nothing for a pipe or a terminal.
+  std::optional<TFileId> Id() const;
 
  private:
   int fd_;

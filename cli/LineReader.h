@@ -50,6 +50,7 @@ class TLineReader {
   std::uint64_t BytesRead() const { return bytesRead_; }
   // The input's size when it is a regular file.
   std::optional<std::uint64_t> Size() const { return file_.Size(); }
+  std::optional<TFileId> Id() const { return file_.Id(); }
 
   static constexpr std::size_t kWindowLines = 16384;
   static constexpr std::size_t kWindowBytes = 4 << 20;

@@ -524,6 +524,26 @@ TEST(StoppedBatch, TheReportAccountsForEveryLine) {
   }
 }
 
+// A batch whose outdir holds its input, under the name of a line's file or
+// linked there under another, stops at that line and leaves the input whole.
+TEST(StoppedBatch, NeverReplacesItsOwnInput) {
+  const std::string lines = "one\ntwo\nthree\n";
+  for (const bool linked : {false, true}) {
+    const TTempDir dir;
+    const std::string out = dir / "out", input = out + "/000002.png";
+    std::filesystem::create_directories(out);
+    WriteFile(linked ? dir.path() / "lines" : std::filesystem::path(input), lines);
+    if (linked) std::filesystem::create_hard_link(dir / "lines", input);
+    const TRun run = RunTool({"--batch", linked ? dir / "lines" : input, "--outdir", out});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(run.err.starts_with("ecc200: cannot write '" + input +
+                                    "': it is the batch's input; batch stopped\n"))
+        << run.err;
+    EXPECT_EQ(ReadFile(input), lines);
+    ExpectFilesAsReported(run, 3, out, {}, {"000002.png"});
+  }
+}
+
 // SIGINT, SIGTERM and SIGHUP at random moments of a long batch (its first
 // 200 ms, some thousand lines): exit
 // 128 + N, no temporary file left, and every file reported written there,
