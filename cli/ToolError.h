@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "Message.h"
+
 namespace ecc200::cli {
 
 enum ExitStatus : int {
@@ -15,11 +17,12 @@ enum ExitStatus : int {
 };
 
 // A failure that the tool reports as one line on standard error before it
-// exits with status().
+// exits with status(). The message is kept Printable, so that a NUL byte it
+// quotes from the data (what() is a C string) does not cut it short.
 class ToolError : public std::runtime_error {
  public:
   ToolError(ExitStatus status, const std::string& message)
-      : std::runtime_error(message), status_(status) {}
+      : std::runtime_error(Printable(message)), status_(status) {}
   ExitStatus status() const noexcept { return status_; }
 
  private:
