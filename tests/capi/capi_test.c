@@ -222,6 +222,8 @@ static void test_failures(void) {
        ECC200_ERROR_CAPACITY},
       {"no 11x11 symbol", 0, 0, 11, 11, 0, 0, 0, 0, "A", ECC200_ERROR_SIZE_CHOICE},
       {"ECI beyond 999999", 0, 0, 0, 0, 1, 1000000, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
+      {"ECI -1 with has_eci", 0, 0, 0, 0, 1, -1, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
+      {"ECI -2 with has_eci", 0, 0, 0, 0, 1, -2, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
       {"scheme out of range", 7, 0, 0, 0, 0, 0, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
       {"negative scheme", -1, 0, 0, 0, 0, 0, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},
       {"shape out of range", 0, 3, 0, 0, 0, 0, 0, 0, "A", ECC200_ERROR_INVALID_OPTION},

@@ -222,6 +222,12 @@ ecc200_status Convert(const ecc200_options* options, bool sequence, ecc200::Enco
     return Fail(error, ECC200_ERROR_INVALID_OPTION,
                 "eci " + std::to_string(o.eci) + " without has_eci: set has_eci to write an ECI");
   }
+  // -1 is the C++ options' "no ECI", which has_eci says here: with has_eci,
+  // every number below 0 is out of range.
+  if (o.has_eci != 0 && o.eci < 0) {
+    return Fail(error, ECC200_ERROR_INVALID_OPTION,
+                "ECI " + std::to_string(o.eci) + ": ECI numbers run from 0 to 999999");
+  }
   cpp.scheme = static_cast<ecc200::Scheme>(o.scheme);
   cpp.shape = static_cast<ecc200::Shape>(o.shape);
   cpp.rows = o.rows;
