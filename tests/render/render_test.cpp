@@ -23,11 +23,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -387,6 +389,39 @@ TEST_P(Rendered, ReadsBackAtItsSize) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, Rendered, testing::ValuesIn(Cases()),
                          [](const auto& info) { return TestName(info.param.name); });
+
+// The text formats are as large as Measure says: the matrix without a quiet
+// zone, the half blocks with it, two module rows a line; turned, a
+// rectangle swaps its sides.
+TEST(Rendered, TextFormatsAreTheSizeMeasured) {
+  EncodeOptions rectangle;
+  rectangle.shape = Shape::Rectangle;
+  const Symbol symbol = Encode("Hello", rectangle);
+  for (const Format format : {Format::Matrix, Format::Text}) {
+    for (const int rotate : {0, 90}) {
+      RenderOptions o;
+      o.format = format;
+      o.rotate = rotate;
+      const RenderSize size = Measure(symbol.rows(), symbol.cols(), o);
+      const int quiet = format == Format::Matrix ? 0 : o.quiet;
+      const int across = rotate == 0 ? symbol.cols() : symbol.rows();
+      const int down = rotate == 0 ? symbol.rows() : symbol.cols();
+      EXPECT_EQ(size.width, across + 2 * quiet) << FormatName(format) << " " << rotate;
+      EXPECT_EQ(size.height, down + 2 * quiet) << FormatName(format) << " " << rotate;
+      std::vector<std::size_t> widths;  // of each line, in characters
+      std::istringstream lines(Render(symbol, o));
+      for (std::string line; std::getline(lines, line);) {
+        widths.push_back(static_cast<std::size_t>(
+            std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; })));
+      }
+      const int lineRows = format == Format::Matrix ? 1 : 2;
+      EXPECT_EQ(widths, std::vector<std::size_t>(
+                            static_cast<std::size_t>((size.height + lineRows - 1) / lineRows),
+                            static_cast<std::size_t>(size.width)))
+          << FormatName(format) << " " << rotate;
+    }
+  }
+}
 
 // A 144 x 144 symbol as a small PDF, and every format's bad option named.
 TEST(Rendered, APdfOf144x144IsSmall) {

@@ -260,6 +260,14 @@ Colour ParseColour(std::string_view text, std::string_view option) {
   return {channel(1), channel(3), channel(5), lower.size() == 9 ? channel(7) : std::uint8_t{255}};
 }
 
+namespace {
+
+// The modules of quiet zone drawn on each side: the matrix lists the
+// symbol's own modules only.
+int QuietZone(const RenderOptions& o) { return o.format == Format::Matrix ? 0 : o.quiet; }
+
+}  // namespace
+
 RenderSize Measure(int rows, int cols, const RenderOptions& o) {
   CheckOptions(o);
   if (rows < 1 || cols < 1 || rows > 10000 || cols > 10000)
@@ -267,8 +275,9 @@ RenderSize Measure(int rows, int cols, const RenderOptions& o) {
               " modules cannot be drawn");
   RenderSize s;
   const bool across = o.rotate == 90 || o.rotate == 270;
-  s.width = (across ? rows : cols) + 2 * o.quiet;
-  s.height = (across ? cols : rows) + 2 * o.quiet;
+  const int quiet = QuietZone(o);
+  s.width = (across ? rows : cols) + 2 * quiet;
+  s.height = (across ? cols : rows) + 2 * quiet;
   if (o.format == Format::Text || o.format == Format::Matrix) return s;
 
   if (o.xdim > 0 && (IsRaster(o.format) || o.dpi > 0)) {
@@ -305,8 +314,7 @@ std::string Render(std::span<const std::uint8_t> modules, int rows, int cols,
   if (modules.size() != static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols))
     BadOption("modules: " + std::to_string(modules.size()) + " bytes for a symbol of " +
               std::to_string(rows) + " x " + std::to_string(cols) + " modules");
-  const Grid grid =
-      MakeGrid(modules, rows, cols, o.format == Format::Matrix ? 0 : o.quiet, o.rotate);
+  const Grid grid = MakeGrid(modules, rows, cols, QuietZone(o), o.rotate);
   switch (o.format) {
     case Format::PNG:
       return DrawPNG(grid, o, size);
