@@ -24,7 +24,6 @@ namespace {
 constexpr int kMaxModule = 50;  // pixels per module
 constexpr int kMaxQuiet = 50;   // modules of quiet zone
 constexpr int kMaxDpi = 100000;
-constexpr double kMaxXdim = 100;  // mm
 
 const std::map<std::string, TFormat> kFormatNames = {
     {"png", TFormat::PNG},   {"svg", TFormat::SVG},       {"pbm", TFormat::PBM},
@@ -263,14 +262,15 @@ double ParseLength(const std::string& option, const std::string& text) {
     if (text.size() <= n || text.compare(text.size() - n, n, unit) != 0) continue;
     const std::string number = text.substr(0, text.size() - n);
     double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) break;
-    const double length = value * mm;
-    if (!(length > 0) || length > kMaxXdim) {
-      throw ToolError(kExitUsage, option + " " + text + ": the X-dimension runs above 0 up to " +
-                                      std::to_string(static_cast<int>(kMaxXdim)) + " mm");
-    }
-    return length;
+    // Plain decimals, as the other numbers: no exponent, no inf or nan.
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                              std::chars_format::fixed);
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+      break;
+    // The library checks the range (CheckStyle), named as the tool names
+    // it; its 0 is "none", which a length given is not.
+    if (value == 0) throw ToolError(kExitUsage, option + " " + text + ": a length above 0");
+    return value * mm;
   }
   throw ToolError(kExitUsage,
                   option + " " + text + ": expected a length such as 0.5mm, 0.02in or 20mil");
@@ -580,7 +580,7 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   if (dotsOpt->count() > 0) {
     char* end = nullptr;
     o.style.dots = std::strtod(dots.c_str(), &end);
-    if (dots.empty() || *end != '\0' || !(o.style.dots > 0 && o.style.dots <= 1)) {
+    if (dots.empty() || *end != '\0' || !(o.style.dots > 0)) {
       throw ToolError(kExitUsage, "--dots " + dots +
                                       ": expected the diameter of a dot as a fraction of the "
                                       "module, above 0 and at most 1 (such as 0.8)");

@@ -513,7 +513,7 @@ class Symbol:
 
         kind     "png", "svg", "pdf", "eps", "pbm", "text" or "matrix"
         scale    pixels (printer dots) a module, 1 to 1000 (default 8); `module` is its old name
-        xdim     the X-dimension in mm, above 0 and at most 100: PNG and PBM round it to
+        xdim     the X-dimension in mm, 0.001 to 100: PNG and PBM round it to
                  whole dots at `dpi` (300 by default), SVG, PDF and EPS draw it exactly
         dpi      resolution in dots per inch, 1 to 100000
         quiet    light modules around the symbol, 0 to 100 (default 2)
@@ -521,7 +521,7 @@ class Symbol:
         light    colour of light modules and the quiet zone, likewise (`fg`/`bg` old names)
         reverse  light on dark
         rotate   0, 90, 180 or 270 degrees clockwise
-        dots     round modules of that diameter in modules, above 0 and at most 1
+        dots     round modules of that diameter in modules, 0.001 to 1
 
         ValueError names an option out of range, TypeError one of the wrong type."""
         if module is not None:

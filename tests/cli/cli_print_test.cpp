@@ -40,7 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
         TBadPrintCase{
             "xdim without a unit it knows", {"--xdim", "0.5m"}, "--xdim 0.5m: expected a length"},
         TBadPrintCase{"xdim 0", {"--xdim", "0mm"}, "--xdim 0mm"},
-        TBadPrintCase{"xdim too large", {"--xdim", "5in"}, "--xdim 5in"},
+        TBadPrintCase{"xdim too large", {"--xdim", "5in"}, "--xdim 127 mm: the X-dimension runs"},
+        TBadPrintCase{
+            "xdim with an exponent", {"--xdim", "1e1mm"}, "--xdim 1e1mm: expected a length"},
+        TBadPrintCase{"xdim that SVG would write as 0",
+                      {"--format", "svg", "--xdim", "0.00001mm"},
+                      "--xdim 1e-05 mm: the X-dimension runs from 0.001 to 100 mm"},
+        TBadPrintCase{"dots that SVG would write as 0",
+                      {"--format", "svg", "--dots", "0.00001"},
+                      "--dots 1e-05: the diameter of a dot"},
         TBadPrintCase{"xdim below one dot",
                       {"--xdim", "0.04mm", "--dpi", "300"},
                       "--xdim 0.04 mm at 300 dpi"},

@@ -443,6 +443,12 @@ TEST(Rendered, BadOptionsAreNamed) {
       {Options(Format::PNG, 101, 0), "xdim 101"},
       {Options(Format::PNG, 0, 0, 0, 1.5), "dots 1.5"},
       {Options(Format::PNG, 0, 0, 0, 0, false, 101), "quiet 101"},
+      // Lengths the vector formats would write as 0.
+      {Options(Format::SVG, 1e-9, 0), "xdim 1e-09 mm: the X-dimension runs from 0.001 to 100 mm"},
+      {Options(Format::PDF, 0.0009, 0), "xdim 0.0009 mm"},
+      {Options(Format::SVG, 0, 0, 0, 1e-5),
+       "dots 1e-05: the diameter of a dot is a fraction of "
+       "the module, from 0.001 to 1"},
   };
   for (const auto& c : cases) {
     try {

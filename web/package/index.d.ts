@@ -39,7 +39,7 @@ export interface EncodeOptions {
 export interface RenderOptions {
   /** Pixels (printer dots) a module, 1 to 1000. Default 8. */
   scale?: number | null;
-  /** The X-dimension in mm, above 0 and at most 100. */
+  /** The X-dimension in mm, 0.001 to 100. */
   xdim?: number | null;
   /** Resolution in dots per inch, 1 to 100000. */
   dpi?: number | null;
@@ -53,7 +53,7 @@ export interface RenderOptions {
   reverse?: boolean;
   /** Degrees clockwise. */
   rotate?: 0 | 90 | 180 | 270;
-  /** Round modules of that diameter in modules, above 0 and at most 1; null: square. */
+  /** Round modules of that diameter in modules, 0.001 to 1; null: square. */
   dots?: number | null;
 }
 

@@ -62,14 +62,14 @@ ECC200_API Colour ParseColour(std::string_view text, std::string_view option = "
 struct RenderOptions {
   Format format = Format::PNG;
   int module = 8;                 // pixels (printer dots) a module, 1 to 1000
-  double xdim = 0;                // X-dimension in mm, above 0 and at most 100; 0: none
+  double xdim = 0;                // X-dimension in mm, 0.001 to 100; 0: none
   int dpi = 0;                    // resolution in dots per inch, 1 to 100000; 0: none
   int quiet = 2;                  // light modules around the symbol on every side, 0 to 100
   Colour fg{0, 0, 0, 255};        // dark modules
   Colour bg{255, 255, 255, 255};  // light modules and the quiet zone; alpha 0: transparent
   bool reverse = false;  // light on dark: dark modules take bg, light ones and the quiet zone fg
   int rotate = 0;        // 0, 90, 180 or 270 degrees, clockwise
-  double dots = 0;       // 0: square modules; above 0, at most 1: every module a round dot
+  double dots = 0;       // 0: square modules; 0.001 to 1: every module a round dot
                          // of that diameter, in modules (zint's --dotty draws 0.8)
   bool ansi = false;     // Text: each line set in fg and bg with ANSI escapes, for a terminal
 };

@@ -16,10 +16,22 @@ namespace {
 constexpr int kMaxModule = 1000;
 constexpr int kMaxQuiet = 100;
 constexpr int kMaxDpi = 100000;
+// The least X-dimension and dot: SVG, PDF and EPS write lengths to four
+// decimals, so that anything smaller would come out as 0 (a drawing of
+// width="0mm", circles of r="0").
+constexpr double kMinXdim = 0.001;      // mm
 constexpr double kMaxXdim = 100;        // mm
+constexpr double kMinDots = 0.001;      // of the module
 constexpr int kDefaultDpi = 300;        // raster formats given an X-dimension alone
 constexpr int kCssDpi = 96;             // a px of SVG, and of PDF and EPS without a size
 constexpr double kMaxPixels = 1 << 28;  // a raster image, width times height
+
+// A number as given, however small or large, for messages.
+std::string Shown(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 bool IsRaster(Format f) { return f == Format::PNG || f == Format::PBM; }
 bool IsVector(Format f) { return f == Format::SVG || f == Format::PDF || f == Format::EPS; }
@@ -40,9 +52,9 @@ void CheckOptions(const RenderOptions& o) {
   if (o.module < 1 || o.module > kMaxModule)
     BadOption("module " + std::to_string(o.module) + ": pixels a module run from 1 to " +
               std::to_string(kMaxModule));
-  if (!(o.xdim >= 0 && o.xdim <= kMaxXdim))  // NaN fails too
-    BadOption("xdim " + Number(o.xdim) + ": the X-dimension runs up to " + Number(kMaxXdim) +
-              " mm (0 for none)");
+  if (!(o.xdim == 0 || (o.xdim >= kMinXdim && o.xdim <= kMaxXdim)))  // NaN fails too
+    BadOption("xdim " + Shown(o.xdim) + " mm: the X-dimension runs from " + Number(kMinXdim) +
+              " to " + Number(kMaxXdim) + " mm (0 for none)");
   if (o.dpi < 0 || o.dpi > kMaxDpi)
     BadOption("dpi " + std::to_string(o.dpi) + ": the resolution runs from 1 to " +
               std::to_string(kMaxDpi) + " dots per inch (0 for none)");
@@ -51,10 +63,10 @@ void CheckOptions(const RenderOptions& o) {
               std::to_string(kMaxQuiet) + " modules");
   if (o.rotate != 0 && o.rotate != 90 && o.rotate != 180 && o.rotate != 270)
     BadOption("rotate " + std::to_string(o.rotate) + ": 0, 90, 180 or 270 degrees");
-  if (!(o.dots >= 0 && o.dots <= 1))
-    BadOption("dots " + Number(o.dots) +
-              ": the diameter of a dot is a fraction of the module, "
-              "above 0 and at most 1 (0 for square modules)");
+  if (!(o.dots == 0 || (o.dots >= kMinDots && o.dots <= 1)))
+    BadOption("dots " + Shown(o.dots) +
+              ": the diameter of a dot is a fraction of the module, from " + Number(kMinDots) +
+              " to 1 (0 for square modules)");
   if (o.fg == o.bg || (o.fg.a == 0 && o.bg.a == 0))
     BadOption("fg " + Hex(o.fg) + " and bg " + Hex(o.bg) +
               ": the same colour, the symbol would be invisible");
