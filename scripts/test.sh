@@ -26,6 +26,15 @@ UBSAN_OPTIONS=print_stacktrace=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
+# The tests of threads once more under ThreadSanitizer: the thread test and
+# the C interface's test, with only what they need built. A report fails the
+# test at once (halt_on_error).
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECC200_SANITIZE_THREAD=ON \
+  -DECC200_BUILD_BENCH=OFF -DECC200_BUILD_APP=OFF -DECC200_BUILD_CLI=OFF >/dev/null
+cmake --build build-tsan -j"$jobs" --target threads_tests capi_test
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L '^(threads|capi)$'
+
 bash scripts/fuzz.sh
 
 # The installed library as its users see it: find_package, pkg-config, C,
