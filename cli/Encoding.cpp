@@ -8,13 +8,6 @@
 namespace ecc200::cli {
 namespace {
 
-// The encoder's message, with a hint in English for the capacity failure.
-[[noreturn]] void ThrowDataError(const EncoderError& e) {
-  std::string message = e.what();
-  if (e.code() == ErrorCode::Capacity) message += " (the data do not fit the symbol)";
-  throw ToolError(kExitData, message);
-}
-
 std::string BlockGroup(int count, int data, int check) {
   return std::to_string(count) + " of " + std::to_string(data) + " data + " +
          std::to_string(check) + " check codewords";
@@ -37,14 +30,18 @@ std::string DescribePlan(const std::vector<Segment>& plan) {
   return text;
 }
 
-// An encoder failure as the tool reports it: bad options are the
-// arguments' fault (exit 2), everything else the data's (exit 1).
-[[noreturn]] void Rethrow(const EncoderError& e) {
+}  // namespace
+
+void Rethrow(const EncoderError& e) {
   if (e.code() == ErrorCode::InvalidOption || e.code() == ErrorCode::SizeChoice) {
     throw ToolError(kExitUsage, e.what());
   }
-  ThrowDataError(e);
+  std::string message = e.what();
+  if (e.code() == ErrorCode::Capacity) message += " (the data do not fit the symbol)";
+  throw ToolError(kExitData, message);
 }
+
+namespace {
 
 Symbol EncodeOrThrow(std::string_view bytes, const EncodeOptions& options) {
   try {

@@ -12,6 +12,11 @@
 
 namespace ecc200::cli {
 
+// A library failure as the tool reports it: bad options, a size that does
+// not exist among them, are the arguments' fault (exit 2), everything else
+// the data's (exit 1), the capacity failure with a hint in English.
+[[noreturn]] void Rethrow(const EncoderError& e);
+
 struct TSymbol {
   TByteArray matrix;  // rows x cols modules, row by row, 1 dark
   std::int32_t cols = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <span>
 
+#include "Encoding.h"
 #include "ToolError.h"
 
 namespace ecc200::cli {
@@ -38,12 +39,7 @@ auto Explained(F explain) -> decltype(explain()) {
   try {
     return explain();
   } catch (const EncoderError& e) {
-    if (e.code() == ErrorCode::InvalidOption || e.code() == ErrorCode::SizeChoice) {
-      throw ToolError(kExitUsage, e.what());
-    }
-    std::string message = e.what();
-    if (e.code() == ErrorCode::Capacity) message += " (the data do not fit the symbol)";
-    throw ToolError(kExitData, message);
+    Rethrow(e);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "Encoding.h"
 #include "ToolError.h"
 
 namespace ecc200::cli {
@@ -48,10 +49,6 @@ std::string ReasonText(const TextBytes& text) {
       return Describe(text.eci) + ", as given";
   }
   return "";
-}
-
-[[noreturn]] void Rethrow(const EncoderError& e) {
-  throw ToolError(e.code() == ErrorCode::InvalidOption ? kExitUsage : kExitData, e.what());
 }
 
 }  // namespace

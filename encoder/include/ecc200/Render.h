@@ -6,7 +6,7 @@
 //   std::string pdf = ecc200::Render(s, {.format = ecc200::Format::PDF, .xdim = 0.5});
 //
 // Part of the library ecc200_render (libecc200_render.so.1, pkg-config
-// ecc200-render, CMake ecc200::render), which needs libpng and zlib; the
+// ecc200_render, CMake ecc200::ecc200_render), which needs libpng and zlib; the
 // encoder itself (ecc200) needs neither. Bad options are thrown as
 // EncoderError(ErrorCode::InvalidOption) with a message that names the
 // option; a drawing library that fails or is missing (cairo, for the
