@@ -38,6 +38,44 @@ TEST(ErrorFigures, CapacityNamesTheNeedAndTheLargestSymbol) {
   EXPECT_NO_THROW((void)Encode(std::vector<std::uint8_t>(2334, 'x'), {}));
 }
 
+// Data far too long to plan are refused at once, with a lower bound from
+// their whole length: never the capacity plus one.
+TEST(ErrorFigures, CapacityOfDataFarTooLongIsALowerBoundFromTheirLength) {
+  EncodeOptions gs1;
+  gs1.gs1 = true;
+  EncodeOptions forced;
+  forced.rows = forced.cols = 10;
+  const struct {
+    std::string data;
+    EncodeOptions options;
+    int needed;  // at least
+    std::string detail;
+  } cases[] = {
+      {std::string(20000, 'A'),
+       {},
+       9996,
+       "the data need at least 9,996 data codewords; the largest square symbol, 144x144, holds "
+       "1,558"},
+      {std::string(100000, 'A'), {}, 49996, "the data need at least 49,996 data codewords"},
+      {std::string(10000, '7'), {}, 4996, "the data need at least 4,996 data codewords"},
+      {std::string(1000, '7'), forced, 496,
+       "the data need at least 496 data codewords; the 10x10 symbol asked for holds 3"},
+      {[] {
+         std::string s;
+         while (s.size() < 8000) s += "(90)1234";
+         return s;
+       }(),
+       gs1, 2000, "the data need at least 2,000 data codewords"},
+  };
+  for (const auto& c : cases) {
+    const EncoderError e = FailureOf(c.data, c.options);
+    EXPECT_EQ(e.code(), ErrorCode::Capacity);
+    EXPECT_TRUE(e.figures().neededAtLeast);
+    EXPECT_EQ(e.figures().needed, c.needed) << c.detail;
+    EXPECT_EQ(e.detail().rfind(c.detail, 0), 0u) << e.detail();
+  }
+}
+
 TEST(ErrorFigures, CapacityAgainstARectangleAndAForcedSize) {
   EncodeOptions rect;
   rect.shape = Shape::Rectangle;

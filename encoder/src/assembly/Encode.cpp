@@ -2,6 +2,7 @@
 // codewords, placement and assembly as EncodeECC200.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <optional>
 #include <span>
 #include <string>
@@ -174,9 +175,20 @@ Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions&
                         std::span<const TSymbolInfo* const> candidates,
                         std::vector<CodewordNote>* notes, std::vector<std::uint16_t>* characters);
 
+// The fewest data codewords that data can take, from their length alone,
+// for data refused before they were planned: no scheme writes more than
+// two characters a codeword; a 05/06 macro's header and trailer (9 bytes)
+// take a codeword of their own, and GS1's brackets at worst leave two
+// characters of every four bytes ("(01)").
+int NeededAtLeast(std::size_t bytes, const EncodeOptions& options) {
+  const std::size_t characters = options.gs1 ? (bytes + 1) / 2 : bytes > 9 ? bytes - 9 : 0;
+  return static_cast<int>(std::min<std::size_t>((characters + 1) / 2, INT_MAX));
+}
+
 // A capacity failure with its figures: what the data need against the
 // largest symbol the options allow.
-[[noreturn]] ECC200_COLD void ThrowCapacity(const EncoderError& e, const EncodeOptions& options,
+[[noreturn]] ECC200_COLD void ThrowCapacity(const EncoderError& e, std::size_t bytes,
+                                            const EncodeOptions& options,
                                             std::span<const TSymbolInfo* const> candidates,
                                             bool forced) {
   const TSymbolInfo* largest = candidates.front();
@@ -185,7 +197,7 @@ Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions&
   }
   ErrorFigures f = e.figures();
   if (f.needed < 0) {
-    f.needed = largest->dataCW + 1;
+    f.needed = std::max(largest->dataCW + 1, NeededAtLeast(bytes, options));
     f.neededAtLeast = true;
   }
   f.capacity = largest->dataCW;
@@ -214,7 +226,7 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
     return EncodeCandidates(data, options, candidates, notes, characters);
   } catch (const EncoderError& e) {
     if (e.code() != ErrorCode::Capacity || !e.detail().empty()) throw;
-    ThrowCapacity(e, options, candidates, forced != nullptr);
+    ThrowCapacity(e, data.size(), options, candidates, forced != nullptr);
   }
 }
 
