@@ -194,6 +194,37 @@ TData PrepareData(std::string_view input, bool hasMain, const TOptions& o,
   return data;
 }
 
+namespace {
+
+// The code point of a valid UTF-8 character of n bytes.
+char32_t CodePoint(std::string_view c) {
+  const auto b = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(c[i]));
+  };
+  switch (c.size()) {
+    case 2:
+      return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3:
+      return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    default:
+      return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+  }
+}
+
+// Characters that a file name shows otherwise than it is, or not at all:
+// the C1 controls, the soft hyphen, zero-width and joining characters, the
+// marks and embeddings that turn text right to left (U+202E makes
+// "\u202Egnp.exe" look like "exe.png"), the line and paragraph separators,
+// the byte order mark, and the interlinear annotations and noncharacters
+// at the end of the BMP.
+bool Deceptive(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || c == 0xAD || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+         (c >= 0xFFF9 && c <= 0xFFFB) || c == 0xFFFE || c == 0xFFFF;
+}
+
+}  // namespace
+
 std::string NameFromLine(std::string_view line) {
   std::string name;
   for (std::size_t i = 0; i < line.size() && name.size() < kMaxNameBytes;) {
@@ -206,6 +237,11 @@ std::string NameFromLine(std::string_view line) {
           InvalidUtf8At(line.substr(i, n)) != std::string_view::npos) {
         name += '_';
         ++i;
+        continue;
+      }
+      if (Deceptive(CodePoint(line.substr(i, n)))) {
+        name += '_';
+        i += n;
         continue;
       }
       if (name.size() + n > kMaxNameBytes) break;

@@ -38,7 +38,8 @@ std::string Unescape(std::string_view text, bool binary);
 TData PrepareData(std::string_view input, bool hasMain, const TOptions& o,
                   TGbkConverter* converter);
 
-// A batch file's name from its line: unsafe characters replaced by '_', no
+// A batch file's name from its line: unsafe characters (controls, those
+// that would show the name otherwise than it is) replaced by '_', no
 // leading dot, at most kMaxNameBytes bytes (not cutting a UTF-8
 // character); "_" for a line with nothing left.
 inline constexpr std::size_t kMaxNameBytes = 120;

@@ -4,6 +4,7 @@
 // read back by zxing-cpp's ZXingReader with the ECI it reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,34 @@ TEST(TextRefused, ClearMessagesAndNothingWritten) {
     EXPECT_TRUE(Contains(run.err, c.message)) << c.name << ": " << run.err;
     EXPECT_TRUE(dir.List().empty()) << c.name;
   }
+}
+
+// Characters that would show a name otherwise than it is become '_' too;
+// the letters of other scripts stay.
+TEST(BatchNames, NoNameShowsOtherwiseThanItIs) {
+  const struct {
+    std::string line, name;
+  } cases[] = {
+      {"\xE2\x80\xAEgnp.exe", "_gnp.exe.png"},  // U+202E, right-to-left override
+      {"a\xE2\x80\xA8"
+       "b",
+       "a_b.png"},                                  // U+2028, line separator
+      {"\xEF\xBB\xBFlist", "_list.png"},            // a byte order mark
+      {"c1\xC2\x85", "c1_.png"},                    // U+0085, next line (C1)
+      {"zero\xE2\x80\x8Bwidth", "zero_width.png"},  // U+200B
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC.png"},
+  };
+  std::string lines;
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    lines += c.line + "\n";
+    expected.push_back(c.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  const TTempDir dir;
+  const TRun run = RunTool({"--batch", "-", "--outdir", dir / "out", "--name", "data"}, lines);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ListDirectory(dir.path() / "out"), expected);
 }
 
 TEST(BatchNames, FilesNamedAfterTheirLines) {
