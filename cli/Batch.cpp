@@ -99,9 +99,11 @@ struct TBatch {
   const TFormat format;
   std::optional<TFileId> input;  // the input file, when it is one
   const TWindow* window = nullptr;
-  // With --name data: the window's file names, and every name given so far.
+  // With --name data: the window's file names, and every name given so
+  // far, as 64-bit hashes in order (8 bytes a line, where the names
+  // themselves took up to 120).
   std::vector<std::string> names;
-  std::unordered_set<std::string> usedNames;
+  std::vector<std::uint64_t> usedNames;
   std::atomic<std::size_t> next{0};  // of the window's lines
   std::atomic<std::size_t> done{0};
   // Of each line of the window, 1 once written or refused; each element
@@ -353,19 +355,38 @@ void CreateOutdir(const std::string& outdir) {
   if (ec) throw ToolError(kExitFile, "cannot create directory '" + outdir + "': " + ec.message());
 }
 
+// FNV-1a, 64 bits: two of a batch's names share a hash once in about
+// 10^19 pairs / (lines^2 / 2), and that only adds a needless -2.
+std::uint64_t NameHash(std::string_view name) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
 // The file names of a window's lines for --name data, in line order: a
 // name already given gets -2, -3, ... before its extension.
 void NameLines(TBatch& batch, const TWindow& window) {
   batch.names.clear();
   const std::string extension = FormatExtension(batch.format);
+  const std::size_t before = batch.usedNames.size();  // sorted, of the windows before
+  std::unordered_set<std::uint64_t> inWindow;         // of this window
+  const auto used = [&](std::uint64_t h) {
+    return inWindow.contains(h) ||
+           std::binary_search(batch.usedNames.begin(), batch.usedNames.begin() + before, h);
+  };
   for (std::size_t i = 0; i < window.Size(); ++i) {
     const std::string stem = NameFromLine(window.Line(i));
     std::string name = stem + extension;
-    for (std::size_t k = 2; !batch.usedNames.insert(name).second; ++k) {
+    for (std::size_t k = 2; used(NameHash(name)); ++k) {
       name = stem + "-" + std::to_string(k) + extension;
     }
+    inWindow.insert(NameHash(name));
+    batch.usedNames.push_back(NameHash(name));
     batch.names.push_back(std::move(name));
   }
+  const auto middle = batch.usedNames.begin() + static_cast<std::ptrdiff_t>(before);
+  std::sort(middle, batch.usedNames.end());
+  std::inplace_merge(batch.usedNames.begin(), middle, batch.usedNames.end());
 }
 
 }  // namespace

@@ -242,6 +242,23 @@ TEST(BatchNames, NoNameShowsOtherwiseThanItIs) {
   EXPECT_EQ(ListDirectory(dir.path() / "out"), expected);
 }
 
+// A name given in an earlier window of lines (16,384 a window) is still
+// known as given.
+TEST(BatchNames, RepeatedAcrossWindows) {
+  std::string lines = "dup\n";
+  for (int no = 2; no <= 16390; ++no) lines += "n" + std::to_string(no) + "\n";
+  lines += "dup\ndup\nn2\n";
+  const TTempDir dir;
+  const TRun run = RunTool(
+      {"--batch", "-", "--outdir", dir / "out", "--name", "data", "--format", "matrix"}, lines);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> files = ListDirectory(dir.path() / "out");
+  EXPECT_EQ(files.size(), 16393u);
+  for (const char* name : {"dup.txt", "dup-2.txt", "dup-3.txt", "n2.txt", "n2-2.txt"}) {
+    EXPECT_TRUE(std::binary_search(files.begin(), files.end(), name)) << name;
+  }
+}
+
 TEST(BatchNames, FilesNamedAfterTheirLines) {
   const TTempDir dir;
   const std::string lines =
