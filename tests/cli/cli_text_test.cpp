@@ -198,10 +198,10 @@ TEST(TextRefused, ClearMessagesAndNothingWritten) {
       {"eleven segments", elevenSegments, "", 2, "--seg: 11 segments, at most 10"},
       {"segment without eci", {"--seg", "abc"}, "", 2, "expected N,TEXT"},
       {"eci without character set",
-       {"--eci", "170", "abc"},
+       {"--eci", "171", "abc"},
        "",
        1,
-       "ECI 170 names no character set"},
+       "ECI 171 names no character set"},
   };
   const TTempDir dir;
   for (const auto& c : cases) {

@@ -32,6 +32,9 @@ TEST(TextToBytes, ConvertsToTheEcisCharacterSet) {
       {"latin1_given", 3, "M\xC3\xBCller", "M\xFCller", 3, Reason::Given},
       {"greek_8859_7", 9, "\xCE\xB1\xCE\xB2\xCE\xB3", "\xE1\xE2\xE3", 9, Reason::Given},
       {"shift_jis", 20, "\xE6\x97\xA5\xE6\x9C\xAC", "\x93\xFA\x96\x7B", 20, Reason::Given},
+      // JIS X 0201's yen sign and overline, where ASCII has \ and ~.
+      {"shift_jis_yen_overline", 20, "\xC2\xA5\xE2\x80\xBE", "\x5C\x7E", 20, Reason::Given},
+      {"iso646_invariant", 170, "PART 12-A/B", "PART 12-A/B", 170, Reason::Given},
       {"cp1251", 22, "\xD0\x96", "\xC6", 22, Reason::Given},
       {"utf16be", 25, "A\xE2\x82\xAC", std::string("\0A\x20\xAC", 4), 25, Reason::Given},
       {"gb18030", 32, "\xE4\xB8\xAD\xE6\x96\x87", "\xD6\xD0\xCE\xC4", 32, Reason::Given},
@@ -60,6 +63,12 @@ TEST(TextToBytes, RefusalsNameTheFault) {
        "character 7 (U+65E5 '\xE6\x97\xA5', byte 8 of the text) is not in ISO/IEC 8859-1 (ECI 3)"},
       {"\xE2\x82\xAC", 27, "character 1 (U+20AC"},
       {"x", 14, "ECI 14 names no character set"},
+      // Bytes that Shift JIS and ISO/IEC 646's invariant set give to other
+      // characters.
+      {"C:\\dir", 20, "character 3 (U+005C '\\', byte 3 of the text) is not in Shift JIS (ECI 20)"},
+      {"a~b", 20, "character 2 (U+007E '~'"},
+      {"A#1", 170, "character 2 (U+0023 '#', byte 2 of the text) is not in ISO/IEC 646 Invariant"},
+      {"\xC3\xA9", 170, "character 1 (U+00E9"},
       {"x", 1000, "ECI 1000 names no character set"},
   };
   for (const auto& c : cases) {

@@ -93,6 +93,12 @@ function table(eci) {
   } else {
     const [, label, leads, trails, singles, extra] = DOUBLE[eci];
     for (let b = 0; b < 0x80; ++b) t.set(b, b);
+    // Shift JIS's single bytes are JIS X 0201's: 0x5C is the yen sign and 0x7E the overline,
+    // so that it has no backslash or tilde.
+    if (eci === 20) {
+      t.delete(0x5c);
+      t.delete(0x7e);
+    }
     const pairs = [];
     for (const l of leads) for (const tr of trails) pairs.push(l, tr, 0x0a);
     for (const b of singles) pairs.push(b, 0x0a);

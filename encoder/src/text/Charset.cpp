@@ -29,7 +29,7 @@ struct CharsetEntry {
   const char* title;      // as people know it
 };
 
-// AIM's assignments 0 to 35 (14 and 19 reserved), and 899 for bytes.
+// AIM's assignments 0 to 35 (14 and 19 reserved), 170, and 899 for bytes.
 constexpr CharsetEntry kCharsets[] = {
     {0, "CP437", "Code page 437"},
     {1, "ISO-8859-1", "ISO/IEC 8859-1"},
@@ -65,6 +65,7 @@ constexpr CharsetEntry kCharsets[] = {
     {33, "UTF-16LE", "UTF-16LE"},
     {34, "UTF-32BE", "UTF-32BE"},
     {35, "UTF-32LE", "UTF-32LE"},
+    {170, "ASCII", "ISO/IEC 646 Invariant"},
     {899, nullptr, "8-bit binary"},
 };
 
@@ -150,7 +151,8 @@ bool ConvertByRule(std::string_view utf8, int eci, std::string& out, std::size_t
       case 1:
       case 3:
       case 27:
-        if (code > (eci == 27 ? 0x7Fu : 0xFFu)) {
+      case 170:
+        if (code > (eci == 27 || eci == 170 ? 0x7Fu : 0xFFu)) {
           at = i;
           return true;
         }
@@ -178,6 +180,25 @@ bool ConvertByRule(std::string_view utf8, int eci, std::string& out, std::size_t
   return true;
 }
 #endif
+
+// Where the text has a character that the set lacks though the converter
+// takes it, or npos. Shift JIS's single bytes are JIS X 0201's: 0x5C is
+// YEN SIGN and 0x7E OVERLINE, so that a backslash or a tilde written there
+// would be read as those. ISO/IEC 646's invariant set is ASCII without
+// # $ @ [ \ ] ^ ` { | } ~, the characters its national versions replace.
+std::size_t LackedAt(std::string_view utf8, int eci) {
+  if (eci == 20) return utf8.find_first_of("\\~");
+  if (eci == 170) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(utf8[i]);
+      if (c >= 0x80 ||
+          std::string_view("#$@[\\]^`{|}~").find(static_cast<char>(c)) != std::string_view::npos) {
+        return i;
+      }
+    }
+  }
+  return std::string_view::npos;
+}
 
 // The character at byte `at`, which the set lacks, named and placed.
 [[noreturn]] void RefuseCharacter(std::string_view utf8, std::size_t at,
@@ -288,6 +309,9 @@ TextBytes TextToBytes(std::string_view utf8, int eci) {
   }
   result.eci = eci;
   result.reason = TextBytes::Reason::Given;
+  if (const std::size_t at = LackedAt(utf8, eci); at != std::string_view::npos) {
+    RefuseCharacter(utf8, at, *charset);
+  }
   result.bytes = charset->iconvName == nullptr ? std::string(utf8) : Convert(utf8, *charset);
   return result;
 }
