@@ -9,6 +9,7 @@ jobs=$(nproc)
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
 grep -h '^soak shard' build/Testing/Temporary/LastTest.log | sort || true
+grep -h '^kernel ' build/Testing/Temporary/LastTest.log | sort || true
 
 # The WebAssembly build, the npm package and the page in headless Chromium,
 # once (not under the sanitizers).

@@ -60,6 +60,10 @@ void ComputeCheckCodewords(const TSymbolInfo& s, const TByteArray& Data, TByteAr
 void PlaceCodewords(const TSymbolInfo& s, const TByteArray& Stream, TByteArray& Mapping,
                     TKernel Kernel);
 
+// PlaceCodewords by the plan with a byte store a module, as processors that
+// are not little-endian place; for tests on those that are.
+void PlaceCodewordsBytewise(const TSymbolInfo& s, const TByteArray& Stream, TByteArray& Mapping);
+
 // The mapping matrix of symbol s cut into data regions, with their finder
 // patterns and clock tracks.
 void AssembleSymbol(const TSymbolInfo& s, const TByteArray& Mapping, TByteArray& Symbol);

@@ -4,6 +4,7 @@
 // against the plain division.
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -46,33 +47,33 @@ TEST(DmreCheckCodewords, EveryBlockVanishesAtTheGeneratorRoots) {
   }
 }
 
-class DmreKernels : public test::SupportedKernel {};
+class DmreKernels : public test::KernelRuns {};
 
 // Random data, and the extremes whose leading coefficients are all zero or
-// never zero.
+// never zero. A forced division takes every degree of the sizes, GFNI's with
+// its tables.
 TEST_P(DmreKernels, CheckCodewordsEqualThePlainDivision) {
   std::mt19937 random(21471);
+  std::bitset<kMaxBlockDegree + 1> degrees;
   for (const TSymbolInfo& s : DmreTable) {
+    degrees.set(static_cast<std::size_t>(s.eccPerBlock));
     for (int trial = 0; trial < 12; ++trial) {
       TByteArray data = RandomBytes(random, static_cast<std::size_t>(s.dataCW));
       if (trial == 0) data = TByteArray(static_cast<std::size_t>(s.dataCW));
       if (trial == 1)
         for (auto& b : data) b = 0xFF;
       TByteArray expected;
-      internal::ComputeCheckCodewords(s, data, expected, TKernel::Plain);
+      AsReference([&] { internal::ComputeCheckCodewords(s, data, expected, TKernel::Plain); });
       TByteArray stream;
-      internal::ComputeCheckCodewords(s, data, stream, GetParam());
+      internal::ComputeCheckCodewords(s, data, stream, Kernel());
       ASSERT_EQ(stream, expected) << "symbol " << s.id << " trial " << trial;
     }
   }
+  ExpectDividedAt(degrees);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, DmreKernels,
-                         ::testing::Values(TKernel::SSE2, TKernel::AVX2, TKernel::AVX512,
-                                           TKernel::GFNI),
-                         [](const ::testing::TestParamInfo<TKernel>& info) {
-                           return std::string(KernelName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Kernels, DmreKernels, ::testing::ValuesIn(test::AllKernelRuns()),
+                         test::KernelRunName);
 
 }  // namespace
 }  // namespace ecc200

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ECC200.h"
+#include "Stages.h"
 
 namespace ecc200 {
 namespace {
@@ -161,6 +163,25 @@ TEST(PlaceModules, StreamLength) {
   EXPECT_EQ(longer, exact);
   TByteArray shorter;
   EXPECT_THROW(PlaceModules({142, 164, 186, 114, 25, 5, 88}, 1, shorter), RangeCheckError);
+}
+
+// The placement by plan as processors that are not little-endian run it, a
+// byte store a module, gives the walk's matrix for every size of both
+// tables.
+TEST(PlaceModules, ByteStoresOfEverySize) {
+  std::mt19937 random(16022);
+  std::vector<const TSymbolInfo*> sizes;
+  for (int no = 1; no <= kSymbolCount; ++no) sizes.push_back(&SymbolTable[no]);
+  for (const TSymbolInfo& s : DmreTable) sizes.push_back(&s);
+  for (const TSymbolInfo* s : sizes) {
+    TByteArray stream(static_cast<std::size_t>(s->dataCW + s->eccCW));
+    for (auto& b : stream) b = static_cast<std::uint8_t>(random());
+    TByteArray expected;
+    internal::PlaceCodewords(*s, stream, expected, TKernel::Plain);
+    TByteArray mapping;
+    internal::PlaceCodewordsBytewise(*s, stream, mapping);
+    EXPECT_EQ(mapping, expected) << "symbol " << s->id;
+  }
 }
 
 }  // namespace

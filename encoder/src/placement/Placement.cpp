@@ -364,6 +364,10 @@ constexpr std::array<std::uint64_t, 256> kModules = [] {
 }();
 
 // A stream placed by its size's plan; every module of the output is written.
+// The three runs of a normal shape go as a 2-byte and two 4-byte stores of
+// kModules' entry where its bytes lie in memory in module order
+// (little-endian processors), a byte a module elsewhere.
+template <bool kWordStores>
 void PlaceByPlan(const TPlacementPlan& plan, const std::uint8_t* codewords, std::uint8_t* out) {
   const std::ptrdiff_t width = plan.ncol;
   for (const TPlacementPlan::Normal& shape : plan.normals) {
@@ -371,7 +375,7 @@ void PlaceByPlan(const TPlacementPlan& plan, const std::uint8_t* codewords, std:
     std::uint8_t* bottom = out + shape.at - 2;  // modules 6, 7, 8
     std::uint8_t* middle = bottom - width;      // modules 3, 4, 5
     std::uint8_t* top = middle - width;         // modules 1, 2
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (kWordStores) {
       const std::uint16_t pair = static_cast<std::uint16_t>(m);
       const std::uint32_t three[2] = {static_cast<std::uint32_t>(m >> 16),
                                       static_cast<std::uint32_t>(m >> 40)};
@@ -442,24 +446,12 @@ struct MapPlacement {
   Mapping = std::move(p.output);
 }
 
-}  // namespace
-
-void internal::PlaceCodewords(const TSymbolInfo& s, const TByteArray& Stream, TByteArray& Mapping,
-                              TKernel Kernel) {
+// A stream placed by the plan of its size, or by the walk where the size
+// has none.
+template <bool kWordStores>
+void PlaceFromPlan(const TSymbolInfo& s, const TByteArray& Stream, TByteArray& Mapping) {
   const int nrow = s.regionRows * s.regionsVert;
   const int ncol = s.regionCols * s.regionsHoriz;
-  CheckKernel(Kernel);
-
-#if defined(__x86_64__) || defined(__i386__)
-  // Plain walks the placement itself, the reference the kernels are checked
-  // against. Where there are no kernels (WebAssembly, other processors),
-  // Plain places by the plan as well.
-  if (Kernel == TKernel::Plain) {
-    PlacePlain(Stream, nrow, ncol, Mapping);
-    return;
-  }
-#endif
-
   if (Stream.size() < static_cast<std::size_t>(s.dataCW + s.eccCW)) ThrowRangeCheck();
   const TPlacementPlan* plan = PlanFor(s, nrow, ncol);
   if (plan == nullptr || plan->codewords > Stream.size()) {
@@ -469,8 +461,32 @@ void internal::PlaceCodewords(const TSymbolInfo& s, const TByteArray& Stream, TB
   TByteArray spare;
   TByteArray& output = ResultArray(Mapping, Stream, spare, static_cast<std::size_t>(nrow * ncol),
                                    TFill::Overwritten);
-  PlaceByPlan(*plan, Stream.data(), output.data());
+  PlaceByPlan<kWordStores>(*plan, Stream.data(), output.data());
   Deliver(output, Mapping);
+}
+
+}  // namespace
+
+void internal::PlaceCodewords(const TSymbolInfo& s, const TByteArray& Stream, TByteArray& Mapping,
+                              TKernel Kernel) {
+  CheckKernel(Kernel);
+
+#if defined(__x86_64__) || defined(__i386__)
+  // Plain walks the placement itself, the reference the kernels are checked
+  // against. Where there are no kernels (WebAssembly, other processors),
+  // Plain places by the plan as well.
+  if (Kernel == TKernel::Plain) {
+    PlacePlain(Stream, s.regionRows * s.regionsVert, s.regionCols * s.regionsHoriz, Mapping);
+    return;
+  }
+#endif
+
+  PlaceFromPlan<std::endian::native == std::endian::little>(s, Stream, Mapping);
+}
+
+void internal::PlaceCodewordsBytewise(const TSymbolInfo& s, const TByteArray& Stream,
+                                      TByteArray& Mapping) {
+  PlaceFromPlan<false>(s, Stream, Mapping);
 }
 
 std::vector<ModuleRole> MapModules(const TSymbolInfo& s) {
