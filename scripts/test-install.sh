@@ -8,20 +8,25 @@
 #     fails as the tool does when the text does not fit; the label programs
 #     draw PNG, SVG, PDF and EPS in memory through the renderer, byte for
 #     byte the tool's files, which the decoders read.
-#  3. tests/capi/capi_test.c (C99) and pytest (python/tests) against the
+#  3. examples/subproject: the source tree inside another project
+#     (add_subdirectory), every test dependency out of reach: only the
+#     libraries built, under the installed names and of the same kinds,
+#     and none of the project's flags, build type or install rules on the
+#     parent; its programs print the tool's matrix and draw its PNG.
+#  4. tests/capi/capi_test.c (C99) and pytest (python/tests) against the
 #     installed tree.
-#  4. The man page names every option of --help; the desktop entry
+#  5. The man page names every option of --help; the desktop entry
 #     validates; the icons have their sizes.
-#  5. cpack -G DEB: the five packages, the files each holds (each with its
+#  6. cpack -G DEB: the five packages, the files each holds (each with its
 #     copyright and changelog, none in two), their Depends (Qt for the
 #     window alone), shlibs, symbols and ldconfig trigger, lintian, apt's
 #     simulated install, and the tool and the Python module run from the
 #     unpacked packages.
-#  6. Only with ECC200_TEST_APT_INSTALL=1 (or as root where CI is set), and
+#  7. Only with ECC200_TEST_APT_INSTALL=1 (or as root where CI is set), and
 #     no ecc200 package installed before: `apt-get install` libecc200-dev and
 #     ecc200 alone, the consumer built against /usr, the tool run, then both
 #     purged again.
-#  7. The README's code is the code above (tests/install/readme_snippets.py).
+#  8. The README's code is the code above (tests/install/readme_snippets.py).
 #
 #   scripts/test-install.sh [BUILD_DIR]      (default build, built by scripts/build.sh)
 set -euo pipefail
@@ -159,7 +164,65 @@ status=0; "$WORK/consumer-cmake/label_c" "$long" "$WORK/long.png" >/dev/null 2>"
 [[ $status -eq 1 ]] && grep -q 'the data do not fit' "$WORK/err" || fail "label_c: status $status for a text too long"
 echo "   ${#labels[@]} label programs x 4 formats: the tool's files, in memory"
 
-# --- 3. The C interface and Python, installed ----------------------------------
+# --- 3. The source tree inside another project --------------------------------
+step "examples/subproject: add_subdirectory, no test dependency in sight"
+# What the tests, the tool, the window, the benchmarks and the wheel look
+# for, disabled or set to nothing that exists: CMake must report each as
+# not used, that is never looked for. No build type: the parent's is left
+# alone (empty), and the build at -O0 is quick.
+SUB=$WORK/subproject
+unused=(ZINT_INCLUDE_DIR=/nonexistent ZINT_LIBRARY=/nonexistent/libzint.so
+        ECC200_WHEEL_PYTHON=/nonexistent/python3)
+for package in Qt6 GTest ZXing benchmark CLI11 Python3 PkgConfig LibXml2 Threads; do
+  unused+=("CMAKE_DISABLE_FIND_PACKAGE_$package=ON")
+done
+cmake -S examples/subproject -B "$SUB" "${unused[@]/#/-D}" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  >"$WORK/subproject.log" 2>&1 || { cat "$WORK/subproject.log" >&2; fail "examples/subproject: configure failed"; }
+for var in "${unused[@]%%=*}"; do
+  grep -qx "    $var" "$WORK/subproject.log" || fail "examples/subproject: the tree looked at $var"
+done
+cmake --build "$SUB" -j"$(nproc)" >>"$WORK/subproject.log" 2>&1 \
+  || { tail -n 40 "$WORK/subproject.log" >&2; fail "examples/subproject: build failed"; }
+grep -qx 'CMAKE_BUILD_TYPE:STRING=' "$SUB/CMakeCache.txt" \
+  || fail "examples/subproject: the tree set $(grep '^CMAKE_BUILD_TYPE:' "$SUB/CMakeCache.txt")"
+[[ ! -e $SUB/CPackConfig.cmake ]] || fail "examples/subproject: the tree set up CPack"
+if grep -rl --include=cmake_install.cmake 'file(INSTALL' "$SUB"; then fail "examples/subproject: the tree installs files"; fi
+built=$(cd "$SUB" && find . -type f \( -perm -u+x -o -name '*.a' -o -name '*.so*' \) -not -path '*/CMakeFiles/*' | sort | xargs)
+[[ $built == "./ecc200/encoder/libecc200.a ./ecc200/encoder/libecc200.so.$VERSION ./ecc200/encoder/libecc200_render.a ./ecc200/encoder/libecc200_render.so.$VERSION ./label ./label_static ./matrix ./matrix_static" ]] \
+  || fail "examples/subproject built $built"
+# ecc200::ecc200 and ecc200::ecc200_render are the shared libraries, as installed.
+readelf -d "$SUB/matrix" | grep -q 'NEEDED.*\[libecc200.so.1\]' || fail "the subproject's matrix does not load libecc200.so.1"
+readelf -d "$SUB/label" | grep -q 'NEEDED.*\[libecc200_render.so.1\]' || fail "the subproject's label does not load libecc200_render.so.1"
+for program in matrix_static label_static; do
+  if readelf -d "$SUB/$program" | grep -q libecc200; then fail "the subproject's $program loads libecc200"; fi
+done
+# The project's warnings on its own code; neither they nor a sanitizer on the parent's.
+"$PYTHON" - "$SUB/compile_commands.json" "$ROOT" <<'EOF' || fail "examples/subproject: compile flags (above)"
+import json, sys
+entries = json.load(open(sys.argv[1]))
+ours = [e for e in entries if e["file"].startswith(sys.argv[2] + "/encoder/")]
+theirs = [e for e in entries if e["file"].startswith(sys.argv[2] + "/examples/consumer/")]
+assert len(ours) > 20 and len(theirs) == 4, (len(ours), len(theirs))
+for e in ours:
+    assert {"-Wall", "-Wextra"} <= set(e["command"].split()), e["command"]
+for e in theirs:
+    flags = [f for f in e["command"].split() if f.startswith(("-W", "-fsanitize", "-fno-omit"))]
+    assert not flags, (e["file"], flags)
+EOF
+for text in "${texts[@]}"; do
+  "$P/bin/ecc200" --format matrix -- "$text" >"$WORK/want"
+  for program in matrix matrix_static; do
+    "$SUB/$program" "$text" | cmp -s "$WORK/want" - || fail "the subproject's $program '$text': not the tool's matrix"
+  done
+done
+"$P/bin/ecc200" --xdim 0.5mm --dpi 300 -o "$WORK/want.png" "Label 2027"
+for program in label label_static; do
+  "$SUB/$program" "Label 2027" "$WORK/got.png" >/dev/null || fail "the subproject's $program failed"
+  cmp -s "$WORK/want.png" "$WORK/got.png" || fail "the subproject's $program: not the tool's PNG"
+done
+echo "   4 programs and the 4 libraries built, ${#unused[@]} lookups never made; the tool's matrices and PNG"
+
+# --- 4. The C interface and Python, installed ----------------------------------
 step "tests/capi/capi_test.c, C99, by pkg-config"
 cc -std=c99 -pedantic-errors -Wall -Wextra -Werror -DECC200_EXPECTED_VERSION="\"$VERSION\"" \
   tests/capi/capi_test.c $(pkg-config --cflags --libs ecc200_render) -pthread -o "$WORK/capi_test"
@@ -169,7 +232,7 @@ step "pytest python/tests"
 env -u LD_LIBRARY_PATH -u ECC200_LIBRARY PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$P/lib/python3/dist-packages" \
   ECC200_TOOL="$P/bin/ecc200" "$PYTHON" -m pytest -q -p no:cacheprovider python/tests
 
-# --- 4. Man page, desktop entry, icons ---------------------------------------
+# --- 5. Man page, desktop entry, icons ---------------------------------------
 step "man page, desktop entry, icons"
 zcat "$P/share/man/man1/ecc200.1.gz" | groff -k -man -Tutf8 -P-cbou 2>"$WORK/groff.err" >"$WORK/man.txt"
 # Glyphs the terminal device lacks (the CJK example) are no fault of the page.
@@ -191,7 +254,7 @@ for png in root.glob("*x*/apps/ecc200-demo.png"):
 ET.parse(root / "scalable/apps/ecc200-demo.svg")
 EOF
 
-# --- 5. The .deb packages ----------------------------------------------------
+# --- 6. The .deb packages ----------------------------------------------------
 step "cpack -G DEB: five packages, lintian"
 rm -rf "$BUILD/packages"
 (cd "$BUILD" && cpack -G DEB >"$WORK/cpack.log" 2>&1) || { cat "$WORK/cpack.log" >&2; fail "cpack failed"; }
@@ -279,7 +342,7 @@ loaded=$(env -u LD_LIBRARY_PATH PYTHONPATH="$WORK/root/usr/lib/python3/dist-pack
 [[ $(realpath "$loaded") == "$WORK/root/usr/$LIBDIR/libecc200.so.$VERSION" ]] \
   || fail "the packaged module loaded $loaded"
 
-# --- 6. A real install, only where asked ---------------------------------------
+# --- 7. A real install, only where asked ---------------------------------------
 if [[ ${ECC200_TEST_APT_INSTALL:-0} == 1 || (-n ${CI:-} && $(id -u) -eq 0) ]]; then
   ours=(libecc200-1 libecc200-dev ecc200 ecc200-demo python3-ecc200)
   if dpkg-query -W -f='${Status}\n' "${ours[@]}" 2>/dev/null | grep -q 'install ok installed'; then
@@ -314,7 +377,7 @@ if [[ ${ECC200_TEST_APT_INSTALL:-0} == 1 || (-n ${CI:-} && $(id -u) -eq 0) ]]; t
   fi
 fi
 
-# --- 7. The README shows the code that ran above -----------------------------
+# --- 8. The README shows the code that ran above -----------------------------
 step "README snippets"
 "$PYTHON" tests/install/readme_snippets.py README.md
 
