@@ -246,7 +246,7 @@ TEST(BatchNames, NoNameShowsOtherwiseThanItIs) {
 // known as given.
 TEST(BatchNames, RepeatedAcrossWindows) {
   std::string lines = "dup\n";
-  for (int no = 2; no <= 16390; ++no) lines += "n" + std::to_string(no) + "\n";
+  for (int no = 2; no <= 16390; ++no) lines.append("n").append(std::to_string(no)).append("\n");
   lines += "dup\ndup\nn2\n";
   const TTempDir dir;
   const TRun run = RunTool(
