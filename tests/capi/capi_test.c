@@ -318,6 +318,26 @@ static void test_error_figures(void) {
         error.capacity == -1 && error.symbol_rows == -1);
   CHECK(strstr(error.message, "no symbol is 11x13") != NULL);
 
+  /* Data too long for any symbol or sequence are refused from their length
+   * alone, before they are copied or converted: bytes past the one there is
+   * are never read. */
+  {
+    static const char one = 'x';
+    const size_t huge = (size_t)-1;
+    ecc200_symbol** many = NULL;
+    size_t count = 0;
+    CHECK(ecc200_encode(&one, huge, NULL, &s, &error) == ECC200_ERROR_CAPACITY && s == NULL &&
+          error.needed_at_least == 1 && error.needed > 1000000 && error.capacity == 1558);
+    CHECK(ecc200_encode_text(&one, huge, NULL, &s, &error) == ECC200_ERROR_CAPACITY &&
+          error.needed > 1000000);
+    CHECK(ecc200_encode_sequence(&one, huge, NULL, &many, &count, &error) ==
+              ECC200_ERROR_CAPACITY &&
+          many == NULL && count == 0 && error.needed > 1000000);
+    CHECK(ecc200_encode_text_sequence(&one, huge, NULL, &many, &count, &error) ==
+              ECC200_ERROR_CAPACITY &&
+          strstr(error.message, "a sequence of 16 144x144 symbols") != NULL);
+  }
+
   /* An error without figures, and a success, leave none behind. */
   o.rows = o.cols = 0;
   o.gs1 = 1;

@@ -9,6 +9,7 @@
 
 #include "Attributes.h"
 #include "Input.h"
+#include "Limits.h"
 #include "Planner.h"
 #include "Stages.h"
 #include "encodation/Encodation.h"
@@ -151,6 +152,18 @@ std::span<const TSymbolInfo* const> Candidates(const EncodeOptions& options,
   return lists[static_cast<std::size_t>(k)];
 }
 
+std::size_t LargestCapacity(std::span<const TSymbolInfo* const> candidates) {
+  std::size_t largest = 0;
+  for (const TSymbolInfo* s : candidates) largest = std::max<std::size_t>(largest, s->dataCW);
+  return largest;
+}
+// No scheme writes more than two characters a codeword, and GS1's
+// brackets and a macro's header and trailer add a few: data far longer
+// than the largest candidate holds are refused before they are looked at.
+std::size_t LongestDataFor(std::span<const TSymbolInfo* const> candidates) {
+  return 4 * LargestCapacity(candidates) + 16;
+}
+
 }  // namespace
 
 // The parts of a Symbol that Encode fills in after BuildValueSymbol.
@@ -181,7 +194,7 @@ Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions&
 // take a codeword of their own, and GS1's brackets at worst leave two
 // characters of every four bytes ("(01)").
 int NeededAtLeast(std::size_t bytes, const EncodeOptions& options) {
-  const std::size_t characters = options.gs1 ? (bytes + 1) / 2 : bytes > 9 ? bytes - 9 : 0;
+  const std::size_t characters = options.gs1 ? bytes / 2 + bytes % 2 : bytes > 9 ? bytes - 9 : 0;
   return static_cast<int>(std::min<std::size_t>((characters + 1) / 2, INT_MAX));
 }
 
@@ -233,12 +246,10 @@ Symbol EncodeNoted(std::span<const std::uint8_t> data, const EncodeOptions& opti
 Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions& options,
                         std::span<const TSymbolInfo* const> candidates,
                         std::vector<CodewordNote>* notes, std::vector<std::uint16_t>* characters) {
-  // No scheme writes more than two characters a codeword, and GS1's
-  // brackets and a macro's header and trailer add a few: data far longer
-  // are refused before they are looked at.
-  std::size_t largest = 0;
-  for (const TSymbolInfo* s : candidates) largest = std::max<std::size_t>(largest, s->dataCW);
-  if (data.size() > 4 * largest + 16) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+  const std::size_t largest = LargestCapacity(candidates);
+  if (data.size() > LongestDataFor(candidates)) {
+    throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+  }
   const PreparedInput input = PrepareInput(data, options, notes != nullptr);
   static_assert(kFnc1 == kFnc1Character);
   if (characters != nullptr) characters->assign(input.chars.begin(), input.chars.end());
@@ -380,8 +391,7 @@ struct SequenceParts {
 // symbol (`whole`, from its failure; else a lower bound, two bytes a
 // codeword at best) against sixteen of the largest symbol allowed, each
 // less its four codewords of structured append.
-[[noreturn]] ECC200_COLD void ThrowSequenceCapacity(std::span<const std::uint8_t> data,
-                                                    const EncodeOptions& options,
+[[noreturn]] ECC200_COLD void ThrowSequenceCapacity(std::size_t bytes, const EncodeOptions& options,
                                                     const ErrorFigures* whole) {
   const TSymbolInfo* forced = nullptr;
   const std::span<const TSymbolInfo* const> candidates = Candidates(options, forced);
@@ -390,7 +400,7 @@ struct SequenceParts {
     if (s->dataCW > largest->dataCW) largest = s;
   }
   ErrorFigures f;
-  const int bound = static_cast<int>(std::min<std::size_t>((data.size() + 1) / 2, 1 << 30));
+  const int bound = static_cast<int>(std::min<std::size_t>(bytes / 2 + bytes % 2, 1 << 30));
   if (whole != nullptr && whole->needed >= 0 && (!whole->neededAtLeast || whole->needed >= bound)) {
     f.needed = whole->needed;
     f.neededAtLeast = whole->neededAtLeast;
@@ -424,10 +434,8 @@ ECC200_COLD SequenceParts SplitSequence(std::span<const std::uint8_t> data,
                        "data that change their ECI are not split over several symbols");
   }
   CheckOptions(options);
-  // Sixteen symbols hold at most sixteen times what one does.
-  if (data.size() > 16 * (2 * static_cast<std::size_t>(SymbolTable[kLastSquare].dataCW) + 16)) {
-    ThrowSequenceCapacity(data, options, nullptr);
-  }
+  if (data.size() > internal::LongestData(options, true))
+    ThrowSequenceCapacity(data.size(), options, nullptr);
   SequenceParts sequence{{}, options, {}};
   ErrorFigures whole;
   try {
@@ -455,10 +463,10 @@ ECC200_COLD SequenceParts SplitSequence(std::span<const std::uint8_t> data,
   };
   // Data that fit no symbol on their own, and cannot be cut (empty data
   // whose header codewords alone overflow the symbol), fit no sequence.
-  if (data.empty()) ThrowSequenceCapacity(data, options, &whole);
+  if (data.empty()) ThrowSequenceCapacity(data.size(), options, &whole);
   std::vector<std::pair<std::size_t, std::size_t>>& parts = sequence.parts;
   for (std::size_t from = 0; from < data.size();) {
-    if (parts.size() == 16) ThrowSequenceCapacity(data, options, &whole);
+    if (parts.size() == 16) ThrowSequenceCapacity(data.size(), options, &whole);
     std::size_t low = from, high = data.size();
     while (low < high) {
       const std::size_t mid = low + (high - low + 1) / 2;
@@ -468,7 +476,7 @@ ECC200_COLD SequenceParts SplitSequence(std::span<const std::uint8_t> data,
         high = mid - 1;
       }
     }
-    if (low == from) ThrowSequenceCapacity(data, options, &whole);
+    if (low == from) ThrowSequenceCapacity(data.size(), options, &whole);
     parts.emplace_back(from, low);
     from = low;
   }
@@ -531,6 +539,26 @@ Symbol Encode(std::string_view text, const EncodeOptions& options) {
                 options);
 }
 
+namespace internal {
+
+std::size_t LongestData(const EncodeOptions& options, bool sequence) {
+  // Sixteen symbols hold at most sixteen times what one does, and no
+  // sequence is GS1.
+  if (sequence) return 16 * (2 * static_cast<std::size_t>(SymbolTable[kLastSquare].dataCW) + 16);
+  const TSymbolInfo* forced = nullptr;
+  return LongestDataFor(Candidates(options, forced));
+}
+
+void ThrowTooLong(std::size_t bytes, const EncodeOptions& options, bool sequence) {
+  if (sequence) ThrowSequenceCapacity(bytes, options, nullptr);
+  const TSymbolInfo* forced = nullptr;
+  const std::span<const TSymbolInfo* const> candidates = Candidates(options, forced);
+  ThrowCapacity(EncoderError(ErrorCode::Capacity, kCapacityMessage), bytes, options, candidates,
+                forced != nullptr);
+}
+
+}  // namespace internal
+
 }  // namespace ecc200
 
 namespace ecc200 {
@@ -540,6 +568,10 @@ Symbol EncodeText(std::string_view utf8, const EncodeOptions& options) {
   if (!options.eciChanges.empty()) {
     throw EncoderError(ErrorCode::InvalidOption,
                        "text changes its ECI by segments: use EncodeSegments");
+  }
+  // Text that no conversion could bring within reach is not converted.
+  if (utf8.size() > kUtf8BytesPerByte * LongestData(options, false)) {
+    ThrowTooLong(utf8.size() / kUtf8BytesPerByte, options, false);
   }
   // Text that is its own bytes is encoded where it stands (TextToBytes
   // would copy it).

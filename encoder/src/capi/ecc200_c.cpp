@@ -16,6 +16,7 @@
 #include "CError.h"
 #include "ECC200.h"
 #include "Explain.h"
+#include "assembly/Limits.h"
 
 // The C values are the C++ enumerators', so they convert by value.
 static_assert(ECC200_SCHEME_BASE256 == static_cast<int>(ecc200::Scheme::Base256));
@@ -53,9 +54,12 @@ struct Source {
   // The bytes to encode, and the options with the text's ECI; eciChosen
   // when the text needed UTF-8 under ECI 26.
   std::string Bytes(EncodeOptions& o, bool* eciChosen = nullptr) const {
+    return Bytes(input, o, eciChosen);
+  }
+  std::string Bytes(std::string_view data, EncodeOptions& o, bool* eciChosen = nullptr) const {
     o = options;
-    if (!text) return input;
-    TextBytes converted = TextToBytes(input, options.eci);
+    if (!text) return std::string(data);
+    TextBytes converted = TextToBytes(data, options.eci);
     o.eci = converted.eci;
     if (eciChosen != nullptr) *eciChosen = converted.reason == TextBytes::Reason::NotLatin1;
     return std::move(converted.bytes);
@@ -253,15 +257,18 @@ ecc200_status EncodeOne(const void* data, size_t length, bool text, const ecc200
   return Guard(error, [&] {
     ecc200::EncodeOptions cpp;
     if (const ecc200_status s = Convert(options, false, cpp, error); s != ECC200_OK) return s;
+    // Encoded where the caller's bytes are: kept (for explaining) only
+    // once they have made a symbol, so that data too long are refused
+    // without a copy.
+    const std::string_view input(static_cast<const char*>(data != nullptr ? data : ""), length);
+    ecc200::Symbol encoded =
+        text ? ecc200::EncodeText(input, cpp)
+             : ecc200::Encode(
+                   std::span(reinterpret_cast<const std::uint8_t*>(input.data()), length), cpp);
     const std::unique_ptr<Source, void (*)(Source*)> source(new Source, Source::Release);
-    source->input.assign(static_cast<const char*>(data != nullptr ? data : ""), length);
+    source->input.assign(input);
     source->text = text;
     source->options = cpp;
-    ecc200::Symbol encoded =
-        text ? ecc200::EncodeText(source->input, cpp)
-             : ecc200::Encode(
-                   std::span(reinterpret_cast<const std::uint8_t*>(source->input.data()), length),
-                   cpp);
     *symbol = new ecc200_symbol(std::move(encoded), false, *source, 0);
     return ECC200_OK;
   });
@@ -283,20 +290,28 @@ ecc200_status EncodeMany(const void* data, size_t length, bool text, const ecc20
   return Guard(error, [&] {
     ecc200::EncodeOptions cpp;
     if (const ecc200_status s = Convert(options, true, cpp, error); s != ECC200_OK) return s;
+    // Data that no sequence holds are refused before they are copied or
+    // converted.
+    const std::string_view input(static_cast<const char*>(data != nullptr ? data : ""), length);
+    const std::size_t longest = ecc200::internal::LongestData(cpp, true);
+    if (length > (text ? ecc200::internal::kUtf8BytesPerByte : 1) * longest) {
+      ecc200::internal::ThrowTooLong(text ? length / ecc200::internal::kUtf8BytesPerByte : length,
+                                     cpp, true);
+    }
     const std::unique_ptr<Source, void (*)(Source*)> source(new Source, Source::Release);
-    source->input.assign(static_cast<const char*>(data != nullptr ? data : ""), length);
     source->text = text;
     source->options = cpp;
     source->sequence = true;
     bool eciChosen = false;
     ecc200::EncodeOptions o;
-    const std::string bytes = source->Bytes(o, &eciChosen);
+    const std::string bytes = source->Bytes(input, o, &eciChosen);
     std::vector<ecc200::Symbol> encoded = ecc200::EncodeSequence(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), o);
     std::vector<std::unique_ptr<ecc200_symbol>> made;
     for (std::size_t k = 0; k < encoded.size(); ++k) {
       made.push_back(std::make_unique<ecc200_symbol>(std::move(encoded[k]), eciChosen, *source, k));
     }
+    source->input.assign(input);
     auto array = std::make_unique<ecc200_symbol*[]>(made.size() + 1);
     for (std::size_t k = 0; k < made.size(); ++k) array[k] = made[k].release();
     array[made.size()] = nullptr;
