@@ -21,9 +21,9 @@
 namespace ecc200::cli {
 namespace {
 
-constexpr int kMaxModule = 50;  // pixels per module
-constexpr int kMaxQuiet = 50;   // modules of quiet zone
-constexpr int kMaxDpi = 100000;
+constexpr int kMaxModule = RenderLimits::kMaxModule;  // pixels per module, the library's limit
+constexpr int kMaxQuiet = RenderLimits::kMaxQuiet;    // modules of quiet zone, the library's
+constexpr int kMaxDpi = RenderLimits::kMaxDpi;
 
 const std::map<std::string, TFormat> kFormatNames = {
     {"png", TFormat::PNG},   {"svg", TFormat::SVG},       {"pbm", TFormat::PBM},
@@ -462,12 +462,13 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
       app.add_option("--format", format, "png, svg, pdf, eps, pbm, text, matrix or codewords")
           ->type_name("FORMAT")
           ->check(CLI::IsMember(kFormatNames));
-  app.add_option("--module", o.style.module, "Pixels per module, 1 to 50 (default 8)")
+  app.add_option("--module", o.style.module,
+                 "Pixels per module, 1 to " + std::to_string(kMaxModule) + " (default 8)")
       ->type_name("PX")
       ->transform(DecimalIn(1, kMaxModule));
-  app.add_option(
-         "--quiet", o.style.quiet,
-         "Light modules around the symbol, 0 to 50 (default 2; the standard asks for 1 or more)")
+  app.add_option("--quiet", o.style.quiet,
+                 "Light modules around the symbol, 0 to " + std::to_string(kMaxQuiet) +
+                     " (default 2; the standard asks for 1 or more)")
       ->type_name("N")
       ->transform(DecimalIn(0, kMaxQuiet));
   app.add_option("--fg", fg, "Colour of dark modules, #rrggbb or #rrggbbaa (default #000000)")

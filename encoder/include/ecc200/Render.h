@@ -59,6 +59,18 @@ ECC200_API Colour ParseColour(std::string_view text, std::string_view option = "
 // it exactly, or to whole dots as well when `dpi` is given. Measure() tells
 // the X-dimension reached. A size that comes out below one dot a module is
 // refused, not rounded to nothing.
+// The limits of the options below, which Render and Measure check; front
+// ends take them from here.
+struct RenderLimits {
+  static constexpr int kMaxModule = 1000;  // pixels a module
+  static constexpr int kMaxQuiet = 100;    // modules of quiet zone
+  static constexpr int kMaxDpi = 100000;
+  // SVG, PDF and EPS write lengths to four decimals: a smaller X-dimension
+  // or dot would come out as 0 (width="0mm", circles of r="0").
+  static constexpr double kMinXdim = 0.001, kMaxXdim = 100;  // mm
+  static constexpr double kMinDots = 0.001;                  // of the module
+};
+
 struct RenderOptions {
   Format format = Format::PNG;
   int module = 8;                 // pixels (printer dots) a module, 1 to 1000

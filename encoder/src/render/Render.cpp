@@ -13,15 +13,12 @@ namespace ecc200 {
 namespace render {
 namespace {
 
-constexpr int kMaxModule = 1000;
-constexpr int kMaxQuiet = 100;
-constexpr int kMaxDpi = 100000;
-// The least X-dimension and dot: SVG, PDF and EPS write lengths to four
-// decimals, so that anything smaller would come out as 0 (a drawing of
-// width="0mm", circles of r="0").
-constexpr double kMinXdim = 0.001;      // mm
-constexpr double kMaxXdim = 100;        // mm
-constexpr double kMinDots = 0.001;      // of the module
+constexpr int kMaxModule = RenderLimits::kMaxModule;
+constexpr int kMaxQuiet = RenderLimits::kMaxQuiet;
+constexpr int kMaxDpi = RenderLimits::kMaxDpi;
+constexpr double kMinXdim = RenderLimits::kMinXdim;
+constexpr double kMaxXdim = RenderLimits::kMaxXdim;
+constexpr double kMinDots = RenderLimits::kMinDots;
 constexpr int kDefaultDpi = 300;        // raster formats given an X-dimension alone
 constexpr int kCssDpi = 96;             // a px of SVG, and of PDF and EPS without a size
 constexpr double kMaxPixels = 1 << 28;  // a raster image, width times height
