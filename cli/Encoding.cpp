@@ -37,7 +37,11 @@ void Rethrow(const EncoderError& e) {
     throw ToolError(kExitUsage, e.what());
   }
   std::string message = e.what();
-  if (e.code() == ErrorCode::Capacity) message += " (the data do not fit the symbol)";
+  if (e.code() == ErrorCode::Capacity) {
+    message += " (the data do not fit the symbol";
+    if (!e.detail().empty()) message += ": " + e.detail();
+    message += ")";
+  }
   throw ToolError(kExitData, message);
 }
 

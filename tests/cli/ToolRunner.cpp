@@ -156,6 +156,23 @@ TRun RunToolMeasured(const std::vector<std::string>& args, const std::string& in
   return run;
 }
 
+std::string WithoutFigures(const std::string& messages) {
+  static const std::string kFit = "(the data do not fit the symbol";
+  std::string out;
+  for (std::size_t begin = 0; begin < messages.size();) {
+    const std::size_t end = std::min(messages.find('\n', begin), messages.size());
+    std::string line = messages.substr(begin, end - begin);
+    const std::size_t at = line.find(kFit + ": ");
+    const std::size_t close = line.rfind(')');
+    if (at != std::string::npos && close != std::string::npos && close > at) {
+      line.erase(at + kFit.size(), close - at - kFit.size());
+    }
+    out += line + (end < messages.size() ? "\n" : "");
+    begin = end + 1;
+  }
+  return out;
+}
+
 void ExpectPeakWithin(const TRun& base, const TRun& run, long limitKb) {
 #if defined(__SANITIZE_ADDRESS__)
   constexpr bool kSanitized = true;

@@ -40,6 +40,11 @@ TRun RunToolAndSignal(const std::vector<std::string>& args, const std::string& p
 // that starts it, as the test's own wait would).
 TRun RunToolMeasured(const std::vector<std::string>& args, const std::string& input = "");
 
+// The tool's messages with the figures of its capacity failures taken
+// out: "(the data do not fit the symbol: the data need ...)" becomes
+// "(the data do not fit the symbol)", for tests about something else.
+std::string WithoutFigures(const std::string& messages);
+
 // Expects run's peak memory to exceed base's by less than limitKb. Only
 // where the figure is the tool's own: AddressSanitizer keeps freed memory in
 // quarantine and adds its shadow and redzones to every allocation, so in a

@@ -60,12 +60,12 @@ std::vector<TBadCase> BadCases() {
       {"batch without outdir", {"--batch", "@DIR/" + kGoodFile}, 2, "requires --outdir"},
       // data
       // 2400 capitals take 1600 codewords even in C40; 1558 fit 144 x 144.
-      {"too long for any square", {"-o", out, std::string(2400, 'A')}, 1, kCapacity},
+      {"too long for any square", {"-o", out, std::string(2400, 'A')}, 1, kCapacity + " (the data do not fit the symbol: the data need 1,602 data codewords; the largest square symbol, 144x144, holds 1,558)"},
       {"too long, good file kept", {"-o", good, std::string(2400, 'A')}, 1, kCapacity},
       {"too long in ASCII", {"--encodation", "ascii", "-o", good, std::string(1559, 'A')}, 1, kCapacity},
       {"too long for a rectangle", {"--rect", "-o", out, std::string(80, 'A')}, 1, kCapacity},
-      {"too long for a forced size", {"--size", "1", "-o", good, "ABCD"}, 1, kCapacity},
-      {"far too long", {"-o", good}, 1, kCapacity, std::string(6000, 'A')},
+      {"too long for a forced size", {"--size", "1", "-o", good, "ABCD"}, 1, "the data need 4 data codewords; the 10x10 symbol asked for holds 3)"},
+      {"far too long", {"-o", good}, 1, "the data need at least 3,000 data codewords", std::string(6000, 'A')},
       {"far too long in ASCII", {"--encodation", "ascii", "-o", good}, 1, kCapacity, std::string(6000, 'A')},
       {"unknown encodation", {"--encodation", "base64", "-o", out, "x"}, 2, "--encodation: base64 not in {ascii,auto,base256,c40,edifact,text,x12}"},
       {"character without GBK code", {"--gbk", "-o", good, "A😀"}, 1, "U+1F600 (byte 2 of the input) has no GBK code"},
@@ -161,9 +161,10 @@ TEST(Batch, WritesEveryLineThatFitsAndNamesTheOthers) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   const std::string out = (dir.path() / "out").string();
-  EXPECT_EQ(run.err, "ecc200: line 2: " + kCapacity + " (the data do not fit the symbol)\n" +
-                         "ecc200: line 5: " + kCapacity + " (the data do not fit the symbol)\n" +
-                         "ecc200: 4 symbols written to " + out + ", 2 lines refused\n");
+  EXPECT_EQ(WithoutFigures(run.err),
+            "ecc200: line 2: " + kCapacity + " (the data do not fit the symbol)\n" +
+                "ecc200: line 5: " + kCapacity + " (the data do not fit the symbol)\n" +
+                "ecc200: 4 symbols written to " + out + ", 2 lines refused\n");
   const std::vector<std::string> files = {"000001.png", "000003.png", "000004.png", "000006.png"};
   EXPECT_EQ(ListDirectory(dir.path() / "out"), files);
   const std::vector<std::string> texts = {"Hello, world", "", "A1", "last line, no line feed"};

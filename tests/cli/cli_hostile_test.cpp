@@ -89,7 +89,7 @@ TEST_P(HugeInput, RefusedAtOnceInBoundedMemoryWritingNothing) {
 
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "ecc200: " + kTooLong + "\n");
+  EXPECT_EQ(WithoutFigures(run.err), "ecc200: " + kTooLong + "\n");
   EXPECT_EQ(dir.List(), std::vector<std::string>{"big"});
   // Reading all 10 MB would take at least 10 MB more than one byte does.
   ExpectPeakWithin(small, run, static_cast<long>(kTenMB * 3 / 4 / 1024));
@@ -211,7 +211,8 @@ TEST_P(HostileBatch, WritesTheLinesThatFitAndNamesTheOthers) {
 
   EXPECT_EQ(run.status, c.refused.empty() ? 0 : 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, BatchReport(c.refused, c.lines.size() - c.refused.size(), out));
+  EXPECT_EQ(WithoutFigures(run.err),
+            BatchReport(c.refused, c.lines.size() - c.refused.size(), out));
 
   std::vector<std::string> expected;
   for (std::size_t no = 1, r = 0; no <= c.lines.size(); ++no) {
@@ -325,7 +326,8 @@ TEST_P(StreamedBatch, NumbersEveryLineInBoundedMemory) {
   EXPECT_EQ(run.status, in.refused.empty() ? 0 : 1);
   EXPECT_EQ(run.out, "");
   const std::string report = BatchReport(in.refused, in.written.size(), out);
-  EXPECT_TRUE(run.err == report) << FirstDifference(run.err, report);
+  const std::string err = WithoutFigures(run.err);
+  EXPECT_TRUE(err == report) << FirstDifference(err, report);
   std::vector<std::string> expected;
   for (const auto& [no, text] : in.written) {
     expected.push_back(LineFile(no));
@@ -381,7 +383,8 @@ TEST(BatchOnATerminal, ClearsTheProgressBarBeforeNamingRefusals) {
 
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find(" lines\x1b[K"), std::string::npos) << "a bar drawn and cleared";
-  EXPECT_EQ(ShownOnTerminal(run.out), BatchReport(refused, 3000 - refused.size(), out));
+  EXPECT_EQ(WithoutFigures(ShownOnTerminal(run.out)),
+            BatchReport(refused, 3000 - refused.size(), out));
 }
 
 // A file that cannot be written stops the batch: the error, the counts so
@@ -517,8 +520,9 @@ TEST(StoppedBatch, TheReportAccountsForEveryLine) {
     std::filesystem::create_directories(out + "/000070.png");
     const TRun run = RunTool({"--batch", dir / "lines", "--outdir", out});
     EXPECT_EQ(run.status, 3);
-    EXPECT_TRUE(run.err.starts_with("ecc200: line 30: " + kTooLong + "\necc200: cannot write '" +
-                                    out + "/000070.png': Is a directory; batch stopped\n"))
+    EXPECT_TRUE(WithoutFigures(run.err).starts_with(
+        "ecc200: line 30: " + kTooLong + "\necc200: cannot write '" + out +
+        "/000070.png': Is a directory; batch stopped\n"))
         << run.err;
     ExpectFilesAsReported(run, 5000, out, {30}, {"000070.png"});
   }
