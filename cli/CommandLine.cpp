@@ -25,27 +25,27 @@ constexpr int kMaxModule = RenderLimits::kMaxModule;  // pixels per module, the 
 constexpr int kMaxQuiet = RenderLimits::kMaxQuiet;    // modules of quiet zone, the library's
 constexpr int kMaxDpi = RenderLimits::kMaxDpi;
 
-const std::map<std::string, TFormat> kFormatNames = {
-    {"png", TFormat::PNG},   {"svg", TFormat::SVG},       {"pbm", TFormat::PBM},
-    {"text", TFormat::Text}, {"matrix", TFormat::Matrix}, {"codewords", TFormat::Codewords},
-    {"pdf", TFormat::PDF},   {"eps", TFormat::EPS},
-};
+// The values of a kind by the library's names for them.
+template <typename E, std::size_t N>
+std::map<std::string, E> NamesOf(const E (&values)[N], const char* (*name)(E)) {
+  std::map<std::string, E> names;
+  for (const E value : values) names.emplace(name(value), value);
+  return names;
+}
 
-const std::map<std::string, Scheme> kSchemeNames = {
-    {"auto", Scheme::Auto},       {"ascii", Scheme::Ascii}, {"c40", Scheme::C40},
-    {"text", Scheme::Text},       {"x12", Scheme::X12},     {"edifact", Scheme::Edifact},
-    {"base256", Scheme::Base256},
-};
+const std::map<std::string, Scheme> kSchemeNames = NamesOf(kSchemes, SchemeName);
+const std::map<std::string, Order144> kOrderNames = NamesOf(kOrders144, Order144Name);
+const std::map<std::string, Pads> kPadNames = NamesOf(kPadsKinds, PadsName);
 
-const std::map<std::string, Order144> kOrderNames = {
-    {"iso", Order144::Iso},
-    {"compat", Order144::Compat},
-};
-
-const std::map<std::string, Pads> kPadNames = {
-    {"iso", Pads::Iso},
-    {"plain", Pads::Plain},
-};
+// The library's formats, and the tool's own listing of codewords.
+const std::map<std::string, TFormat> kFormatNames = [] {
+  std::map<std::string, TFormat> names = {{"codewords", TFormat::Codewords}};
+  for (const TFormat f : {TFormat::PNG, TFormat::SVG, TFormat::PBM, TFormat::Text, TFormat::Matrix,
+                          TFormat::PDF, TFormat::EPS}) {
+    names.emplace(FormatName(LibraryFormat(f)), f);
+  }
+  return names;
+}();
 
 const char* const kFooter = R"(Formats:
   png     1-bit palette image in the two colours, its resolution (pHYs) with --dpi

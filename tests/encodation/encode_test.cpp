@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -398,6 +399,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::string(SchemeName(info.param.scheme)) + std::to_string(info.index);
     });
+
+// Every value's name parses back to it; a name that is no value's, or is
+// not lower case, parses to nothing.
+template <typename E, std::size_t N>
+void ExpectNamesRoundTrip(const E (&values)[N], const char* (*name)(E),
+                          std::optional<E> (*parse)(std::string_view),
+                          std::vector<std::string> names) {
+  std::vector<std::string> given;
+  for (const E v : values) {
+    given.push_back(name(v));
+    EXPECT_EQ(parse(name(v)), v) << name(v);
+  }
+  EXPECT_EQ(given, names);
+  for (const char* bad : {"", "?", "ISO", "Auto", "c40 ", "squares"})
+    EXPECT_FALSE(parse(bad)) << bad;
+}
+
+TEST(Names, EachValueByItsNameAndBack) {
+  ExpectNamesRoundTrip(kSchemes, SchemeName, ParseScheme,
+                       {"auto", "ascii", "c40", "text", "x12", "edifact", "base256"});
+  ExpectNamesRoundTrip(kShapes, ShapeName, ParseShape, {"square", "rectangle", "any"});
+  ExpectNamesRoundTrip(kOrders144, Order144Name, ParseOrder144, {"iso", "compat"});
+  ExpectNamesRoundTrip(kPadsKinds, PadsName, ParsePads, {"iso", "plain"});
+}
 
 }  // namespace
 }  // namespace ecc200

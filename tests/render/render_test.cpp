@@ -390,6 +390,15 @@ TEST_P(Rendered, ReadsBackAtItsSize) {
 INSTANTIATE_TEST_SUITE_P(Formats, Rendered, testing::ValuesIn(Cases()),
                          [](const auto& info) { return TestName(info.param.name); });
 
+TEST(Rendered, FormatsByTheirNames) {
+  for (int k = 0; k <= static_cast<int>(Format::Matrix); ++k) {
+    const auto format = static_cast<Format>(k);
+    EXPECT_EQ(ParseFormat(FormatName(format)), format) << FormatName(format);
+  }
+  EXPECT_FALSE(ParseFormat("gif"));
+  EXPECT_FALSE(ParseFormat("PNG"));
+}
+
 // The text formats are as large as Measure says: the matrix without a quiet
 // zone, the half blocks with it, two module rows a line; turned, a
 // rectangle swaps its sides.

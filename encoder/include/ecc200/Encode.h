@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,23 @@ enum class Order144 : std::uint8_t { Iso, Compat };
 // (129, then each later pad randomised for its position, 5.2.3), or 129
 // every one, as EncodeECC200 writes them.
 enum class Pads : std::uint8_t { Iso, Plain };
+
+// The lower-case names of the options' values, as every front end takes
+// them: "square", "rectangle", "any"; "iso", "compat"; "iso", "plain". Each
+// ParseX gives the value of a name (SchemeName's too), or nothing for a
+// name it does not know.
+inline constexpr Scheme kSchemes[] = {Scheme::Auto, Scheme::Ascii,   Scheme::C40,    Scheme::Text,
+                                      Scheme::X12,  Scheme::Edifact, Scheme::Base256};
+inline constexpr Shape kShapes[] = {Shape::Square, Shape::Rectangle, Shape::Any};
+inline constexpr Order144 kOrders144[] = {Order144::Iso, Order144::Compat};
+inline constexpr Pads kPadsKinds[] = {Pads::Iso, Pads::Plain};
+ECC200_API const char* ShapeName(Shape shape);
+ECC200_API const char* Order144Name(Order144 order);
+ECC200_API const char* PadsName(Pads pads);
+ECC200_API std::optional<Scheme> ParseScheme(std::string_view name);
+ECC200_API std::optional<Shape> ParseShape(std::string_view name);
+ECC200_API std::optional<Order144> ParseOrder144(std::string_view name);
+ECC200_API std::optional<Pads> ParsePads(std::string_view name);
 
 // One symbol of a structured-append sequence (ISO/IEC 16022, 5.6): symbol
 // `index` of `count` (1 <= index <= count, 2 <= count <= 16), and the file

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ enum class Format : std::uint8_t {
 
 // Lower-case name: "png", "svg", "pdf", "eps", "pbm", "text", "matrix".
 ECC200_API const char* FormatName(Format format);
+// The format of a lower-case name, or nothing.
+ECC200_API std::optional<Format> ParseFormat(std::string_view name);
 
 // A colour with its opacity, alpha 255 opaque and 0 transparent.
 struct Colour {

@@ -19,26 +19,6 @@ namespace ecc200 {
 
 using namespace internal;
 
-const char* SchemeName(Scheme scheme) {
-  switch (scheme) {
-    case Scheme::Auto:
-      return "auto";
-    case Scheme::Ascii:
-      return "ascii";
-    case Scheme::C40:
-      return "c40";
-    case Scheme::Text:
-      return "text";
-    case Scheme::X12:
-      return "x12";
-    case Scheme::Edifact:
-      return "edifact";
-    case Scheme::Base256:
-      return "base256";
-  }
-  return "?";
-}
-
 // 1558 as "1,558".
 std::string Thousands(long long n) {
   std::string digits = std::to_string(n < 0 ? -n : n), out;

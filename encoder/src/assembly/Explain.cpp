@@ -7,26 +7,6 @@
 
 namespace ecc200 {
 
-const char* SchemeTitle(Scheme scheme) {
-  switch (scheme) {
-    case Scheme::Ascii:
-      return "ASCII";
-    case Scheme::C40:
-      return "C40";
-    case Scheme::Text:
-      return "Text";
-    case Scheme::X12:
-      return "X12";
-    case Scheme::Edifact:
-      return "EDIFACT";
-    case Scheme::Base256:
-      return "Base256";
-    case Scheme::Auto:
-      break;
-  }
-  return "auto";
-}
-
 namespace {
 
 // Bytes as text: printable ASCII as it is, CR as \r, others as \xHH.

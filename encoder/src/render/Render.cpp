@@ -249,6 +249,13 @@ const char* FormatName(Format format) {
   return "?";
 }
 
+std::optional<Format> ParseFormat(std::string_view name) {
+  for (int k = 0; k <= static_cast<int>(Format::Matrix); ++k) {
+    if (name == FormatName(static_cast<Format>(k))) return static_cast<Format>(k);
+  }
+  return std::nullopt;
+}
+
 Colour ParseColour(std::string_view text, std::string_view option) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),
