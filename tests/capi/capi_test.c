@@ -559,6 +559,32 @@ static void test_zero_options(void) {
   ecc200_symbol_free(a);
 }
 
+/* Every value of every kind by its name and back; nothing for the unknown. */
+static void test_names(void) {
+  static const struct {
+    int kind, count;
+    const char* some;
+    int value;
+  } kinds[] = {{ECC200_NAME_SCHEME, 7, "edifact", ECC200_SCHEME_EDIFACT},
+               {ECC200_NAME_SHAPE, 3, "rectangle", ECC200_SHAPE_RECTANGLE},
+               {ECC200_NAME_ORDER144, 2, "compat", ECC200_ORDER144_COMPAT},
+               {ECC200_NAME_PADS, 2, "plain", ECC200_PADS_PLAIN}};
+  size_t k;
+  int v;
+  for (k = 0; k < sizeof kinds / sizeof kinds[0]; ++k) {
+    for (v = 0; v < kinds[k].count; ++v) {
+      const char* name = ecc200_name(kinds[k].kind, v);
+      CHECK(name != NULL && ecc200_value_of(kinds[k].kind, name) == v);
+    }
+    CHECK(ecc200_name(kinds[k].kind, kinds[k].count) == NULL);
+    CHECK(ecc200_name(kinds[k].kind, -1) == NULL);
+    CHECK(strcmp(ecc200_name(kinds[k].kind, kinds[k].value), kinds[k].some) == 0);
+    CHECK(ecc200_value_of(kinds[k].kind, "unknown") == -1);
+    CHECK(ecc200_value_of(kinds[k].kind, NULL) == -1);
+  }
+  CHECK(ecc200_name(4, 0) == NULL && ecc200_value_of(4, "iso") == -1);
+}
+
 static void test_status_text(void) {
   CHECK(strcmp(ecc200_status_text(ECC200_OK), "ok") == 0);
   CHECK(strstr(ecc200_status_text(ECC200_ERROR_CAPACITY), "do not fit") != NULL);
@@ -723,6 +749,7 @@ int main(void) {
   test_explain();
   test_sequence();
   test_zero_options();
+  test_names();
   test_status_text();
   test_render();
   test_threads();

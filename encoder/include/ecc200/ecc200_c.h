@@ -202,6 +202,24 @@ ECC200_API const char* ecc200_version(void);
  * every field 0. */
 ECC200_API void ecc200_options_init(ecc200_options* options);
 
+/* The kinds of value that have names: ecc200_scheme, ecc200_shape,
+ * ecc200_order144, ecc200_pads. */
+typedef enum ecc200_name_kind {
+  ECC200_NAME_SCHEME = 0,
+  ECC200_NAME_SHAPE = 1,
+  ECC200_NAME_ORDER144 = 2,
+  ECC200_NAME_PADS = 3
+} ecc200_name_kind;
+
+/* The lower-case name of a value, as every front end takes it ("c40",
+ * "rectangle", "compat", "plain"), a static string; NULL for a value or
+ * kind that has none. */
+ECC200_API const char* ecc200_name(int kind, int value);
+
+/* The value of a name (NUL-terminated, as ecc200_name gives it), or -1 for
+ * a name that is no value's. */
+ECC200_API int ecc200_value_of(int kind, const char* name);
+
 /* What a status means, in English: "the data do not fit the symbol" for
  * ECC200_ERROR_CAPACITY, "ok" for ECC200_OK, "unknown status" for a value
  * that is none of them. A static string. */

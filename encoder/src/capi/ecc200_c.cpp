@@ -154,6 +154,44 @@ void ecc200_options_init(ecc200_options* options) {
   options->order144 = ECC200_ORDER144_ISO;
 }
 
+const char* ecc200_name(int kind, int value) {
+  const auto in = [&](const auto& values) {
+    return value >= 0 && static_cast<std::size_t>(value) < std::size(values);
+  };
+  switch (kind) {
+    case ECC200_NAME_SCHEME:
+      return in(ecc200::kSchemes) ? ecc200::SchemeName(static_cast<ecc200::Scheme>(value))
+                                  : nullptr;
+    case ECC200_NAME_SHAPE:
+      return in(ecc200::kShapes) ? ecc200::ShapeName(static_cast<ecc200::Shape>(value)) : nullptr;
+    case ECC200_NAME_ORDER144:
+      return in(ecc200::kOrders144) ? ecc200::Order144Name(static_cast<ecc200::Order144>(value))
+                                    : nullptr;
+    case ECC200_NAME_PADS:
+      return in(ecc200::kPadsKinds) ? ecc200::PadsName(static_cast<ecc200::Pads>(value)) : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+int ecc200_value_of(int kind, const char* name) {
+  if (name == nullptr) return -1;
+  const std::string_view n(name);
+  const auto number = [](const auto& parsed) { return parsed ? static_cast<int>(*parsed) : -1; };
+  switch (kind) {
+    case ECC200_NAME_SCHEME:
+      return number(ecc200::ParseScheme(n));
+    case ECC200_NAME_SHAPE:
+      return number(ecc200::ParseShape(n));
+    case ECC200_NAME_ORDER144:
+      return number(ecc200::ParseOrder144(n));
+    case ECC200_NAME_PADS:
+      return number(ecc200::ParsePads(n));
+    default:
+      return -1;
+  }
+}
+
 const char* ecc200_status_text(int status) {
   switch (status) {
     case ECC200_OK:
