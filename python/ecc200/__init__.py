@@ -541,8 +541,9 @@ class Symbol:
         options.xdim_mm = 0 if xdim is None else _real("xdim", xdim, 0, 100, low_open=True)
         options.dpi = 0 if dpi is None else _int("dpi", dpi, 1, 100000)
         options.reverse = _bool("reverse", reverse)
-        if rotate not in (0, 90, 180, 270) or isinstance(rotate, bool):
-            raise ValueError(f"rotate {rotate!r}: 0, 90, 180 or 270 degrees")
+        rotate = _int("rotate", rotate, 0, 270)
+        if rotate % 90 != 0:
+            raise ValueError(f"rotate {rotate}: 0, 90, 180 or 270 degrees")
         options.rotate = rotate
         options.dots = 0 if dots is None else _real("dots", dots, 0, 1, low_open=True)
         lib = _renderer()
@@ -677,13 +678,14 @@ def _kind_of(path):
 
 
 def _int(name, value, low, high):
-    if isinstance(value, bool) or not isinstance(value, int):
+    # True is 1 to Python, but eci=True or scale=True is a mistake, not ECI 1.
+    if isinstance(value, bool):
+        raise TypeError(f"{name}: a whole number, not bool")
+    if not isinstance(value, int):
         try:
             value = operator.index(value)
         except TypeError:
             raise TypeError(f"{name}: a whole number, not {type(value).__name__}") from None
-        if isinstance(value, bool):
-            raise TypeError(f"{name}: a whole number, not bool")
     if not low <= value <= high:
         raise ValueError(f"{name} {value}: runs from {low} to {high}")
     return value

@@ -187,6 +187,15 @@ ARGUMENT_ERRORS = [
     ("colour type", lambda: SYMBOL_A.png(dark=0), TypeError, "dark"),
     ("kind", lambda: SYMBOL_A.render("gif"), ValueError, "kind 'gif'"),
     ("same colours", lambda: SYMBOL_A.png(dark="#123456", light="#123456"), ValueError, "same colour"),
+    # True is 1 to Python, not a number here.
+    ("eci bool", lambda: ecc200.encode(b"A", eci=True), TypeError, "eci: a whole number, not bool"),
+    ("size bool", lambda: ecc200.encode(b"A", size=(True, 10)), TypeError, "size rows"),
+    ("append bool", lambda: ecc200.encode(b"A", append=(1, 2, True, 1)), TypeError, "file_id1"),
+    ("file id bool", lambda: ecc200.encode_sequence(b"A", file_id=(1, True)), TypeError, "file_id id2"),
+    ("scale bool", lambda: SYMBOL_A.png(scale=True), TypeError, "scale"),
+    ("quiet bool", lambda: SYMBOL_A.svg(quiet=False), TypeError, "quiet"),
+    ("rotate bool", lambda: SYMBOL_A.png(rotate=False), TypeError, "rotate"),
+    ("dark bool", lambda: SYMBOL_A.dark(True, 0), TypeError, "row"),
 ]
 
 
