@@ -517,7 +517,7 @@ class Symbol:
                  whole dots at `dpi` (300 by default), SVG, PDF and EPS draw it exactly
         dpi      resolution in dots per inch, 1 to 100000
         quiet    light modules around the symbol, 0 to 100 (default 2)
-        dark     colour of dark modules, "#rrggbb" or "#rrggbbaa"; None: transparent
+        dark     colour of dark modules, "#rrggbb", "#rrggbbaa" or "transparent" (None too)
         light    colour of light modules and the quiet zone, likewise (`fg`/`bg` old names)
         reverse  light on dark
         rotate   0, 90, 180 or 270 degrees clockwise
@@ -531,7 +531,7 @@ class Symbol:
         if fg is not None:
             dark = fg
         if bg is not None:
-            light = None if bg == "transparent" else bg
+            light = bg
         options = _RenderOptions()
         options.format = _choice("kind", kind, FORMATS)
         options.module = 8 if scale is None else _int("scale", scale, 1, 1000)
@@ -709,12 +709,15 @@ _COLOUR = re.compile(r"#[0-9a-fA-F]{6}(?:[0-9a-fA-F]{2})?")
 
 
 def _colour(name, value):
+    # "transparent" as the tool and the C interface spell it; None the same.
     if value is None:
-        return b"#00000000"
+        return b"transparent"
     if not isinstance(value, str):
-        raise TypeError(f"{name}: '#rrggbb', '#rrggbbaa' or None, not {type(value).__name__}")
+        raise TypeError(f"{name}: '#rrggbb', '#rrggbbaa', 'transparent' or None, not {type(value).__name__}")
+    if value.lower() == "transparent":
+        return b"transparent"
     if not _COLOUR.fullmatch(value):
-        raise ValueError(f"{name} {value!r}: '#rrggbb', '#rrggbbaa' or None (transparent)")
+        raise ValueError(f"{name} {value!r}: '#rrggbb', '#rrggbbaa', 'transparent' or None")
     return value.encode()
 
 

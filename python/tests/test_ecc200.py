@@ -472,6 +472,18 @@ def test_inline_outputs_for_html_and_notebooks():
     assert symbol.png(light=None) != symbol.png()
 
 
+@pytest.mark.parametrize("kind", ["png", "svg", "pdf"])
+def test_transparent_is_spelled_as_the_tool_spells_it(kind, tmp_path):
+    symbol = ecc200.encode("Hello")
+    drawn = symbol.render(kind, light="transparent")
+    assert drawn == symbol.render(kind, light=None) == symbol.render(kind, bg="Transparent")
+    assert drawn != symbol.render(kind)
+    if TOOL is not None:
+        out = tmp_path / f"tool.{kind}"
+        subprocess.run([TOOL, "--bg", "transparent", "-o", str(out), "Hello"], check=True)
+        assert out.read_bytes() == drawn
+
+
 def test_numpy_and_pillow():
     numpy = pytest.importorskip("numpy")
     symbol = ecc200.encode("Hello")
