@@ -29,10 +29,12 @@ import base64
 import ctypes
 import ctypes.util
 import enum
+import errno
 import io
 import operator
 import os
 import re
+import stat
 import tempfile
 from typing import NamedTuple, Optional, Tuple
 
@@ -629,8 +631,11 @@ class Symbol:
     def save(self, target, kind: "str | None" = None, **options) -> None:
         """Writes the drawing to target: a path (str or os.PathLike), or a binary file
         object. kind is png, svg, pdf, eps, pbm or text, by default from the path's
-        extension; options as render(). A path is replaced whole or left as it was;
-        a failure names the path."""
+        extension; options as render(). A path is replaced whole or left as it was,
+        as the tool replaces its files: a symbolic link is followed (the file it
+        leads to is replaced, the link stays), a replaced file keeps its mode, a
+        new one gets 0666 less the umask, and a device or a pipe is written in
+        place. A failure names the path."""
         if hasattr(target, "write"):
             if kind is None:
                 name = getattr(target, "name", None)
@@ -649,23 +654,97 @@ class Symbol:
             kind = _kind_of(path)
             if kind is None:
                 raise ValueError(f"{path}: the extension is none of {', '.join(_EXTENSIONS)}; give kind")
-        content = self.render(kind, **options)
-        directory = os.path.dirname(os.path.abspath(path))
+        _write_file(path, self.render(kind, **options))
+
+
+def _write_file(path, content):
+    """Writes content to path as the tool writes its files: a new file beside
+    the target renamed over it, so that the target is replaced whole or left
+    as it was. A symbolic link is followed and stays in place; the replaced
+    file's mode (and owner, where the user may) is kept, a new file gets
+    0666 less the umask; a device or a pipe is written in place."""
+    if _is_special(path):
         try:
-            fd, temporary = tempfile.mkstemp(dir=directory, prefix=".ecc200-")
-        except OSError as e:
-            raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
-        try:
+            fd = os.open(path, os.O_WRONLY | os.O_CLOEXEC)
             with os.fdopen(fd, "wb") as f:
                 f.write(content)
-            os.chmod(temporary, 0o666 & ~_umask())
-            os.replace(temporary, path)
         except OSError as e:
-            os.unlink(temporary)
             raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
-        except BaseException:
-            os.unlink(temporary)
-            raise
+        return
+    target = _resolve_links(path)
+    directory = os.path.dirname(os.path.abspath(target))
+    try:
+        fd, temporary = tempfile.mkstemp(dir=directory, prefix=".ecc200-")
+    except OSError as e:
+        raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
+    try:
+        with os.fdopen(fd, "wb") as f:
+            _keep_mode(f.fileno(), target)
+            f.write(content)
+        os.replace(temporary, target)
+    except OSError as e:
+        os.unlink(temporary)
+        raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+def _is_special(path):
+    try:
+        mode = os.stat(path).st_mode
+    except OSError:
+        return False
+    return not stat.S_ISREG(mode) and not stat.S_ISDIR(mode)
+
+
+def _resolve_links(path):
+    """The file a symbolic link at path leads to, or path itself when it is
+    no link or leads nowhere. In a sticky, world-writable directory (/tmp) a
+    link is followed only when it is the user's or the directory owner's, as
+    the kernel's protected_symlinks has it."""
+    current = path
+    for _ in range(40):
+        try:
+            link = os.lstat(current)
+        except OSError:
+            return path  # leads nowhere
+        if not stat.S_ISLNK(link.st_mode):
+            return current
+        directory = os.path.dirname(current) or "."
+        try:
+            parent = os.stat(directory)
+        except OSError:
+            parent = None
+        if (parent is not None and parent.st_mode & stat.S_ISVTX and parent.st_mode & stat.S_IWOTH
+                and link.st_uid not in (os.geteuid(), parent.st_uid)):
+            raise PermissionError(errno.EACCES, f"cannot write {path}: will not follow the link "
+                                  f"{current}, another user's in a sticky, world-writable directory",
+                                  path)
+        try:
+            to = os.readlink(current)
+        except OSError:
+            return path
+        current = os.path.join(directory, to)
+    raise OSError(errno.ELOOP, f"cannot write {path}: {os.strerror(errno.ELOOP)}", path)
+
+
+def _keep_mode(fd, target):
+    """Gives the new file the mode of the regular file it replaces, and its
+    owner where the user may; else 0666 less the umask, as a new file gets."""
+    try:
+        old = os.stat(target)
+    except OSError:
+        old = None
+    if old is None or not stat.S_ISREG(old.st_mode):
+        os.fchmod(fd, 0o666 & ~_umask())
+        return
+    if (old.st_uid, old.st_gid) != (os.geteuid(), os.getegid()):
+        try:
+            os.fchown(fd, old.st_uid, old.st_gid)
+        except OSError:
+            pass
+    os.fchmod(fd, stat.S_IMODE(old.st_mode))
 
 
 _MIME = {"png": "image/png", "svg": "image/svg+xml", "pdf": "application/pdf",

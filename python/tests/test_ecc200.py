@@ -9,9 +9,11 @@ import os
 import pathlib
 import re
 import shutil
+import stat
 import struct
 import subprocess
 import sys
+import threading
 import xml.etree.ElementTree as ET
 import zlib
 
@@ -456,6 +458,66 @@ def test_save_failures_name_the_target_and_leave_nothing(tmp_path):
     assert [p.name for p in tmp_path.iterdir()] == ["a.png"]
     with pytest.raises(ValueError, match="kind"):
         symbol.save(io.BytesIO())
+
+
+def test_save_replaces_files_as_the_tool_does(tmp_path):
+    symbol = ecc200.encode("A")
+    png = symbol.png()
+    # A private file stays private.
+    private = tmp_path / "private.png"
+    private.write_bytes(b"old")
+    private.chmod(0o600)
+    symbol.save(private)
+    assert (private.read_bytes(), stat.S_IMODE(private.stat().st_mode)) == (png, 0o600)
+    # A new file: 0666 less the umask.
+    mask = os.umask(0o027)
+    try:
+        symbol.save(tmp_path / "new.png")
+    finally:
+        os.umask(mask)
+    assert stat.S_IMODE((tmp_path / "new.png").stat().st_mode) == 0o640
+    # Links stay links (a chain of two, relative, into another directory);
+    # the file at the end is replaced, its mode kept, its directory gets the
+    # temporary file.
+    (tmp_path / "real").mkdir()
+    real = tmp_path / "real" / "a.png"
+    real.write_bytes(b"old")
+    real.chmod(0o604)
+    (tmp_path / "first.png").symlink_to("real/a.png")
+    (tmp_path / "second.png").symlink_to(tmp_path / "first.png")
+    symbol.save(tmp_path / "second.png")
+    assert (tmp_path / "second.png").is_symlink() and (tmp_path / "first.png").is_symlink()
+    assert (real.read_bytes(), stat.S_IMODE(real.stat().st_mode)) == (png, 0o604)
+    assert sorted(p.name for p in tmp_path.rglob("*")) == [
+        "a.png", "first.png", "new.png", "private.png", "real", "second.png"]
+
+
+def test_save_writes_a_pipe_in_place(tmp_path):
+    fifo = tmp_path / "out.png"
+    os.mkfifo(fifo)
+    got = []
+    reader = threading.Thread(target=lambda: got.append(fifo.read_bytes()), daemon=True)
+    reader.start()
+    symbol = ecc200.encode("A")
+    symbol.save(fifo)
+    reader.join(10)
+    assert got == [symbol.png()] and stat.S_ISFIFO(os.lstat(fifo).st_mode)
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="making another user's link needs root")
+def test_save_does_not_follow_another_users_link_in_a_sticky_directory(tmp_path):
+    shared = tmp_path / "shared"
+    shared.mkdir()
+    shared.chmod(0o1777)
+    victim = tmp_path / "victim.png"
+    victim.write_bytes(b"keep")
+    link = shared / "a.png"
+    link.symlink_to(victim)
+    os.lchown(link, 54321, 54321)
+    with pytest.raises(PermissionError, match="will not follow the link"):
+        ecc200.encode("A").save(link)
+    assert victim.read_bytes() == b"keep" and link.is_symlink()
+    assert sorted(p.name for p in shared.iterdir()) == ["a.png"]
 
 
 def test_inline_outputs_for_html_and_notebooks():
