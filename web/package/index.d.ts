@@ -107,9 +107,8 @@ export interface Symbol {
   readonly rows: number;
   readonly cols: number;
   /**
-   * rows * cols bytes, row by row from the top, 1 dark. For a small symbol, modules and
-   * codewords are views of a buffer shared with other symbols: slice() them before
-   * transferring their buffer.
+   * rows * cols bytes, row by row from the top, 1 dark. The symbol's own buffer, as the
+   * codewords have theirs: transferring it (to a worker) leaves other symbols whole.
    */
   readonly modules: Uint8Array;
   /** The data codewords (pads included), then the check codewords. */

@@ -318,30 +318,18 @@ function render(rows, cols, modules, format, options) {
 // ---------------------------------------------------------------------------
 // Symbols
 
-// A symbol's modules and codewords, copied out in one piece; a small one's
-// cut from a pool, as Node's Buffer does (a fresh ArrayBuffer costs more
-// than encoding a small symbol).
-const POOL_SIZE = 64 * 1024, POOLED = 4096;
+// Codewords wait in this pool until first read, when they get an
+// ArrayBuffer of their own; the pool is never handed out. Most callers never
+// read them, and a fresh ArrayBuffer costs about 1 us here (0.5 to 3 us by
+// its size), half the encode of a small symbol.
+const POOL_SIZE = 64 * 1024;
 let pool = new Uint8Array(POOL_SIZE), poolUsed = 0;
-// Copies total bytes from `at`: the offset of the copy in copyBuffer.
-let copyBuffer = pool.buffer;
-function copyOut(at, total) {
-  if (total > POOLED) {
-    copyBuffer = heapU8.buffer.slice(at, at + total);
-    return 0;
-  }
-  if (poolUsed + total > POOL_SIZE) {
-    pool = new Uint8Array(POOL_SIZE);
-    poolUsed = 0;
-  }
-  const offset = poolUsed;
-  pool.set(heapU8.subarray(at, at + total), offset);
-  poolUsed += total;
-  copyBuffer = pool.buffer;
-  return offset;
-}
 
-/** One Data Matrix symbol. */
+/**
+ * One Data Matrix symbol. The modules (at once) and the codewords (when
+ * first read) are copied into ArrayBuffers of the symbol's own, so that
+ * either may be transferred (to a worker) without touching another symbol.
+ */
 class Ecc200Symbol {
   constructor(source, index) {
     const p = M._ecc_symbol(index) >> 2;
@@ -349,14 +337,17 @@ class Ecc200Symbol {
     const h = heap32;
     const rows = h[p], cols = h[p + 1], at = h[p + 2], n = rows * cols;
     const count = h[p + 3];
-    const offset = copyOut(at, n + count);
     this.rows = rows;
     this.cols = cols;
-    // The codewords follow the modules in the copy; their view is made
-    // when first asked for: most callers never do.
-    this.modules = new Uint8Array(copyBuffer, offset, n);
-    this._codewords = undefined;
-    this._count = count;
+    this.modules = heapU8.slice(at, at + n);
+    if (count > POOL_SIZE - poolUsed) {
+      pool = new Uint8Array(POOL_SIZE);
+      poolUsed = 0;
+    }
+    this._codewords = pool.subarray(poolUsed, poolUsed + count);
+    this._codewords.set(heapU8.subarray(at + n, at + n + count));
+    poolUsed += count;
+    this._pooled = true;
     this._dataCount = h[p + 4];
     this.dataUsed = h[p + 5];
     this._source = source;
@@ -366,9 +357,9 @@ class Ecc200Symbol {
   }
 
   get codewords() {
-    if (this._codewords === undefined) {
-      const m = this.modules;
-      this._codewords = new Uint8Array(m.buffer, m.byteOffset + m.length, this._count);
+    if (this._pooled) {
+      this._codewords = this._codewords.slice();
+      this._pooled = false;
     }
     return this._codewords;
   }

@@ -300,3 +300,24 @@ test('version is the library\'s', () => {
   assert.equal(version, pkg.version);
   assert.equal(`ecc200 ${version}`, execFileSync(cli, ['--version'], { encoding: 'utf8' }).trim().split('\n')[0]);
 });
+
+test('each symbol owns its arrays: transferring one leaves the others and later encodes whole', () => {
+  const a = encode('first'), b = encode('second'), big = encode(printable(900, 7));
+  const was = [a, b, big].map((s) => [matrixText(s), s.codewords.slice()]);
+  // As postMessage(s.modules, [s.modules.buffer]) to a worker does.
+  const moved = structuredClone(a.modules, { transfer: [a.modules.buffer] });
+  const movedCodewords = structuredClone(b.codewords, { transfer: [b.codewords.buffer] });
+  assert.equal(Array.from(moved).join(''), was[0][0].replaceAll('\n', ''));
+  assert.deepEqual(movedCodewords, was[1][1]);
+  assert.deepEqual(a.codewords, was[0][1]);
+  assert.equal(matrixText(b), was[1][0]);
+  assert.deepEqual([matrixText(big), big.codewords], was[2]);
+  for (const data of ['third', 'Hello, world', printable(900, 7)]) {
+    assert.equal(matrixText(encode(data)), native(data, ['--format', 'matrix']));
+  }
+  const [first, ...rest] = encodeSequence(printable(4000, 11));
+  const others = rest.map(matrixText);
+  structuredClone(first.modules, { transfer: [first.modules.buffer] });
+  assert.deepEqual(rest.map(matrixText), others);
+  assert.deepEqual(encodeSequence(printable(4000, 11)).slice(1).map(matrixText), others);
+});
