@@ -108,7 +108,8 @@ export interface Symbol {
   readonly cols: number;
   /**
    * rows * cols bytes, row by row from the top, 1 dark. The symbol's own buffer, as the
-   * codewords have theirs: transferring it (to a worker) leaves other symbols whole.
+   * codewords have theirs: transferring it (to a worker) leaves other symbols whole,
+   * and this one draws no more.
    */
   readonly modules: Uint8Array;
   /** The data codewords (pads included), then the check codewords. */
@@ -118,8 +119,8 @@ export interface Symbol {
   /** Data codewords the data took; the rest are pads. */
   readonly dataUsed: number;
   /** The runs of schemes, in input order (computed when first read). */
-  readonly plan: Segment[];
-  readonly features: Features;
+  readonly plan: readonly Readonly<Segment>[];
+  readonly features: Readonly<Features>;
   /** Whether the module at (row, col) is dark; Ecc200Error code 'range' outside the symbol. */
   dark(row: number, col: number): boolean;
   svg(options?: RenderOptions): string;

@@ -308,9 +308,11 @@ function render(rows, cols, modules, format, options) {
   }
   const dots = o.dots === undefined || o.dots === null ? 0 : checkReal('dots', o.dots, 0, 1);
   const p = inputBuffer(modules.length);
-  heap().set(modules, p);
-  const n = M._ecc_render(rows, cols, format, scale, xdim, dpi, quiet, dark, light, reverse ? 1 : 0,
-    rotate, dots);
+  // Modules transferred elsewhere are 0 long, and cannot be read.
+  if (modules.length > 0) heap().set(modules, p);
+  // The modules' own length: the renderer refuses one that is not rows * cols.
+  const n = M._ecc_render(modules.length, rows, cols, format, scale, xdim, dpi, quiet, dark, light,
+    reverse ? 1 : 0, rotate, dots);
   if (n < 0) throw lastError();
   return output(n);
 }
@@ -326,85 +328,113 @@ const POOL_SIZE = 64 * 1024;
 let pool = new Uint8Array(POOL_SIZE), poolUsed = 0;
 
 /**
- * One Data Matrix symbol. The modules (at once) and the codewords (when
- * first read) are copied into ArrayBuffers of the symbol's own, so that
- * either may be transferred (to a worker) without touching another symbol.
+ * One Data Matrix symbol, read-only: its size, modules and codewords are
+ * getters over private fields. The modules (at once) and the codewords
+ * (when first read) are copied into ArrayBuffers of the symbol's own, so
+ * that either may be transferred (to a worker) without touching another
+ * symbol.
  */
 class Ecc200Symbol {
+  #rows;
+  #cols;
+  #modules;
+  #codewords;
+  #pooled;
+  #dataCount;
+  #dataUsed;
+  #source;
+  #index;
+  #plan;
+  #features;
+
   constructor(source, index) {
     const p = M._ecc_symbol(index) >> 2;
     heap();  // after the call, which may have grown the memory
     const h = heap32;
     const rows = h[p], cols = h[p + 1], at = h[p + 2], n = rows * cols;
+    this.#rows = rows;
+    this.#cols = cols;
+    this.#modules = heapU8.slice(at, at + n);
     const count = h[p + 3];
-    this.rows = rows;
-    this.cols = cols;
-    this.modules = heapU8.slice(at, at + n);
     if (count > POOL_SIZE - poolUsed) {
       pool = new Uint8Array(POOL_SIZE);
       poolUsed = 0;
     }
-    this._codewords = pool.subarray(poolUsed, poolUsed + count);
-    this._codewords.set(heapU8.subarray(at + n, at + n + count));
+    this.#codewords = pool.subarray(poolUsed, poolUsed + count);
+    this.#codewords.set(heapU8.subarray(at + n, at + n + count));
     poolUsed += count;
-    this._pooled = true;
-    this._dataCount = h[p + 4];
-    this.dataUsed = h[p + 5];
-    this._source = source;
-    this._index = index;
-    this._plan = undefined;
-    this._features = undefined;
+    this.#pooled = true;
+    this.#dataCount = h[p + 4];
+    this.#dataUsed = h[p + 5];
+    this.#source = source;
+    this.#index = index;
+  }
+
+  get rows() {
+    return this.#rows;
+  }
+
+  get cols() {
+    return this.#cols;
+  }
+
+  get modules() {
+    return this.#modules;
   }
 
   get codewords() {
-    if (this._pooled) {
-      this._codewords = this._codewords.slice();
-      this._pooled = false;
+    if (this.#pooled) {
+      this.#codewords = this.#codewords.slice();
+      this.#pooled = false;
     }
-    return this._codewords;
+    return this.#codewords;
   }
 
   get dataCodewords() {
-    return this.codewords.subarray(0, this._dataCount);
+    return this.codewords.subarray(0, this.#dataCount);
   }
 
   get checkCodewords() {
-    return this.codewords.subarray(this._dataCount);
+    return this.codewords.subarray(this.#dataCount);
   }
 
-  _details() {
-    this._source.current();
-    const p = M._ecc_details(this._index) >> 2;
+  get dataUsed() {
+    return this.#dataUsed;
+  }
+
+  #details() {
+    this.#source.current();
+    const p = M._ecc_details(this.#index) >> 2;
     heap();
     const h = heap32;
     const append = h[p + 3] === 0 ? null
-      : { index: h[p + 2], count: h[p + 3], fileId1: h[p + 4], fileId2: h[p + 5] };
-    this._features = {
+      : Object.freeze({ index: h[p + 2], count: h[p + 3], fileId1: h[p + 4], fileId2: h[p + 5] });
+    this.#features = Object.freeze({
       gs1: h[p] !== 0,
       eci: h[p + 1] < 0 ? null : h[p + 1],
       append,
       readerInit: h[p + 6] !== 0,
       macro: h[p + 7],
       eciChosen: h[p + 8] !== 0,
-    };
+    });
     const plan = [];
     for (let i = 0, q = p + 10; i < h[p + 9]; ++i, q += 5) {
-      plan.push({ scheme: SCHEMES[h[q]], begin: h[q + 1], end: h[q + 2], firstCodeword: h[q + 3],
-        endCodeword: h[q + 4] });
+      plan.push(Object.freeze({ scheme: SCHEMES[h[q]], begin: h[q + 1], end: h[q + 2],
+        firstCodeword: h[q + 3], endCodeword: h[q + 4] }));
     }
-    this._plan = plan;
+    this.#plan = Object.freeze(plan);
   }
 
   /** The runs of schemes, in input order. */
   get plan() {
-    if (this._plan === undefined) this._details();
-    return this._plan;
+    if (this.#plan === undefined) this.#details();
+    return this.#plan;
   }
 
   /** What the symbol carries besides its data. */
   get features() {
-    if (this._features === undefined) this._details();
-    return this._features;
+    if (this.#features === undefined) this.#details();
+    return this.#features;
   }
 
   dark(row, col) {
@@ -442,7 +472,7 @@ class Ecc200Symbol {
 
   /** What every codeword stands for, and what every module is. */
   explain() {
-    const source = this._source, index = this._index;
+    const source = this.#source, index = this.#index;
     explainIn(source, index);
     const n = this.codewords.length;
     const p = M._ecc_explained_codewords() >> 2;

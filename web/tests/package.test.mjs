@@ -321,3 +321,21 @@ test('each symbol owns its arrays: transferring one leaves the others and later 
   assert.deepEqual(rest.map(matrixText), others);
   assert.deepEqual(encodeSequence(printable(4000, 11)).slice(1).map(matrixText), others);
 });
+
+test('a symbol\'s geometry is read-only, and a drawing checks the modules\' length', () => {
+  const s = encode('x');
+  const svg = s.svg();
+  // Rows and columns larger than the modules drew memory beyond them.
+  for (const [name, value] of [['rows', 40], ['cols', 40], ['modules', new Uint8Array(1600)],
+    ['codewords', new Uint8Array(9)], ['dataUsed', 0], ['plan', []], ['features', {}]]) {
+    assert.throws(() => { s[name] = value; }, TypeError, name);
+  }
+  assert.throws(() => { s.features.gs1 = true; }, TypeError);
+  assert.throws(() => s.plan.push({}), TypeError);
+  assert.deepEqual([s.rows, s.cols, s.modules.length, s.svg()], [10, 10, 100, svg]);
+  // Modules whose buffer went elsewhere are no longer rows * cols long.
+  structuredClone(s.modules, { transfer: [s.modules.buffer] });
+  for (const draw of [() => s.svg(), () => s.png(), () => s.text()]) {
+    assert.throws(draw, { name: 'Ecc200Error', code: 'option', message: 'modules: 0 bytes for a symbol of 10 x 10 modules' });
+  }
+});
