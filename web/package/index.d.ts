@@ -142,7 +142,7 @@ export type ErrorCode =
   | 'range' // a module or index outside its symbol
   | 'option' // options that contradict each other
   | 'gs1' // a GS1 element string that breaks GS1's rules
-  | 'charset' // a character the ECI's set lacks, or an ECI of no known set
+  | 'charset' // a character the ECI's set lacks, a lone surrogate, or an ECI of no known set
   | 'render' // the renderer failed
   | 'overflow'
   | 'monic'

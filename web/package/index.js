@@ -517,6 +517,23 @@ function hex(code) {
   return code.toString(16).toUpperCase().padStart(4, '0');
 }
 
+// Half of a surrogate pair without the other half: a string may hold one,
+// Unicode text may not (TextEncoder would write U+FFFD in its place).
+const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+const wellFormed = typeof String.prototype.isWellFormed === 'function'
+  ? (text) => text.isWellFormed() : (text) => !LONE_SURROGATE.test(text);
+
+// Refuses a text with a lone surrogate, naming its place as a character
+// (from 1, a pair one character), as a character the ECI's set lacks is.
+function checkUnicode(text) {
+  if (wellFormed(text)) return;
+  const at = LONE_SURROGATE.exec(text).index;
+  let index = 1;
+  for (const _ of text.slice(0, at)) ++index;
+  throw new Ecc200Error('charset',
+    `character ${index} (U+${hex(text.charCodeAt(at))}, a lone surrogate) is not Unicode text`);
+}
+
 function run(data, options, sequence) {
   const args = encodeArguments(options, sequence);
   let converted = null;
@@ -528,6 +545,7 @@ function run(data, options, sequence) {
       : new Uint8Array(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength));
   }
   if (typeof data === 'string') {
+    checkUnicode(data);
     const eci = args[5];
     if (eci >= 0 && convertsHere(eci)) {
       // Converted here, then encoded as bytes under the ECI.

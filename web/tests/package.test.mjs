@@ -339,3 +339,25 @@ test('a symbol\'s geometry is read-only, and a drawing checks the modules\' leng
     assert.throws(draw, { name: 'Ecc200Error', code: 'option', message: 'modules: 0 bytes for a symbol of 10 x 10 modules' });
   }
 });
+
+test('a lone surrogate is refused, not written as U+FFFD', () => {
+  const cases = [
+    ['\uD800', {}, 1, 'D800'],
+    ['ab\uDC00', {}, 3, 'DC00'],
+    ['😀\uD83D', {}, 2, 'D83D'],  // a pair counts one character
+    ['\uDE00😀', {}, 1, 'DE00'],
+    [`${'x'.repeat(100)}\uDBFFy`, {}, 101, 'DBFF'],
+    ['日\uD800', { eci: 20 }, 2, 'D800'],  // converted here
+    ['€\uDFFF', { eci: 26 }, 2, 'DFFF'],   // converted by the module
+  ];
+  for (const [data, options, index, code] of cases) {
+    for (const f of [encode, encodeSequence]) {
+      assert.throws(() => f(data, options), (e) => {
+        assert.ok(e instanceof Ecc200Error, String(e));
+        assert.equal(e.code, 'charset');
+        assert.equal(e.message, `character ${index} (U+${code}, a lone surrogate) is not Unicode text`);
+        return true;
+      }, `${f.name} ${JSON.stringify(data)}`);
+    }
+  }
+});
