@@ -123,10 +123,15 @@ function checkChoice(name, v, choices) {
   return i;
 }
 
+// The options' own enumerable properties, each read once, in an object of
+// no prototype: an option inherited ({__proto__: {gs1: true}}, or a
+// property added to Object.prototype) is no option.
 function checkObject(name, v) {
-  if (v === undefined || v === null) return {};
+  if (v === undefined || v === null) return Object.create(null);
   if (typeof v !== 'object' || Array.isArray(v)) throw new TypeError(`${name}: an object, not ${typeName(v)}`);
-  return v;
+  const own = Object.create(null);
+  for (const key of Object.keys(v)) own[key] = v[key];
+  return own;
 }
 
 function checkNames(what, options, known) {

@@ -361,3 +361,26 @@ test('a lone surrogate is refused, not written as U+FFFD', () => {
     }
   }
 });
+
+test('options are read from the object itself, not its prototype', () => {
+  const gs1 = '(01)09521234543213';
+  const plain = matrixText(encode(gs1));
+  assert.equal(matrixText(encode(gs1, { __proto__: { gs1: true } })), plain);
+  assert.equal(matrixText(encode(gs1, Object.create({ gs1: true, size: [24, 24] }))), plain);
+  assert.equal(encodeSequence(gs1, { __proto__: { eci: 26 } })[0].features.eci, null);
+  const s = encode('x');
+  assert.equal(s.svg({ __proto__: { dark: '#ff0000', scale: 3 } }), s.svg());
+  // Even when every object has them.
+  Object.prototype.gs1 = true;
+  Object.prototype.dark = '#ff0000';
+  try {
+    assert.equal(matrixText(encode(gs1, {})), plain);
+    assert.equal(s.svg({}), s.svg());
+  } finally {
+    delete Object.prototype.gs1;
+    delete Object.prototype.dark;
+  }
+  // Own properties count, from objects of any prototype.
+  assert.equal(encode(gs1, Object.assign(Object.create(null), { gs1: true })).features.gs1, true);
+  assert.equal(encode(gs1, new (class { gs1 = true; })()).features.gs1, true);
+});
