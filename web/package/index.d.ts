@@ -36,6 +36,15 @@ export interface EncodeOptions {
   order144?: 'iso' | 'compat';
 }
 
+/**
+ * The options of encodeSequence: encode's, but a sequence numbers its symbols itself, so
+ * that a file id takes the place of append.
+ */
+export interface SequenceOptions extends Omit<EncodeOptions, 'append'> {
+  /** The sequence's file id, [fileId1, fileId2], each 1 to 254; null: derived from the data. */
+  file_id?: [number, number] | null;
+}
+
 export interface RenderOptions {
   /** Pixels (printer dots) a module, 1 to 1000. Default 8. */
   scale?: number | null;
@@ -172,7 +181,7 @@ export class Ecc200Error extends Error {
 export function encode(data: string | Uint8Array, options?: EncodeOptions): Symbol;
 
 /** Data too long for one symbol over a structured-append sequence of up to 16 symbols. */
-export function encodeSequence(data: string | Uint8Array, options?: EncodeOptions): Symbol[];
+export function encodeSequence(data: string | Uint8Array, options?: SequenceOptions): Symbol[];
 
 /** The library's version, "1.0.0". */
 export const version: string;

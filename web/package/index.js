@@ -144,13 +144,15 @@ function checkNames(what, options, known) {
 
 const ENCODE_OPTIONS = ['scheme', 'shape', 'size', 'dmre', 'gs1', 'gs_separator', 'eci',
   'reader_init', 'append', 'pads', 'order144'];
+// A sequence numbers its symbols itself: a file id, no position.
+const SEQUENCE_OPTIONS = ENCODE_OPTIONS.map((name) => (name === 'append' ? 'file_id' : name));
 
 // The arguments of ecc_encode after the input's length: flags, scheme,
 // shape, rows, cols, eci, append index, count, file id 1 and 2.
 function encodeArguments(options, sequence) {
   if (options === undefined) return [sequence ? SEQUENCE : 0, 0, 0, 0, 0, -1, 0, 0, 0, 0];
   const o = checkObject('options', options);
-  checkNames('encode', o, ENCODE_OPTIONS);
+  checkNames(sequence ? 'encodeSequence' : 'encode', o, sequence ? SEQUENCE_OPTIONS : ENCODE_OPTIONS);
   let flags = sequence ? SEQUENCE : 0;
   const scheme = o.scheme === undefined ? 0 : checkChoice('scheme', o.scheme, SCHEMES);
   const shape = o.shape === undefined ? 0 : checkChoice('shape', o.shape, SHAPES);
@@ -189,6 +191,13 @@ function encodeArguments(options, sequence) {
       id1 = checkInt('append fileId1', a[2], 1, 254);
       id2 = checkInt('append fileId2', a[3], 1, 254);
     }
+  }
+  if (o.file_id !== undefined && o.file_id !== null) {
+    const f = o.file_id;
+    if (!Array.isArray(f)) throw new TypeError(`file_id: [id1, id2], not ${typeName(f)}`);
+    if (f.length !== 2) throw new RangeError(`file_id: [id1, id2], two numbers, not ${f.length}`);
+    id1 = checkInt('file_id id1', f[0], 1, 254);
+    id2 = checkInt('file_id id2', f[1], 1, 254);
   }
   return [flags, scheme, shape, rows, cols, eci, index, count, id1, id2];
 }

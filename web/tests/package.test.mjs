@@ -384,3 +384,30 @@ test('options are read from the object itself, not its prototype', () => {
   assert.equal(encode(gs1, Object.assign(Object.create(null), { gs1: true })).features.gs1, true);
   assert.equal(encode(gs1, new (class { gs1 = true; })()).features.gs1, true);
 });
+
+test('encodeSequence sets the file id, and its errors name it', () => {
+  const data = printable(4000, 11);
+  const symbols = encodeSequence(data, { file_id: [17, 42] });
+  const dir = mkdtempSync(join(work, 'file-id-'));
+  native(data, ['--split', '--file-id', '17,42', '--format', 'matrix', '-o', join(dir, 'seq.txt')]);
+  assert.equal(symbols.length, readdirSync(dir).length);
+  symbols.forEach((s, i) => {
+    assert.deepEqual(s.features.append,
+      { index: i + 1, count: symbols.length, fileId1: 17, fileId2: 42 });
+    assert.equal(matrixText(s), readFileSync(join(dir, `seq-${i + 1}.txt`), 'utf8'));
+  });
+  // Without one, the id is derived from the data: another than 17, 42.
+  assert.notDeepEqual(encodeSequence(data)[0].features.append.fileId1, 17);
+  for (const [f, options, type, message] of [
+    [encodeSequence, { file_id: [0, 5] }, RangeError, /^file_id id1 0: runs from 1 to 254$/],
+    [encodeSequence, { file_id: [1, 255] }, RangeError, /^file_id id2 255/],
+    [encodeSequence, { file_id: [1, 2, 3] }, RangeError, /^file_id: \[id1, id2\]/],
+    [encodeSequence, { file_id: 7 }, TypeError, /^file_id: \[id1, id2\]/],
+    [encodeSequence, { sceme: 'ascii' }, TypeError, /^encodeSequence has no option 'sceme'/],
+    [encodeSequence, { append: [1, 2] }, TypeError, /^encodeSequence has no option 'append'/],
+    [encode, { file_id: [1, 2] }, TypeError, /^encode has no option 'file_id'.*append/],
+  ]) {
+    assert.throws(() => f(data, options), (e) => e instanceof type && message.test(e.message),
+      `${f.name} ${JSON.stringify(options)}`);
+  }
+});
