@@ -54,9 +54,9 @@ export interface RenderOptions {
   dpi?: number | null;
   /** Light modules around the symbol, 0 to 100. Default 2. */
   quiet?: number;
-  /** Colour of the dark modules, '#rrggbb' or '#rrggbbaa'; null: transparent. Default '#000000'. */
+  /** Colour of the dark modules, '#rrggbb', '#rrggbbaa' or 'transparent' (null too). Default '#000000'. */
   dark?: string | null;
-  /** Colour of the light modules and the quiet zone; null: transparent. Default '#ffffff'. */
+  /** Colour of the light modules and the quiet zone, likewise. Default '#ffffff'. */
   light?: string | null;
   /** Light on dark. */
   reverse?: boolean;

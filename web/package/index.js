@@ -296,12 +296,19 @@ function output(length) {
 const RENDER_OPTIONS = ['scale', 'xdim', 'dpi', 'quiet', 'dark', 'light', 'reverse', 'rotate', 'dots'];
 const COLOUR = /^#([0-9a-fA-F]{6})([0-9a-fA-F]{2})?$/;
 
+// 'transparent' (any case) as the tool spells it, and null, are the
+// library's transparent: white of alpha 0.
+const TRANSPARENT = 0xffffff00;
+
 function colour(name, v, fallback) {
   if (v === undefined) return fallback;
-  if (v === null) return 0;  // transparent
-  if (typeof v !== 'string') throw new TypeError(`${name}: '#rrggbb', '#rrggbbaa' or null, not ${typeName(v)}`);
+  if (v === null) return TRANSPARENT;
+  if (typeof v !== 'string') {
+    throw new TypeError(`${name}: '#rrggbb', '#rrggbbaa', 'transparent' or null, not ${typeName(v)}`);
+  }
+  if (v.toLowerCase() === 'transparent') return TRANSPARENT;
   const m = COLOUR.exec(v);
-  if (!m) throw new RangeError(`${name} '${v}': '#rrggbb', '#rrggbbaa' or null (transparent)`);
+  if (!m) throw new RangeError(`${name} '${v}': '#rrggbb', '#rrggbbaa', 'transparent' or null`);
   return parseInt(m[1] + (m[2] ?? 'ff'), 16);
 }
 

@@ -411,3 +411,29 @@ test('encodeSequence sets the file id, and its errors name it', () => {
       `${f.name} ${JSON.stringify(options)}`);
   }
 });
+
+test('transparent is spelled as the tool spells it; null stays', () => {
+  // The PNG's chunks, the image data inflated: the tool deflates otherwise.
+  const chunks = (png) => {
+    const b = Buffer.from(png), out = [];
+    for (let p = 8; p < b.length; p += 12 + b.readUInt32BE(p)) {
+      const kind = b.toString('latin1', p + 4, p + 8), body = b.subarray(p + 8, p + 8 + b.readUInt32BE(p));
+      out.push([kind, (kind === 'IDAT' ? inflateSync(body) : body).toString('hex')]);
+    }
+    return out;
+  };
+  const s = encode('Hello');
+  for (const [options, args] of [
+    [{ light: 'transparent' }, ['--bg', 'transparent']],
+    [{ light: null }, ['--bg', 'transparent']],
+    [{ light: 'Transparent', dark: '#20208080' }, ['--bg', 'transparent', '--fg', '#20208080']],
+    [{ dark: 'transparent', light: '#fff8e0' }, ['--fg', 'transparent', '--bg', '#fff8e0']],
+  ]) {
+    const name = JSON.stringify(options);
+    assert.equal(s.svg(options), native('Hello', ['--format', 'svg', '-o', '-', ...args]), name);
+    const file = join(work, 'transparent.png');
+    native('Hello', ['-o', file, ...args]);
+    assert.deepEqual(chunks(s.png(options)), chunks(readFileSync(file)), name);
+  }
+  assert.throws(() => s.svg({ light: 'clear' }), { name: 'RangeError', message: /'transparent' or null/ });
+});
