@@ -29,10 +29,12 @@ import base64
 import ctypes
 import ctypes.util
 import enum
+import errno
 import io
 import operator
 import os
 import re
+import stat
 import tempfile
 from typing import NamedTuple, Optional, Tuple
 
@@ -517,7 +519,7 @@ class Symbol:
                  whole dots at `dpi` (300 by default), SVG, PDF and EPS draw it exactly
         dpi      resolution in dots per inch, 1 to 100000
         quiet    light modules around the symbol, 0 to 100 (default 2)
-        dark     colour of dark modules, "#rrggbb" or "#rrggbbaa"; None: transparent
+        dark     colour of dark modules, "#rrggbb", "#rrggbbaa" or "transparent" (None too)
         light    colour of light modules and the quiet zone, likewise (`fg`/`bg` old names)
         reverse  light on dark
         rotate   0, 90, 180 or 270 degrees clockwise
@@ -531,7 +533,7 @@ class Symbol:
         if fg is not None:
             dark = fg
         if bg is not None:
-            light = None if bg == "transparent" else bg
+            light = bg
         options = _RenderOptions()
         options.format = _choice("kind", kind, FORMATS)
         options.module = 8 if scale is None else _int("scale", scale, 1, 1000)
@@ -541,8 +543,9 @@ class Symbol:
         options.xdim_mm = 0 if xdim is None else _real("xdim", xdim, 0, 100, low_open=True)
         options.dpi = 0 if dpi is None else _int("dpi", dpi, 1, 100000)
         options.reverse = _bool("reverse", reverse)
-        if rotate not in (0, 90, 180, 270) or isinstance(rotate, bool):
-            raise ValueError(f"rotate {rotate!r}: 0, 90, 180 or 270 degrees")
+        rotate = _int("rotate", rotate, 0, 270)
+        if rotate % 90 != 0:
+            raise ValueError(f"rotate {rotate}: 0, 90, 180 or 270 degrees")
         options.rotate = rotate
         options.dots = 0 if dots is None else _real("dots", dots, 0, 1, low_open=True)
         lib = _renderer()
@@ -628,8 +631,11 @@ class Symbol:
     def save(self, target, kind: "str | None" = None, **options) -> None:
         """Writes the drawing to target: a path (str or os.PathLike), or a binary file
         object. kind is png, svg, pdf, eps, pbm or text, by default from the path's
-        extension; options as render(). A path is replaced whole or left as it was;
-        a failure names the path."""
+        extension; options as render(). A path is replaced whole or left as it was,
+        as the tool replaces its files: a symbolic link is followed (the file it
+        leads to is replaced, the link stays), a replaced file keeps its mode, a
+        new one gets 0666 less the umask, and a device or a pipe is written in
+        place. A failure names the path."""
         if hasattr(target, "write"):
             if kind is None:
                 name = getattr(target, "name", None)
@@ -648,23 +654,97 @@ class Symbol:
             kind = _kind_of(path)
             if kind is None:
                 raise ValueError(f"{path}: the extension is none of {', '.join(_EXTENSIONS)}; give kind")
-        content = self.render(kind, **options)
-        directory = os.path.dirname(os.path.abspath(path))
+        _write_file(path, self.render(kind, **options))
+
+
+def _write_file(path, content):
+    """Writes content to path as the tool writes its files: a new file beside
+    the target renamed over it, so that the target is replaced whole or left
+    as it was. A symbolic link is followed and stays in place; the replaced
+    file's mode (and owner, where the user may) is kept, a new file gets
+    0666 less the umask; a device or a pipe is written in place."""
+    if _is_special(path):
         try:
-            fd, temporary = tempfile.mkstemp(dir=directory, prefix=".ecc200-")
-        except OSError as e:
-            raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
-        try:
+            fd = os.open(path, os.O_WRONLY | os.O_CLOEXEC)
             with os.fdopen(fd, "wb") as f:
                 f.write(content)
-            os.chmod(temporary, 0o666 & ~_umask())
-            os.replace(temporary, path)
         except OSError as e:
-            os.unlink(temporary)
             raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
-        except BaseException:
-            os.unlink(temporary)
-            raise
+        return
+    target = _resolve_links(path)
+    directory = os.path.dirname(os.path.abspath(target))
+    try:
+        fd, temporary = tempfile.mkstemp(dir=directory, prefix=".ecc200-")
+    except OSError as e:
+        raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
+    try:
+        with os.fdopen(fd, "wb") as f:
+            _keep_mode(f.fileno(), target)
+            f.write(content)
+        os.replace(temporary, target)
+    except OSError as e:
+        os.unlink(temporary)
+        raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+def _is_special(path):
+    try:
+        mode = os.stat(path).st_mode
+    except OSError:
+        return False
+    return not stat.S_ISREG(mode) and not stat.S_ISDIR(mode)
+
+
+def _resolve_links(path):
+    """The file a symbolic link at path leads to, or path itself when it is
+    no link or leads nowhere. In a sticky, world-writable directory (/tmp) a
+    link is followed only when it is the user's or the directory owner's, as
+    the kernel's protected_symlinks has it."""
+    current = path
+    for _ in range(40):
+        try:
+            link = os.lstat(current)
+        except OSError:
+            return path  # leads nowhere
+        if not stat.S_ISLNK(link.st_mode):
+            return current
+        directory = os.path.dirname(current) or "."
+        try:
+            parent = os.stat(directory)
+        except OSError:
+            parent = None
+        if (parent is not None and parent.st_mode & stat.S_ISVTX and parent.st_mode & stat.S_IWOTH
+                and link.st_uid not in (os.geteuid(), parent.st_uid)):
+            raise PermissionError(errno.EACCES, f"cannot write {path}: will not follow the link "
+                                  f"{current}, another user's in a sticky, world-writable directory",
+                                  path)
+        try:
+            to = os.readlink(current)
+        except OSError:
+            return path
+        current = os.path.join(directory, to)
+    raise OSError(errno.ELOOP, f"cannot write {path}: {os.strerror(errno.ELOOP)}", path)
+
+
+def _keep_mode(fd, target):
+    """Gives the new file the mode of the regular file it replaces, and its
+    owner where the user may; else 0666 less the umask, as a new file gets."""
+    try:
+        old = os.stat(target)
+    except OSError:
+        old = None
+    if old is None or not stat.S_ISREG(old.st_mode):
+        os.fchmod(fd, 0o666 & ~_umask())
+        return
+    if (old.st_uid, old.st_gid) != (os.geteuid(), os.getegid()):
+        try:
+            os.fchown(fd, old.st_uid, old.st_gid)
+        except OSError:
+            pass
+    os.fchmod(fd, stat.S_IMODE(old.st_mode))
 
 
 _MIME = {"png": "image/png", "svg": "image/svg+xml", "pdf": "application/pdf",
@@ -677,13 +757,14 @@ def _kind_of(path):
 
 
 def _int(name, value, low, high):
-    if isinstance(value, bool) or not isinstance(value, int):
+    # True is 1 to Python, but eci=True or scale=True is a mistake, not ECI 1.
+    if isinstance(value, bool):
+        raise TypeError(f"{name}: a whole number, not bool")
+    if not isinstance(value, int):
         try:
             value = operator.index(value)
         except TypeError:
             raise TypeError(f"{name}: a whole number, not {type(value).__name__}") from None
-        if isinstance(value, bool):
-            raise TypeError(f"{name}: a whole number, not bool")
     if not low <= value <= high:
         raise ValueError(f"{name} {value}: runs from {low} to {high}")
     return value
@@ -707,12 +788,15 @@ _COLOUR = re.compile(r"#[0-9a-fA-F]{6}(?:[0-9a-fA-F]{2})?")
 
 
 def _colour(name, value):
+    # "transparent" as the tool and the C interface spell it; None the same.
     if value is None:
-        return b"#00000000"
+        return b"transparent"
     if not isinstance(value, str):
-        raise TypeError(f"{name}: '#rrggbb', '#rrggbbaa' or None, not {type(value).__name__}")
+        raise TypeError(f"{name}: '#rrggbb', '#rrggbbaa', 'transparent' or None, not {type(value).__name__}")
+    if value.lower() == "transparent":
+        return b"transparent"
     if not _COLOUR.fullmatch(value):
-        raise ValueError(f"{name} {value!r}: '#rrggbb', '#rrggbbaa' or None (transparent)")
+        raise ValueError(f"{name} {value!r}: '#rrggbb', '#rrggbbaa', 'transparent' or None")
     return value.encode()
 
 

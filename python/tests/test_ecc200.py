@@ -9,9 +9,11 @@ import os
 import pathlib
 import re
 import shutil
+import stat
 import struct
 import subprocess
 import sys
+import threading
 import xml.etree.ElementTree as ET
 import zlib
 
@@ -187,6 +189,15 @@ ARGUMENT_ERRORS = [
     ("colour type", lambda: SYMBOL_A.png(dark=0), TypeError, "dark"),
     ("kind", lambda: SYMBOL_A.render("gif"), ValueError, "kind 'gif'"),
     ("same colours", lambda: SYMBOL_A.png(dark="#123456", light="#123456"), ValueError, "same colour"),
+    # True is 1 to Python, not a number here.
+    ("eci bool", lambda: ecc200.encode(b"A", eci=True), TypeError, "eci: a whole number, not bool"),
+    ("size bool", lambda: ecc200.encode(b"A", size=(True, 10)), TypeError, "size rows"),
+    ("append bool", lambda: ecc200.encode(b"A", append=(1, 2, True, 1)), TypeError, "file_id1"),
+    ("file id bool", lambda: ecc200.encode_sequence(b"A", file_id=(1, True)), TypeError, "file_id id2"),
+    ("scale bool", lambda: SYMBOL_A.png(scale=True), TypeError, "scale"),
+    ("quiet bool", lambda: SYMBOL_A.svg(quiet=False), TypeError, "quiet"),
+    ("rotate bool", lambda: SYMBOL_A.png(rotate=False), TypeError, "rotate"),
+    ("dark bool", lambda: SYMBOL_A.dark(True, 0), TypeError, "row"),
 ]
 
 
@@ -449,6 +460,66 @@ def test_save_failures_name_the_target_and_leave_nothing(tmp_path):
         symbol.save(io.BytesIO())
 
 
+def test_save_replaces_files_as_the_tool_does(tmp_path):
+    symbol = ecc200.encode("A")
+    png = symbol.png()
+    # A private file stays private.
+    private = tmp_path / "private.png"
+    private.write_bytes(b"old")
+    private.chmod(0o600)
+    symbol.save(private)
+    assert (private.read_bytes(), stat.S_IMODE(private.stat().st_mode)) == (png, 0o600)
+    # A new file: 0666 less the umask.
+    mask = os.umask(0o027)
+    try:
+        symbol.save(tmp_path / "new.png")
+    finally:
+        os.umask(mask)
+    assert stat.S_IMODE((tmp_path / "new.png").stat().st_mode) == 0o640
+    # Links stay links (a chain of two, relative, into another directory);
+    # the file at the end is replaced, its mode kept, its directory gets the
+    # temporary file.
+    (tmp_path / "real").mkdir()
+    real = tmp_path / "real" / "a.png"
+    real.write_bytes(b"old")
+    real.chmod(0o604)
+    (tmp_path / "first.png").symlink_to("real/a.png")
+    (tmp_path / "second.png").symlink_to(tmp_path / "first.png")
+    symbol.save(tmp_path / "second.png")
+    assert (tmp_path / "second.png").is_symlink() and (tmp_path / "first.png").is_symlink()
+    assert (real.read_bytes(), stat.S_IMODE(real.stat().st_mode)) == (png, 0o604)
+    assert sorted(p.name for p in tmp_path.rglob("*")) == [
+        "a.png", "first.png", "new.png", "private.png", "real", "second.png"]
+
+
+def test_save_writes_a_pipe_in_place(tmp_path):
+    fifo = tmp_path / "out.png"
+    os.mkfifo(fifo)
+    got = []
+    reader = threading.Thread(target=lambda: got.append(fifo.read_bytes()), daemon=True)
+    reader.start()
+    symbol = ecc200.encode("A")
+    symbol.save(fifo)
+    reader.join(10)
+    assert got == [symbol.png()] and stat.S_ISFIFO(os.lstat(fifo).st_mode)
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="making another user's link needs root")
+def test_save_does_not_follow_another_users_link_in_a_sticky_directory(tmp_path):
+    shared = tmp_path / "shared"
+    shared.mkdir()
+    shared.chmod(0o1777)
+    victim = tmp_path / "victim.png"
+    victim.write_bytes(b"keep")
+    link = shared / "a.png"
+    link.symlink_to(victim)
+    os.lchown(link, 54321, 54321)
+    with pytest.raises(PermissionError, match="will not follow the link"):
+        ecc200.encode("A").save(link)
+    assert victim.read_bytes() == b"keep" and link.is_symlink()
+    assert sorted(p.name for p in shared.iterdir()) == ["a.png"]
+
+
 def test_inline_outputs_for_html_and_notebooks():
     symbol = ecc200.encode("Hello")
     inline = symbol.svg_inline(dark="#102030")
@@ -461,6 +532,18 @@ def test_inline_outputs_for_html_and_notebooks():
     assert symbol.data_uri("svg").startswith("data:image/svg+xml;base64,")
     # None is transparent: the PNG gets an alpha channel or a transparent entry.
     assert symbol.png(light=None) != symbol.png()
+
+
+@pytest.mark.parametrize("kind", ["png", "svg", "pdf"])
+def test_transparent_is_spelled_as_the_tool_spells_it(kind, tmp_path):
+    symbol = ecc200.encode("Hello")
+    drawn = symbol.render(kind, light="transparent")
+    assert drawn == symbol.render(kind, light=None) == symbol.render(kind, bg="Transparent")
+    assert drawn != symbol.render(kind)
+    if TOOL is not None:
+        out = tmp_path / f"tool.{kind}"
+        subprocess.run([TOOL, "--bg", "transparent", "-o", str(out), "Hello"], check=True)
+        assert out.read_bytes() == drawn
 
 
 def test_numpy_and_pillow():

@@ -36,6 +36,15 @@ export interface EncodeOptions {
   order144?: 'iso' | 'compat';
 }
 
+/**
+ * The options of encodeSequence: encode's, but a sequence numbers its symbols itself, so
+ * that a file id takes the place of append.
+ */
+export interface SequenceOptions extends Omit<EncodeOptions, 'append'> {
+  /** The sequence's file id, [fileId1, fileId2], each 1 to 254; null: derived from the data. */
+  file_id?: [number, number] | null;
+}
+
 export interface RenderOptions {
   /** Pixels (printer dots) a module, 1 to 1000. Default 8. */
   scale?: number | null;
@@ -45,9 +54,9 @@ export interface RenderOptions {
   dpi?: number | null;
   /** Light modules around the symbol, 0 to 100. Default 2. */
   quiet?: number;
-  /** Colour of the dark modules, '#rrggbb' or '#rrggbbaa'; null: transparent. Default '#000000'. */
+  /** Colour of the dark modules, '#rrggbb', '#rrggbbaa' or 'transparent' (null too). Default '#000000'. */
   dark?: string | null;
-  /** Colour of the light modules and the quiet zone; null: transparent. Default '#ffffff'. */
+  /** Colour of the light modules and the quiet zone, likewise. Default '#ffffff'. */
   light?: string | null;
   /** Light on dark. */
   reverse?: boolean;
@@ -107,9 +116,9 @@ export interface Symbol {
   readonly rows: number;
   readonly cols: number;
   /**
-   * rows * cols bytes, row by row from the top, 1 dark. For a small symbol, modules and
-   * codewords are views of a buffer shared with other symbols: slice() them before
-   * transferring their buffer.
+   * rows * cols bytes, row by row from the top, 1 dark. The symbol's own buffer, as the
+   * codewords have theirs: transferring it (to a worker) leaves other symbols whole,
+   * and this one draws no more.
    */
   readonly modules: Uint8Array;
   /** The data codewords (pads included), then the check codewords. */
@@ -119,8 +128,8 @@ export interface Symbol {
   /** Data codewords the data took; the rest are pads. */
   readonly dataUsed: number;
   /** The runs of schemes, in input order (computed when first read). */
-  readonly plan: Segment[];
-  readonly features: Features;
+  readonly plan: readonly Readonly<Segment>[];
+  readonly features: Readonly<Features>;
   /** Whether the module at (row, col) is dark; Ecc200Error code 'range' outside the symbol. */
   dark(row: number, col: number): boolean;
   svg(options?: RenderOptions): string;
@@ -142,7 +151,7 @@ export type ErrorCode =
   | 'range' // a module or index outside its symbol
   | 'option' // options that contradict each other
   | 'gs1' // a GS1 element string that breaks GS1's rules
-  | 'charset' // a character the ECI's set lacks, or an ECI of no known set
+  | 'charset' // a character the ECI's set lacks, a lone surrogate, or an ECI of no known set
   | 'render' // the renderer failed
   | 'overflow'
   | 'monic'
@@ -172,7 +181,7 @@ export class Ecc200Error extends Error {
 export function encode(data: string | Uint8Array, options?: EncodeOptions): Symbol;
 
 /** Data too long for one symbol over a structured-append sequence of up to 16 symbols. */
-export function encodeSequence(data: string | Uint8Array, options?: EncodeOptions): Symbol[];
+export function encodeSequence(data: string | Uint8Array, options?: SequenceOptions): Symbol[];
 
 /** The library's version, "1.0.0". */
 export const version: string;

@@ -123,10 +123,15 @@ function checkChoice(name, v, choices) {
   return i;
 }
 
+// The options' own enumerable properties, each read once, in an object of
+// no prototype: an option inherited ({__proto__: {gs1: true}}, or a
+// property added to Object.prototype) is no option.
 function checkObject(name, v) {
-  if (v === undefined || v === null) return {};
+  if (v === undefined || v === null) return Object.create(null);
   if (typeof v !== 'object' || Array.isArray(v)) throw new TypeError(`${name}: an object, not ${typeName(v)}`);
-  return v;
+  const own = Object.create(null);
+  for (const key of Object.keys(v)) own[key] = v[key];
+  return own;
 }
 
 function checkNames(what, options, known) {
@@ -139,13 +144,15 @@ function checkNames(what, options, known) {
 
 const ENCODE_OPTIONS = ['scheme', 'shape', 'size', 'dmre', 'gs1', 'gs_separator', 'eci',
   'reader_init', 'append', 'pads', 'order144'];
+// A sequence numbers its symbols itself: a file id, no position.
+const SEQUENCE_OPTIONS = ENCODE_OPTIONS.map((name) => (name === 'append' ? 'file_id' : name));
 
 // The arguments of ecc_encode after the input's length: flags, scheme,
 // shape, rows, cols, eci, append index, count, file id 1 and 2.
 function encodeArguments(options, sequence) {
   if (options === undefined) return [sequence ? SEQUENCE : 0, 0, 0, 0, 0, -1, 0, 0, 0, 0];
   const o = checkObject('options', options);
-  checkNames('encode', o, ENCODE_OPTIONS);
+  checkNames(sequence ? 'encodeSequence' : 'encode', o, sequence ? SEQUENCE_OPTIONS : ENCODE_OPTIONS);
   let flags = sequence ? SEQUENCE : 0;
   const scheme = o.scheme === undefined ? 0 : checkChoice('scheme', o.scheme, SCHEMES);
   const shape = o.shape === undefined ? 0 : checkChoice('shape', o.shape, SHAPES);
@@ -184,6 +191,13 @@ function encodeArguments(options, sequence) {
       id1 = checkInt('append fileId1', a[2], 1, 254);
       id2 = checkInt('append fileId2', a[3], 1, 254);
     }
+  }
+  if (o.file_id !== undefined && o.file_id !== null) {
+    const f = o.file_id;
+    if (!Array.isArray(f)) throw new TypeError(`file_id: [id1, id2], not ${typeName(f)}`);
+    if (f.length !== 2) throw new RangeError(`file_id: [id1, id2], two numbers, not ${f.length}`);
+    id1 = checkInt('file_id id1', f[0], 1, 254);
+    id2 = checkInt('file_id id2', f[1], 1, 254);
   }
   return [flags, scheme, shape, rows, cols, eci, index, count, id1, id2];
 }
@@ -282,12 +296,19 @@ function output(length) {
 const RENDER_OPTIONS = ['scale', 'xdim', 'dpi', 'quiet', 'dark', 'light', 'reverse', 'rotate', 'dots'];
 const COLOUR = /^#([0-9a-fA-F]{6})([0-9a-fA-F]{2})?$/;
 
+// 'transparent' (any case) as the tool spells it, and null, are the
+// library's transparent: white of alpha 0.
+const TRANSPARENT = 0xffffff00;
+
 function colour(name, v, fallback) {
   if (v === undefined) return fallback;
-  if (v === null) return 0;  // transparent
-  if (typeof v !== 'string') throw new TypeError(`${name}: '#rrggbb', '#rrggbbaa' or null, not ${typeName(v)}`);
+  if (v === null) return TRANSPARENT;
+  if (typeof v !== 'string') {
+    throw new TypeError(`${name}: '#rrggbb', '#rrggbbaa', 'transparent' or null, not ${typeName(v)}`);
+  }
+  if (v.toLowerCase() === 'transparent') return TRANSPARENT;
   const m = COLOUR.exec(v);
-  if (!m) throw new RangeError(`${name} '${v}': '#rrggbb', '#rrggbbaa' or null (transparent)`);
+  if (!m) throw new RangeError(`${name} '${v}': '#rrggbb', '#rrggbbaa', 'transparent' or null`);
   return parseInt(m[1] + (m[2] ?? 'ff'), 16);
 }
 
@@ -308,9 +329,11 @@ function render(rows, cols, modules, format, options) {
   }
   const dots = o.dots === undefined || o.dots === null ? 0 : checkReal('dots', o.dots, 0, 1);
   const p = inputBuffer(modules.length);
-  heap().set(modules, p);
-  const n = M._ecc_render(rows, cols, format, scale, xdim, dpi, quiet, dark, light, reverse ? 1 : 0,
-    rotate, dots);
+  // Modules transferred elsewhere are 0 long, and cannot be read.
+  if (modules.length > 0) heap().set(modules, p);
+  // The modules' own length: the renderer refuses one that is not rows * cols.
+  const n = M._ecc_render(modules.length, rows, cols, format, scale, xdim, dpi, quiet, dark, light,
+    reverse ? 1 : 0, rotate, dots);
   if (n < 0) throw lastError();
   return output(n);
 }
@@ -318,102 +341,121 @@ function render(rows, cols, modules, format, options) {
 // ---------------------------------------------------------------------------
 // Symbols
 
-// A symbol's modules and codewords, copied out in one piece; a small one's
-// cut from a pool, as Node's Buffer does (a fresh ArrayBuffer costs more
-// than encoding a small symbol).
-const POOL_SIZE = 64 * 1024, POOLED = 4096;
+// Codewords wait in this pool until first read, when they get an
+// ArrayBuffer of their own; the pool is never handed out. Most callers never
+// read them, and a fresh ArrayBuffer costs about 1 us here (0.5 to 3 us by
+// its size), half the encode of a small symbol.
+const POOL_SIZE = 64 * 1024;
 let pool = new Uint8Array(POOL_SIZE), poolUsed = 0;
-// Copies total bytes from `at`: the offset of the copy in copyBuffer.
-let copyBuffer = pool.buffer;
-function copyOut(at, total) {
-  if (total > POOLED) {
-    copyBuffer = heapU8.buffer.slice(at, at + total);
-    return 0;
-  }
-  if (poolUsed + total > POOL_SIZE) {
-    pool = new Uint8Array(POOL_SIZE);
-    poolUsed = 0;
-  }
-  const offset = poolUsed;
-  pool.set(heapU8.subarray(at, at + total), offset);
-  poolUsed += total;
-  copyBuffer = pool.buffer;
-  return offset;
-}
 
-/** One Data Matrix symbol. */
+/**
+ * One Data Matrix symbol, read-only: its size, modules and codewords are
+ * getters over private fields. The modules (at once) and the codewords
+ * (when first read) are copied into ArrayBuffers of the symbol's own, so
+ * that either may be transferred (to a worker) without touching another
+ * symbol.
+ */
 class Ecc200Symbol {
+  #rows;
+  #cols;
+  #modules;
+  #codewords;
+  #pooled;
+  #dataCount;
+  #dataUsed;
+  #source;
+  #index;
+  #plan;
+  #features;
+
   constructor(source, index) {
     const p = M._ecc_symbol(index) >> 2;
     heap();  // after the call, which may have grown the memory
     const h = heap32;
     const rows = h[p], cols = h[p + 1], at = h[p + 2], n = rows * cols;
+    this.#rows = rows;
+    this.#cols = cols;
+    this.#modules = heapU8.slice(at, at + n);
     const count = h[p + 3];
-    const offset = copyOut(at, n + count);
-    this.rows = rows;
-    this.cols = cols;
-    // The codewords follow the modules in the copy; their view is made
-    // when first asked for: most callers never do.
-    this.modules = new Uint8Array(copyBuffer, offset, n);
-    this._codewords = undefined;
-    this._count = count;
-    this._dataCount = h[p + 4];
-    this.dataUsed = h[p + 5];
-    this._source = source;
-    this._index = index;
-    this._plan = undefined;
-    this._features = undefined;
+    if (count > POOL_SIZE - poolUsed) {
+      pool = new Uint8Array(POOL_SIZE);
+      poolUsed = 0;
+    }
+    this.#codewords = pool.subarray(poolUsed, poolUsed + count);
+    this.#codewords.set(heapU8.subarray(at + n, at + n + count));
+    poolUsed += count;
+    this.#pooled = true;
+    this.#dataCount = h[p + 4];
+    this.#dataUsed = h[p + 5];
+    this.#source = source;
+    this.#index = index;
+  }
+
+  get rows() {
+    return this.#rows;
+  }
+
+  get cols() {
+    return this.#cols;
+  }
+
+  get modules() {
+    return this.#modules;
   }
 
   get codewords() {
-    if (this._codewords === undefined) {
-      const m = this.modules;
-      this._codewords = new Uint8Array(m.buffer, m.byteOffset + m.length, this._count);
+    if (this.#pooled) {
+      this.#codewords = this.#codewords.slice();
+      this.#pooled = false;
     }
-    return this._codewords;
+    return this.#codewords;
   }
 
   get dataCodewords() {
-    return this.codewords.subarray(0, this._dataCount);
+    return this.codewords.subarray(0, this.#dataCount);
   }
 
   get checkCodewords() {
-    return this.codewords.subarray(this._dataCount);
+    return this.codewords.subarray(this.#dataCount);
   }
 
-  _details() {
-    this._source.current();
-    const p = M._ecc_details(this._index) >> 2;
+  get dataUsed() {
+    return this.#dataUsed;
+  }
+
+  #details() {
+    this.#source.current();
+    const p = M._ecc_details(this.#index) >> 2;
     heap();
     const h = heap32;
     const append = h[p + 3] === 0 ? null
-      : { index: h[p + 2], count: h[p + 3], fileId1: h[p + 4], fileId2: h[p + 5] };
-    this._features = {
+      : Object.freeze({ index: h[p + 2], count: h[p + 3], fileId1: h[p + 4], fileId2: h[p + 5] });
+    this.#features = Object.freeze({
       gs1: h[p] !== 0,
       eci: h[p + 1] < 0 ? null : h[p + 1],
       append,
       readerInit: h[p + 6] !== 0,
       macro: h[p + 7],
       eciChosen: h[p + 8] !== 0,
-    };
+    });
     const plan = [];
     for (let i = 0, q = p + 10; i < h[p + 9]; ++i, q += 5) {
-      plan.push({ scheme: SCHEMES[h[q]], begin: h[q + 1], end: h[q + 2], firstCodeword: h[q + 3],
-        endCodeword: h[q + 4] });
+      plan.push(Object.freeze({ scheme: SCHEMES[h[q]], begin: h[q + 1], end: h[q + 2],
+        firstCodeword: h[q + 3], endCodeword: h[q + 4] }));
     }
-    this._plan = plan;
+    this.#plan = Object.freeze(plan);
   }
 
   /** The runs of schemes, in input order. */
   get plan() {
-    if (this._plan === undefined) this._details();
-    return this._plan;
+    if (this.#plan === undefined) this.#details();
+    return this.#plan;
   }
 
   /** What the symbol carries besides its data. */
   get features() {
-    if (this._features === undefined) this._details();
-    return this._features;
+    if (this.#features === undefined) this.#details();
+    return this.#features;
   }
 
   dark(row, col) {
@@ -451,7 +493,7 @@ class Ecc200Symbol {
 
   /** What every codeword stands for, and what every module is. */
   explain() {
-    const source = this._source, index = this._index;
+    const source = this.#source, index = this.#index;
     explainIn(source, index);
     const n = this.codewords.length;
     const p = M._ecc_explained_codewords() >> 2;
@@ -496,6 +538,23 @@ function hex(code) {
   return code.toString(16).toUpperCase().padStart(4, '0');
 }
 
+// Half of a surrogate pair without the other half: a string may hold one,
+// Unicode text may not (TextEncoder would write U+FFFD in its place).
+const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+const wellFormed = typeof String.prototype.isWellFormed === 'function'
+  ? (text) => text.isWellFormed() : (text) => !LONE_SURROGATE.test(text);
+
+// Refuses a text with a lone surrogate, naming its place as a character
+// (from 1, a pair one character), as a character the ECI's set lacks is.
+function checkUnicode(text) {
+  if (wellFormed(text)) return;
+  const at = LONE_SURROGATE.exec(text).index;
+  let index = 1;
+  for (const _ of text.slice(0, at)) ++index;
+  throw new Ecc200Error('charset',
+    `character ${index} (U+${hex(text.charCodeAt(at))}, a lone surrogate) is not Unicode text`);
+}
+
 function run(data, options, sequence) {
   const args = encodeArguments(options, sequence);
   let converted = null;
@@ -507,6 +566,7 @@ function run(data, options, sequence) {
       : new Uint8Array(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength));
   }
   if (typeof data === 'string') {
+    checkUnicode(data);
     const eci = args[5];
     if (eci >= 0 && convertsHere(eci)) {
       // Converted here, then encoded as bytes under the ECI.

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -269,13 +270,15 @@ EMSCRIPTEN_KEEPALIVE int ecc_explained_svg(int module, int quiet) {
   });
 }
 
-// Draws the rows x cols modules in the buffer (1 dark) in `format` (as
-// Render.h's Format) into ecc_output; its length, or -1. Colours are
-// 0xRRGGBBAA; xdim and dots 0 for none.
-EMSCRIPTEN_KEEPALIVE int ecc_render(int rows, int cols, int format, int module, double xdim,
-                                    int dpi, int quiet, std::uint32_t fg, std::uint32_t bg,
-                                    int reverse, int rotate, double dots) {
+// Draws the n modules in the buffer (1 dark), a rows x cols symbol, in
+// `format` (as Render.h's Format) into ecc_output; its length, or -1. The
+// renderer refuses n other than rows * cols. Colours are 0xRRGGBBAA; xdim
+// and dots 0 for none.
+EMSCRIPTEN_KEEPALIVE int ecc_render(std::size_t n, int rows, int cols, int format, int module,
+                                    double xdim, int dpi, int quiet, std::uint32_t fg,
+                                    std::uint32_t bg, int reverse, int rotate, double dots) {
   return Guard([&] {
+    if (n > g_buffer.size()) throw std::length_error("ecc_render: more modules than the buffer");
     RenderOptions o;
     o.format = static_cast<Format>(format);
     o.module = module;
@@ -287,8 +290,7 @@ EMSCRIPTEN_KEEPALIVE int ecc_render(int rows, int cols, int format, int module, 
     o.reverse = reverse != 0;
     o.rotate = rotate;
     o.dots = dots;
-    g_output =
-        Render(std::span(g_buffer.data(), static_cast<std::size_t>(rows) * cols), rows, cols, o);
+    g_output = Render(std::span(g_buffer.data(), n), rows, cols, o);
     return static_cast<int>(g_output.size());
   });
 }

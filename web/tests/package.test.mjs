@@ -300,3 +300,140 @@ test('version is the library\'s', () => {
   assert.equal(version, pkg.version);
   assert.equal(`ecc200 ${version}`, execFileSync(cli, ['--version'], { encoding: 'utf8' }).trim().split('\n')[0]);
 });
+
+test('each symbol owns its arrays: transferring one leaves the others and later encodes whole', () => {
+  const a = encode('first'), b = encode('second'), big = encode(printable(900, 7));
+  const was = [a, b, big].map((s) => [matrixText(s), s.codewords.slice()]);
+  // As postMessage(s.modules, [s.modules.buffer]) to a worker does.
+  const moved = structuredClone(a.modules, { transfer: [a.modules.buffer] });
+  const movedCodewords = structuredClone(b.codewords, { transfer: [b.codewords.buffer] });
+  assert.equal(Array.from(moved).join(''), was[0][0].replaceAll('\n', ''));
+  assert.deepEqual(movedCodewords, was[1][1]);
+  assert.deepEqual(a.codewords, was[0][1]);
+  assert.equal(matrixText(b), was[1][0]);
+  assert.deepEqual([matrixText(big), big.codewords], was[2]);
+  for (const data of ['third', 'Hello, world', printable(900, 7)]) {
+    assert.equal(matrixText(encode(data)), native(data, ['--format', 'matrix']));
+  }
+  const [first, ...rest] = encodeSequence(printable(4000, 11));
+  const others = rest.map(matrixText);
+  structuredClone(first.modules, { transfer: [first.modules.buffer] });
+  assert.deepEqual(rest.map(matrixText), others);
+  assert.deepEqual(encodeSequence(printable(4000, 11)).slice(1).map(matrixText), others);
+});
+
+test('a symbol\'s geometry is read-only, and a drawing checks the modules\' length', () => {
+  const s = encode('x');
+  const svg = s.svg();
+  // Rows and columns larger than the modules drew memory beyond them.
+  for (const [name, value] of [['rows', 40], ['cols', 40], ['modules', new Uint8Array(1600)],
+    ['codewords', new Uint8Array(9)], ['dataUsed', 0], ['plan', []], ['features', {}]]) {
+    assert.throws(() => { s[name] = value; }, TypeError, name);
+  }
+  assert.throws(() => { s.features.gs1 = true; }, TypeError);
+  assert.throws(() => s.plan.push({}), TypeError);
+  assert.deepEqual([s.rows, s.cols, s.modules.length, s.svg()], [10, 10, 100, svg]);
+  // Modules whose buffer went elsewhere are no longer rows * cols long.
+  structuredClone(s.modules, { transfer: [s.modules.buffer] });
+  for (const draw of [() => s.svg(), () => s.png(), () => s.text()]) {
+    assert.throws(draw, { name: 'Ecc200Error', code: 'option', message: 'modules: 0 bytes for a symbol of 10 x 10 modules' });
+  }
+});
+
+test('a lone surrogate is refused, not written as U+FFFD', () => {
+  const cases = [
+    ['\uD800', {}, 1, 'D800'],
+    ['ab\uDC00', {}, 3, 'DC00'],
+    ['😀\uD83D', {}, 2, 'D83D'],  // a pair counts one character
+    ['\uDE00😀', {}, 1, 'DE00'],
+    [`${'x'.repeat(100)}\uDBFFy`, {}, 101, 'DBFF'],
+    ['日\uD800', { eci: 20 }, 2, 'D800'],  // converted here
+    ['€\uDFFF', { eci: 26 }, 2, 'DFFF'],   // converted by the module
+  ];
+  for (const [data, options, index, code] of cases) {
+    for (const f of [encode, encodeSequence]) {
+      assert.throws(() => f(data, options), (e) => {
+        assert.ok(e instanceof Ecc200Error, String(e));
+        assert.equal(e.code, 'charset');
+        assert.equal(e.message, `character ${index} (U+${code}, a lone surrogate) is not Unicode text`);
+        return true;
+      }, `${f.name} ${JSON.stringify(data)}`);
+    }
+  }
+});
+
+test('options are read from the object itself, not its prototype', () => {
+  const gs1 = '(01)09521234543213';
+  const plain = matrixText(encode(gs1));
+  assert.equal(matrixText(encode(gs1, { __proto__: { gs1: true } })), plain);
+  assert.equal(matrixText(encode(gs1, Object.create({ gs1: true, size: [24, 24] }))), plain);
+  assert.equal(encodeSequence(gs1, { __proto__: { eci: 26 } })[0].features.eci, null);
+  const s = encode('x');
+  assert.equal(s.svg({ __proto__: { dark: '#ff0000', scale: 3 } }), s.svg());
+  // Even when every object has them.
+  Object.prototype.gs1 = true;
+  Object.prototype.dark = '#ff0000';
+  try {
+    assert.equal(matrixText(encode(gs1, {})), plain);
+    assert.equal(s.svg({}), s.svg());
+  } finally {
+    delete Object.prototype.gs1;
+    delete Object.prototype.dark;
+  }
+  // Own properties count, from objects of any prototype.
+  assert.equal(encode(gs1, Object.assign(Object.create(null), { gs1: true })).features.gs1, true);
+  assert.equal(encode(gs1, new (class { gs1 = true; })()).features.gs1, true);
+});
+
+test('encodeSequence sets the file id, and its errors name it', () => {
+  const data = printable(4000, 11);
+  const symbols = encodeSequence(data, { file_id: [17, 42] });
+  const dir = mkdtempSync(join(work, 'file-id-'));
+  native(data, ['--split', '--file-id', '17,42', '--format', 'matrix', '-o', join(dir, 'seq.txt')]);
+  assert.equal(symbols.length, readdirSync(dir).length);
+  symbols.forEach((s, i) => {
+    assert.deepEqual(s.features.append,
+      { index: i + 1, count: symbols.length, fileId1: 17, fileId2: 42 });
+    assert.equal(matrixText(s), readFileSync(join(dir, `seq-${i + 1}.txt`), 'utf8'));
+  });
+  // Without one, the id is derived from the data: another than 17, 42.
+  assert.notDeepEqual(encodeSequence(data)[0].features.append.fileId1, 17);
+  for (const [f, options, type, message] of [
+    [encodeSequence, { file_id: [0, 5] }, RangeError, /^file_id id1 0: runs from 1 to 254$/],
+    [encodeSequence, { file_id: [1, 255] }, RangeError, /^file_id id2 255/],
+    [encodeSequence, { file_id: [1, 2, 3] }, RangeError, /^file_id: \[id1, id2\]/],
+    [encodeSequence, { file_id: 7 }, TypeError, /^file_id: \[id1, id2\]/],
+    [encodeSequence, { sceme: 'ascii' }, TypeError, /^encodeSequence has no option 'sceme'/],
+    [encodeSequence, { append: [1, 2] }, TypeError, /^encodeSequence has no option 'append'/],
+    [encode, { file_id: [1, 2] }, TypeError, /^encode has no option 'file_id'.*append/],
+  ]) {
+    assert.throws(() => f(data, options), (e) => e instanceof type && message.test(e.message),
+      `${f.name} ${JSON.stringify(options)}`);
+  }
+});
+
+test('transparent is spelled as the tool spells it; null stays', () => {
+  // The PNG's chunks, the image data inflated: the tool deflates otherwise.
+  const chunks = (png) => {
+    const b = Buffer.from(png), out = [];
+    for (let p = 8; p < b.length; p += 12 + b.readUInt32BE(p)) {
+      const kind = b.toString('latin1', p + 4, p + 8), body = b.subarray(p + 8, p + 8 + b.readUInt32BE(p));
+      out.push([kind, (kind === 'IDAT' ? inflateSync(body) : body).toString('hex')]);
+    }
+    return out;
+  };
+  const s = encode('Hello');
+  for (const [options, args] of [
+    [{ light: 'transparent' }, ['--bg', 'transparent']],
+    [{ light: null }, ['--bg', 'transparent']],
+    [{ light: 'Transparent', dark: '#20208080' }, ['--bg', 'transparent', '--fg', '#20208080']],
+    [{ dark: 'transparent', light: '#fff8e0' }, ['--fg', 'transparent', '--bg', '#fff8e0']],
+  ]) {
+    const name = JSON.stringify(options);
+    assert.equal(s.svg(options), native('Hello', ['--format', 'svg', '-o', '-', ...args]), name);
+    const file = join(work, 'transparent.png');
+    native('Hello', ['-o', file, ...args]);
+    assert.deepEqual(chunks(s.png(options)), chunks(readFileSync(file)), name);
+  }
+  assert.throws(() => s.svg({ light: 'clear' }), { name: 'RangeError', message: /'transparent' or null/ });
+});
