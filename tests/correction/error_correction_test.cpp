@@ -53,7 +53,7 @@ TEST(AddErrorCorrection, ChecksDependOnlyOnTheirBlock) {
   // 64 x 64 has two blocks of 140; the same data in each block gives the
   // same check codewords, whatever the other block holds.
   TByteArray data(280);
-  for (int k = 0; k < 140; ++k) {
+  for (std::size_t k = 0; k < 140; ++k) {
     data[2 * k] = static_cast<std::uint8_t>(k * 7);
     data[2 * k + 1] = static_cast<std::uint8_t>(k * 7);
   }
