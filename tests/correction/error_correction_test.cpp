@@ -36,6 +36,7 @@ TEST(AddErrorCorrection, EveryBlockOfEverySizeIsACodeword) {
     for (int b = 0; b < n; ++b) {
       const int D = b < s.blocks ? s.dataPerBlock : s.dataPerBlock2;
       std::vector<std::uint8_t> block;  // highest power first
+      block.reserve(static_cast<std::size_t>(D) + E);
       for (int k = 0; k < D; ++k) block.push_back(data[b + k * n]);
       for (int p = 0; p < E; ++p) block.push_back(stream[s.dataCW + p * n + b]);
       std::uint8_t root = 1;
