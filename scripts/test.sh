@@ -8,6 +8,7 @@ jobs=$(nproc)
 
 bash scripts/build.sh
 bash scripts/check-format.sh
+bash scripts/tidy.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
 grep -h '^soak shard' build/Testing/Temporary/LastTest.log | sort || true
 
