@@ -175,7 +175,7 @@ void TStringGrid::DrawCells(QPainter& canvas, int FirstCol, int LastCol, int Fir
   const QHeaderView& rows = *verticalHeader();
   // Column spans once, not once per cell.
   std::vector<std::pair<int, int>> spans;
-  spans.reserve(static_cast<std::size_t>(LastCol - FirstCol + 1));
+  spans.reserve(static_cast<std::size_t>(LastCol - FirstCol) + 1);
   for (int c = FirstCol; c <= LastCol; ++c)
     spans.emplace_back(Origin.x() + columns.sectionPosition(c), columns.sectionSize(c));
   m_canvas = &canvas;

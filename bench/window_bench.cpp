@@ -35,7 +35,7 @@ class LargestSymbolWindow {
   bool Ready(benchmark::State& state) {
     form.Button3->click();
     if (form.g->RowCount() != 144 || form.g->DefaultColWidth() != 2 ||
-        CellsPainted() != 144 * 144) {
+        CellsPainted() != 144L * 144) {
       state.SkipWithError("the 144 x 144 symbol is not fully shown at 2 pixels");
       return false;
     }

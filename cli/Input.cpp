@@ -23,6 +23,8 @@ std::string ErrnoText(int error) {
 // does not start with one.
 long FirstCodePoint(std::string_view text) {
   iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
+  // (iconv_t)-1 is how iconv_open fails.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
   char* in = const_cast<char*>(text.data());
   std::size_t inLeft = text.size() < 4 ? text.size() : 4;
@@ -91,6 +93,8 @@ std::string ReadBytes(const std::string& path, std::size_t limit) {
 }
 
 TGbkConverter::TGbkConverter() : cd_(iconv_open("GBK", "UTF-8")) {
+  // (iconv_t)-1 is how iconv_open fails.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (cd_ == reinterpret_cast<iconv_t>(-1)) {
     throw ToolError(kExitData,
                     "--gbk: this system cannot convert UTF-8 to GBK: " + ErrnoText(errno));

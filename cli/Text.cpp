@@ -14,7 +14,7 @@ namespace {
 // Longer text than this converts to more bytes than any symbol holds (no
 // character set here takes fewer than a byte for three of UTF-8): it goes
 // to the encoder as it is, which refuses it, unconverted and unchecked.
-constexpr std::size_t kLongestText = 3 * (4 * 1558 + 16);
+constexpr std::size_t kLongestText = std::size_t{3} * (4 * 1558 + 16);
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {

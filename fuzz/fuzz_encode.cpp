@@ -419,7 +419,7 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
 
   // The data codewords, the pads, and the decoder's reading of them.
   const std::span<const std::uint8_t> cw = symbol.dataCodewords();
-  if (symbol.codewords().size() != static_cast<std::size_t>(info.dataCW + info.eccCW)) {
+  if (symbol.codewords().size() != static_cast<std::size_t>(info.dataCW) + info.eccCW) {
     Finding(scheme, o, std::to_string(symbol.codewords().size()) + " codewords");
   }
   if (cw.size() != static_cast<std::size_t>(info.dataCW) || symbol.dataUsed() > cw.size()) {
@@ -559,7 +559,7 @@ void CheckSymbol(Scheme scheme, const EncodeOptions& o, std::span<const std::uin
   }
   for (int r = 0; r < symbol.rows(); ++r) {
     for (int c = 0; c < symbol.cols(); ++c) {
-      if (symbol.dark(r, c) != (modules[static_cast<std::size_t>(r * symbol.cols() + c)] != 0)) {
+      if (symbol.dark(r, c) != (modules[static_cast<std::size_t>(r) * symbol.cols() + c] != 0)) {
         Finding(scheme, o,
                 "dark(" + std::to_string(r) + ", " + std::to_string(c) + ") is not the module");
       }

@@ -94,11 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   TPloy remainderArray = untouched;
 
   std::string due;
-  if (divisor.empty()) {
-    due = kRangeCheckMessage;
-  } else if (divisor.back() != 1) {
+  if (!divisor.empty() && divisor.back() != 1) {
     due = kNotMonicMessage;
-  } else if (dividend.size() < divisor.size() - 1) {
+  } else if (divisor.empty() || dividend.size() < divisor.size() - 1) {
     due = kRangeCheckMessage;
   }
 

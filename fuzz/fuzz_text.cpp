@@ -34,6 +34,8 @@ constexpr std::array<int, 12> kEcis = {-1, 3, 4, 9, 20, 22, 25, 26, 28, 32, 35, 
 // The bytes of text in charset converted back to UTF-8 by iconv.
 std::string BackToUtf8(const std::string& bytes, const char* charset) {
   iconv_t cd = iconv_open("UTF-8", charset);
+  // (iconv_t)-1 is how iconv_open fails.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (cd == reinterpret_cast<iconv_t>(-1)) Finding(std::string("no converter from ") + charset);
   std::string out(4 * bytes.size() + 4, '\0');
   char* in = const_cast<char*>(bytes.data());

@@ -7,6 +7,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain and build
   build-essential cmake pkg-config clang libclang-rt-14-dev
+  # the layout and lint checks (scripts/check-format.sh, scripts/tidy.sh)
+  clang-format clang-tidy
   # libraries
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libpng-dev
   qt6-base-dev

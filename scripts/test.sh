@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 bash scripts/build.sh
+bash scripts/check-format.sh
+bash scripts/tidy.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
 grep -h '^soak shard' build/Testing/Temporary/LastTest.log | sort || true
 grep -h '^kernel ' build/Testing/Temporary/LastTest.log | sort || true

@@ -144,9 +144,9 @@ TEST(DmreSymbols, CapacityAndForcedSizes) {
   EncodeOptions rect;
   rect.shape = Shape::Rectangle;
   rect.dmre = true;
-  EXPECT_FALSE(Fits(Bytes(std::string(2 * 119, '7')), rect));
+  EXPECT_FALSE(Fits(Bytes(std::string(std::size_t{2} * 119, '7')), rect));
   rect.dmre = false;
-  EXPECT_FALSE(Fits(Bytes(std::string(2 * 50, '7')), rect));
+  EXPECT_FALSE(Fits(Bytes(std::string(std::size_t{2} * 50, '7')), rect));
   // A forced DMRE size needs no dmre option.
   const Symbol forced = Encode("12345", Forced(DmreTable[46]));
   EXPECT_EQ(forced.info().id, 46);

@@ -65,8 +65,8 @@ TEST(EncodeECC200, RectangleTopRowComesFirst) {
   std::int32_t cols = 0;
   std::int32_t rows = 0;
   EncodeECC200(FromString("A1"), 0, true, matrix, cols, rows);
-  for (int x = 0; x < 18; ++x) EXPECT_EQ(matrix[x], x % 2 == 0) << x;  // clock track
-  for (int y = 0; y < 8; ++y) EXPECT_EQ(matrix[y * 18], 1) << y;       // finder pattern
+  for (int x = 0; x < 18; ++x) EXPECT_EQ(matrix[x], x % 2 == 0) << x;     // clock track
+  for (std::size_t y = 0; y < 8; ++y) EXPECT_EQ(matrix[y * 18], 1) << y;  // finder pattern
 }
 
 TEST(EncodeECC200, FailureLeavesResultsAsTheyWere) {

@@ -33,7 +33,7 @@ static int has_single_region_patterns(const ecc200_symbol* s) {
   const unsigned char* m = ecc200_symbol_modules(s);
   int r, c;
   for (r = 0; r < rows; ++r) {
-    if (m[r * cols] != 1) return 0;
+    if (m[(size_t)r * cols] != 1) return 0;
     if (m[r * cols + cols - 1] != (unsigned char)((rows - 1 - r) % 2 == 0)) return 0;
   }
   for (c = 0; c < cols; ++c) {

@@ -36,6 +36,7 @@ TEST(AddErrorCorrection, EveryBlockOfEverySizeIsACodeword) {
     for (int b = 0; b < n; ++b) {
       const int D = b < s.blocks ? s.dataPerBlock : s.dataPerBlock2;
       std::vector<std::uint8_t> block;  // highest power first
+      block.reserve(static_cast<std::size_t>(D) + E);
       for (int k = 0; k < D; ++k) block.push_back(data[b + k * n]);
       for (int p = 0; p < E; ++p) block.push_back(stream[s.dataCW + p * n + b]);
       std::uint8_t root = 1;
@@ -53,7 +54,7 @@ TEST(AddErrorCorrection, ChecksDependOnlyOnTheirBlock) {
   // 64 x 64 has two blocks of 140; the same data in each block gives the
   // same check codewords, whatever the other block holds.
   TByteArray data(280);
-  for (int k = 0; k < 140; ++k) {
+  for (std::size_t k = 0; k < 140; ++k) {
     data[2 * k] = static_cast<std::uint8_t>(k * 7);
     data[2 * k + 1] = static_cast<std::uint8_t>(k * 7);
   }

@@ -113,8 +113,8 @@ TEST_P(BlockDivision, BlockRemaindersOfAnyMonicDivisor) {
       coefficients[c.degree] = 1;
     }
     const TBlockDivisor divisor = MakeBlockDivisor(coefficients, c.degree);
-    const TByteArray data = RandomBytes(static_cast<std::size_t>(c.D * c.stride));
-    const std::size_t checkBytes = static_cast<std::size_t>(c.degree * c.stride);
+    const TByteArray data = RandomBytes(static_cast<std::size_t>(c.D) * c.stride);
+    const std::size_t checkBytes = static_cast<std::size_t>(c.degree) * c.stride;
     TByteArray expected(checkBytes);
     AsReference([&] {
       BlockRemainders(TKernel::Plain, divisor, data.data(), c.D, c.stride, expected.data(),
@@ -138,7 +138,7 @@ TEST_P(KernelEquivalence, PlacementOfEverySize) {
   for (int no = 1; no <= kSymbolCount; ++no) {
     const TSymbolInfo& s = SymbolTable[no];
     for (int trial = 0; trial < 4; ++trial) {
-      const TByteArray stream = RandomBytes(static_cast<std::size_t>(s.dataCW + s.eccCW));
+      const TByteArray stream = RandomBytes(static_cast<std::size_t>(s.dataCW) + s.eccCW);
       TByteArray expected;
       PlaceModules(stream, static_cast<std::uint8_t>(no), expected, TKernel::Plain);
       TByteArray mapping;

@@ -242,7 +242,7 @@ class StreamSearch {
 
   // The j-th of the values waiting before byte i.
   int Waiting(int i, Mode mode, int waiting, int j) const {
-    return values_[mode][static_cast<std::size_t>(valuesEnd_[mode][i] - waiting + j)];
+    return values_[mode][static_cast<std::size_t>(valuesEnd_[mode][i] - waiting) + j];
   }
 
   bool Fits(int k) const { return k <= limit_; }
@@ -379,9 +379,8 @@ class StreamSearch {
       if (!Fits(k + 2 * pairs)) return;
       Step step;
       for (int p = 0; p < pairs; ++p) {
-        const auto v = [&](int j) {
-          return values_[mode][static_cast<std::size_t>(first + 3 * p + j)];
-        };
+        const std::size_t at = static_cast<std::size_t>(first) + 3 * static_cast<std::size_t>(p);
+        const auto v = [&](int j) { return values_[mode][at + j]; };
         PutPair(step, v(0), v(1), v(2));
       }
       Consider(best, step, Solve(i + 1, mode, total % 3, k + 2 * pairs, false));

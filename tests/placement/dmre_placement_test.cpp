@@ -19,7 +19,7 @@ inline void PrintTo(TKernel kernel, std::ostream* os) { *os << KernelName(kernel
 namespace {
 
 std::size_t StreamLength(const TSymbolInfo& s) {
-  return static_cast<std::size_t>(s.dataCW + s.eccCW);
+  return static_cast<std::size_t>(s.dataCW) + s.eccCW;
 }
 
 TByteArray Place(const TSymbolInfo& s, const TByteArray& stream, TKernel kernel) {
@@ -34,7 +34,7 @@ TByteArray Place(const TSymbolInfo& s, const TByteArray& stream, TKernel kernel)
 TEST(DmrePlacement, EveryCodewordOnItsOwnEightModules) {
   for (TKernel kernel : {TKernel::Plain, FastestKernel()}) {
     for (const TSymbolInfo& s : DmreTable) {
-      const std::size_t size = static_cast<std::size_t>(s.mapRows * s.mapCols);
+      const std::size_t size = static_cast<std::size_t>(s.mapRows) * s.mapCols;
       ASSERT_EQ(Place(s, TByteArray(StreamLength(s)), kernel), TByteArray(size)) << s.id;
       std::vector<int> owner(size, 0);
       for (std::size_t k = 1; k <= StreamLength(s); ++k) {

@@ -24,7 +24,7 @@ std::vector<const TSymbolInfo*> AllSizes() {
 }
 
 std::size_t StreamLength(const TSymbolInfo& s) {
-  return static_cast<std::size_t>(s.dataCW + s.eccCW);
+  return static_cast<std::size_t>(s.dataCW) + s.eccCW;
 }
 
 // The symbol of a whole codeword stream, check codewords as given.

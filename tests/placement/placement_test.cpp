@@ -35,8 +35,9 @@ TEST(PlaceModules, TenByTenLayout) {
   };
   for (int row = 0; row < 8; ++row) {
     for (int col = 0; col < 8; ++col) {
-      const int k = layout[row][col * 4] - '0';
-      const int b = layout[row][col * 4 + 2] - '0';
+      const char* cell = layout[row] + std::ptrdiff_t{4} * col;  // k.b
+      const int k = cell[0] - '0';
+      const int b = cell[2] - '0';
       const TByteArray mapping = PlaceOne(1, k, static_cast<std::uint8_t>(0x80 >> (b - 1)));
       for (int i = 0; i < 64; ++i) {
         EXPECT_EQ(mapping[i], i == row * 8 + col ? 1 : 0)
@@ -67,7 +68,7 @@ TEST(PlaceModules, TenByTenWorkedMatrix) {
 // codeword takes, and together they cover it, the corner fill aside.
 TEST(PlaceModules, EveryCodewordOnItsOwnEightModules) {
   for (int no = 1; no <= kSymbolCount; ++no) {
-    const std::size_t size = static_cast<std::size_t>(MapRows(no) * MapCols(no));
+    const std::size_t size = static_cast<std::size_t>(MapRows(no)) * MapCols(no);
     TByteArray zeros;
     PlaceModules(TByteArray(StreamLength(no)), static_cast<std::uint8_t>(no), zeros);
     std::vector<int> owner(size, 0);

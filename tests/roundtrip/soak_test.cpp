@@ -82,7 +82,8 @@ SoakInput DrawInput(int shard, int i) {
   }
   const auto alphabet = static_cast<Alphabet>(random() % static_cast<unsigned>(Alphabet::kCount));
   const int capacity = SymbolTable[target].dataCW;
-  const double most = (capacity + capacity / 8 + 2) * BytesPerCodeword(alphabet);
+  const int codewords = capacity + capacity / 8 + 2;  // an eighth over, rounded down
+  const double most = codewords * BytesPerCodeword(alphabet);
   const auto length =
       std::uniform_int_distribution<std::size_t>(0, static_cast<std::size_t>(most))(random);
   input.data.resize(length);

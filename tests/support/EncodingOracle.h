@@ -68,7 +68,8 @@ inline std::string PatternFault(const TByteArray& matrix, const TSymbolInfo& s) 
   for (int v = 0; v < s.regionsVert; ++v) {
     for (int h = 0; h < s.regionsHoriz; ++h) {
       const auto at = [&](int r, int c) {
-        return matrix[static_cast<std::size_t>((v * bh + r) * s.cols + h * bw + c)];
+        return matrix[(static_cast<std::size_t>(v) * bh + r) * s.cols +
+                      static_cast<std::size_t>(h) * bw + c];
       };
       const std::string where = "region (" + std::to_string(v) + ", " + std::to_string(h) + ") ";
       for (int r = 0; r < bh; ++r) {

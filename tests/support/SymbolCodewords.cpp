@@ -4,7 +4,7 @@ namespace ecc200::test {
 
 std::vector<std::uint8_t> ExtractCodewords(std::span<const std::uint8_t> modules,
                                            const TSymbolInfo& s) {
-  if (modules.size() != static_cast<std::size_t>(s.rows * s.cols)) ThrowRangeCheck();
+  if (modules.size() != static_cast<std::size_t>(s.rows) * s.cols) ThrowRangeCheck();
   const std::vector<ModuleRole> roles = MapModules(s);
   std::vector<std::uint8_t> codewords(static_cast<std::size_t>(s.dataCW + s.eccCW));
   for (std::size_t i = 0; i < roles.size(); ++i) {

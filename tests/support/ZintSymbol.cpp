@@ -70,7 +70,7 @@ std::optional<TByteArray> ZintModules(std::span<const std::uint8_t> data,
             shaped = false;
             break;
           }
-          modules[static_cast<std::size_t>(r * cols + c)] = (digit >> (3 - c % 4)) & 1;
+          modules[static_cast<std::size_t>(r) * cols + c] = (digit >> (3 - c % 4)) & 1;
         }
       }
       if (shaped) result = std::move(modules);

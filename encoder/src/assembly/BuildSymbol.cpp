@@ -29,10 +29,10 @@ inline void CopyRun(std::uint8_t* to, const std::uint8_t* from, int n) {
 }  // namespace
 
 void internal::AssembleSymbol(const TSymbolInfo& s, const TByteArray& Mapping, TByteArray& Symbol) {
-  const int blockRows = s.regionRows + 2;
+  const std::ptrdiff_t blockRows = s.regionRows + 2;
   const int blockCols = s.regionCols + 2;
   const int W = s.cols - 2 * s.regionsHoriz;  // mapping matrix row length
-  if (Mapping.size() < static_cast<std::size_t>(s.regionRows * s.regionsVert * W)) {
+  if (Mapping.size() < static_cast<std::size_t>(s.regionRows) * s.regionsVert * W) {
     ThrowRangeCheck();
   }
 
@@ -43,17 +43,17 @@ void internal::AssembleSymbol(const TSymbolInfo& s, const TByteArray& Mapping, T
   // these rules agree.
   TByteArray spare;
   TByteArray& symbol = ResultArray(Symbol, Mapping, spare,
-                                   static_cast<std::size_t>(s.rows * s.cols), TFill::Overwritten);
+                                   static_cast<std::size_t>(s.rows) * s.cols, TFill::Overwritten);
   std::uint8_t* out = symbol.data();
   const std::uint8_t* mapping = Mapping.data();
-  for (int v = 0; v < s.regionsVert; ++v) {
+  for (std::ptrdiff_t v = 0; v < s.regionsVert; ++v) {
     std::uint8_t* top = out + v * blockRows * s.cols;
     std::memcpy(top, kClockTrack.data(), static_cast<std::size_t>(s.cols));
-    for (int r = 0; r < s.regionRows; ++r) {
-      const int y = v * blockRows + 1 + r;
+    for (std::ptrdiff_t r = 0; r < s.regionRows; ++r) {
+      const std::ptrdiff_t y = v * blockRows + 1 + r;
       std::uint8_t* row = out + y * s.cols;
       const std::uint8_t* source = mapping + (v * s.regionRows + r) * W;
-      for (int h = 0; h < s.regionsHoriz; ++h) {
+      for (std::ptrdiff_t h = 0; h < s.regionsHoriz; ++h) {
         std::uint8_t* block = row + h * blockCols;
         block[0] = 1;
         CopyRun(block + 1, source + h * s.regionCols, s.regionCols);

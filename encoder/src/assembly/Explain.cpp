@@ -78,7 +78,10 @@ std::string Meaning(const ExplainedSymbol& explained, std::size_t k,
     chars = std::span(all).subspan(n.charBegin, n.charEnd - n.charBegin);
   } else if (all.empty()) {
     const std::size_t end = std::min(n.end, data.size());
-    if (n.begin < end) fromData.assign(data.begin() + n.begin, data.begin() + end);
+    if (n.begin < end) {
+      const auto part = data.subspan(n.begin, end - n.begin);
+      fromData.assign(part.begin(), part.end());
+    }
     chars = fromData;
   }
   switch (n.kind) {

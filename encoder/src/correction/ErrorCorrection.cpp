@@ -134,7 +134,7 @@ void internal::ComputeCheckCodewords(const TSymbolInfo& s, const TByteArray& Dat
 
   TByteArray spare;
   TByteArray& stream = ResultArray(
-      Stream, Data, spare, static_cast<std::size_t>(s.dataCW + s.eccCW), TFill::Overwritten);
+      Stream, Data, spare, static_cast<std::size_t>(s.dataCW) + s.eccCW, TFill::Overwritten);
   std::uint8_t* codewords = stream.data();
   std::memcpy(codewords, Data.data(), static_cast<std::size_t>(s.dataCW));
 

@@ -173,7 +173,8 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
                         : MacroOf(data);
   const std::size_t first = macro != 0 ? 7 : 0;
   const std::size_t last = macro != 0 ? data.size() - kMacroTrailer.size() : data.size();
-  in.chars.assign(data.begin() + first, data.begin() + last);
+  const auto chars = data.subspan(first, last - first);
+  in.chars.assign(chars.begin(), chars.end());
   in.origin.resize(in.chars.size() + 1);
   for (std::size_t i = 0; i < in.chars.size(); ++i) in.origin[i] = first + i;
   in.origin.back() = data.size();

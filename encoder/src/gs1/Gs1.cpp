@@ -449,7 +449,8 @@ int AiNumber(std::string_view digits) {
 
 // ai: 2 to 4 digits.
 const AiEntry* FindAi(std::string_view ai) {
-  const AiRange range = kAiRanges[static_cast<std::size_t>((ai[0] - '0') * 10 + (ai[1] - '0'))];
+  const AiRange range =
+      kAiRanges[static_cast<std::size_t>(ai[0] - '0') * 10 + static_cast<std::size_t>(ai[1] - '0')];
   const int number = AiNumber(ai);
   for (std::size_t i = range.begin; i < range.end; ++i) {
     const AiEntry& entry = kAiTable[i];

@@ -262,7 +262,7 @@ struct RecordPlacement {
   RecordPlacement(int rows, int cols)
       : nrow(rows), ncol(cols), wrap(rows, cols), mark(static_cast<std::size_t>(rows * cols)) {}
   bool IsFree(int row, int col) const {
-    return mark[static_cast<std::size_t>(row * ncol + col)] == 0;
+    return mark[static_cast<std::size_t>(row) * ncol + col] == 0;
   }
   void PlaceModule(int row, int col, int k, int b) {
     wrap.Apply(row, col);
@@ -413,11 +413,11 @@ struct MapPlacement {
         roles(static_cast<std::size_t>(rows * cols)),
         mark(static_cast<std::size_t>(rows * cols)) {}
   bool IsFree(int row, int col) const {
-    return mark[static_cast<std::size_t>(row * ncol + col)] == 0;
+    return mark[static_cast<std::size_t>(row) * ncol + col] == 0;
   }
   void PlaceModule(int row, int col, int k, int b) {
     wrap.Apply(row, col);
-    const std::size_t index = static_cast<std::size_t>(row * ncol + col);
+    const std::size_t index = static_cast<std::size_t>(row) * ncol + col;
     mark[index] = 1;
     roles[index] = {ModuleRole::Codeword, static_cast<std::uint16_t>(k),
                     static_cast<std::uint8_t>(b)};
@@ -431,7 +431,7 @@ struct MapPlacement {
   void FillCorner() {
     for (int row = nrow - 2; row < nrow; ++row) {
       for (int col = ncol - 2; col < ncol; ++col) {
-        const std::size_t index = static_cast<std::size_t>(row * ncol + col);
+        const std::size_t index = static_cast<std::size_t>(row) * ncol + col;
         mark[index] = 1;
         roles[index] = {ModuleRole::CornerFill, 0, 0};
       }
@@ -452,14 +452,14 @@ template <bool kWordStores>
 void PlaceFromPlan(const TSymbolInfo& s, const TByteArray& Stream, TByteArray& Mapping) {
   const int nrow = s.regionRows * s.regionsVert;
   const int ncol = s.regionCols * s.regionsHoriz;
-  if (Stream.size() < static_cast<std::size_t>(s.dataCW + s.eccCW)) ThrowRangeCheck();
+  if (Stream.size() < static_cast<std::size_t>(s.dataCW) + s.eccCW) ThrowRangeCheck();
   const TPlacementPlan* plan = PlanFor(s, nrow, ncol);
   if (plan == nullptr || plan->codewords > Stream.size()) {
     PlacePlain(Stream, nrow, ncol, Mapping);
     return;
   }
   TByteArray spare;
-  TByteArray& output = ResultArray(Mapping, Stream, spare, static_cast<std::size_t>(nrow * ncol),
+  TByteArray& output = ResultArray(Mapping, Stream, spare, static_cast<std::size_t>(nrow) * ncol,
                                    TFill::Overwritten);
   PlaceByPlan<kWordStores>(*plan, Stream.data(), output.data());
   Deliver(output, Mapping);
@@ -502,7 +502,7 @@ std::vector<ModuleRole> MapModules(const TSymbolInfo& s) {
     const int r = y % blockRows;
     for (int x = 0; x < s.cols; ++x) {
       const int c = x % blockCols;
-      ModuleRole& role = roles[static_cast<std::size_t>(y * s.cols + x)];
+      ModuleRole& role = roles[static_cast<std::size_t>(y) * s.cols + x];
       if (c == 0 || r == blockRows - 1) {
         role = {ModuleRole::Finder, 0, 0};
       } else if (r == 0 || c == blockCols - 1) {
@@ -510,7 +510,7 @@ std::vector<ModuleRole> MapModules(const TSymbolInfo& s) {
       } else {
         const int row = y / blockRows * s.regionRows + r - 1;
         const int col = x / blockCols * s.regionCols + c - 1;
-        role = p.roles[static_cast<std::size_t>(row * s.mapCols + col)];
+        role = p.roles[static_cast<std::size_t>(row) * s.mapCols + col];
       }
     }
   }

@@ -158,10 +158,13 @@ void AddLegend(const ExplainedSymbol& e, int quiet, Picture& p) {
       schemes.insert(e.notes[k].scheme);
     }
   }
+  const int blocks = info.blocks + info.blocks2;
+  // The schemes, the header, the pad, the blocks, the fixed patterns.
+  entries.reserve(schemes.size() + 3 + static_cast<std::size_t>(blocks));
   for (Scheme scheme : schemes) entries.push_back({SchemeHue(scheme), SchemeTitle(scheme)});
   if (header) entries.push_back({kHeaderHue, "ECI, append, macro, programming"});
   if (s.dataUsed() < static_cast<std::size_t>(info.dataCW)) entries.push_back({kPadHue, "pad"});
-  for (int block = 1; block <= info.blocks + info.blocks2; ++block) {
+  for (int block = 1; block <= blocks; ++block) {
     entries.push_back({BlockHue(block), "check, block " + std::to_string(block)});
   }
   entries.push_back({kBlack, "finder pattern, clock track"});

@@ -230,6 +230,8 @@ std::string Convert(std::string_view utf8, const CharsetEntry& charset) {
 #else
 std::string Convert(std::string_view utf8, const CharsetEntry& charset) {
   iconv_t cd = iconv_open(charset.iconvName, "UTF-8");
+  // (iconv_t)-1 is how iconv_open fails.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (cd == reinterpret_cast<iconv_t>(-1)) RefuseCharset(charset);
   // No character set here takes more than four bytes a UTF-8 byte.
   std::string out(4 * utf8.size() + 4, '\0');
