@@ -372,7 +372,8 @@ void NameLines(TBatch& batch, const TWindow& window) {
   std::unordered_set<std::uint64_t> inWindow;         // of this window
   const auto used = [&](std::uint64_t h) {
     return inWindow.contains(h) ||
-           std::binary_search(batch.usedNames.begin(), batch.usedNames.begin() + before, h);
+           std::binary_search(batch.usedNames.begin(),
+                              batch.usedNames.begin() + static_cast<std::ptrdiff_t>(before), h);
   };
   for (std::size_t i = 0; i < window.Size(); ++i) {
     const std::string stem = NameFromLine(window.Line(i));

@@ -33,9 +33,9 @@ std::map<std::string, E> NamesOf(const E (&values)[N], const char* (*name)(E)) {
   return names;
 }
 
-const std::map<std::string, Scheme> kSchemeNames = NamesOf(kSchemes, SchemeName);
-const std::map<std::string, Order144> kOrderNames = NamesOf(kOrders144, Order144Name);
-const std::map<std::string, Pads> kPadNames = NamesOf(kPadsKinds, PadsName);
+const std::map<std::string, Scheme> kSchemeNames = NamesOf(kAllSchemes, SchemeName);
+const std::map<std::string, Order144> kOrderNames = NamesOf(kAllOrders144, Order144Name);
+const std::map<std::string, Pads> kPadNames = NamesOf(kAllPads, PadsName);
 
 // The library's formats, and the tool's own listing of codewords.
 const std::map<std::string, TFormat> kFormatNames = [] {

@@ -225,6 +225,7 @@ TEST(Threads, EncodeExplainAndRenderAsAlone) {
   {
     std::latch start(kThreads);
     std::vector<std::jthread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&, t] {
         start.arrive_and_wait();

@@ -339,7 +339,7 @@ TEST_P(StreamedBatch, NumbersEveryLineInBoundedMemory) {
   // Holding the input would take its whole size; a window takes a few MB
   // more than a small batch on both cores.
   ASSERT_EQ(small.status, 0) << small.err;
-  ExpectPeakWithin(small, run, 20 * 1024);
+  ExpectPeakWithin(small, run, 20L * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreamedBatch, testing::ValuesIn(StreamCases()),
@@ -753,7 +753,7 @@ TEST(ExplainPicture, TooLargeIsRefusedBeforeDrawing) {
             "megapixels (32767 a side); --module 20 fits, or write SVG (-o NAME.svg)\n");
   EXPECT_EQ(dir.List(), std::vector<std::string>{"small.svg"});
   ASSERT_EQ(small.status, 0) << small.err;
-  ExpectPeakWithin(small, run, 20 * 1024);
+  ExpectPeakWithin(small, run, 20L * 1024);
 }
 
 TEST(ExplainPicture, ADrawingLibraryThatFailsHasItsOwnStatus) {

@@ -405,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
 template <typename E, std::size_t N>
 void ExpectNamesRoundTrip(const E (&values)[N], const char* (*name)(E),
                           std::optional<E> (*parse)(std::string_view),
-                          std::vector<std::string> names) {
+                          const std::vector<std::string>& names) {
   std::vector<std::string> given;
   for (const E v : values) {
     given.push_back(name(v));
@@ -417,11 +417,11 @@ void ExpectNamesRoundTrip(const E (&values)[N], const char* (*name)(E),
 }
 
 TEST(Names, EachValueByItsNameAndBack) {
-  ExpectNamesRoundTrip(kSchemes, SchemeName, ParseScheme,
+  ExpectNamesRoundTrip(kAllSchemes, SchemeName, ParseScheme,
                        {"auto", "ascii", "c40", "text", "x12", "edifact", "base256"});
-  ExpectNamesRoundTrip(kShapes, ShapeName, ParseShape, {"square", "rectangle", "any"});
-  ExpectNamesRoundTrip(kOrders144, Order144Name, ParseOrder144, {"iso", "compat"});
-  ExpectNamesRoundTrip(kPadsKinds, PadsName, ParsePads, {"iso", "plain"});
+  ExpectNamesRoundTrip(kAllShapes, ShapeName, ParseShape, {"square", "rectangle", "any"});
+  ExpectNamesRoundTrip(kAllOrders144, Order144Name, ParseOrder144, {"iso", "compat"});
+  ExpectNamesRoundTrip(kAllPads, PadsName, ParsePads, {"iso", "plain"});
 }
 
 }  // namespace

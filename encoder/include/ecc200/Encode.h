@@ -50,15 +50,19 @@ enum class Order144 : std::uint8_t { Iso, Compat };
 // every one, as EncodeECC200 writes them.
 enum class Pads : std::uint8_t { Iso, Plain };
 
+// Every value of each kind, in the order of their numbers, for front ends
+// that list them.
+inline constexpr Scheme kAllSchemes[] = {Scheme::Auto,   Scheme::Ascii, Scheme::C40,
+                                         Scheme::Text,   Scheme::X12,   Scheme::Edifact,
+                                         Scheme::Base256};
+inline constexpr Shape kAllShapes[] = {Shape::Square, Shape::Rectangle, Shape::Any};
+inline constexpr Order144 kAllOrders144[] = {Order144::Iso, Order144::Compat};
+inline constexpr Pads kAllPads[] = {Pads::Iso, Pads::Plain};
+
 // The lower-case names of the options' values, as every front end takes
 // them: "square", "rectangle", "any"; "iso", "compat"; "iso", "plain". Each
 // ParseX gives the value of a name (SchemeName's too), or nothing for a
 // name it does not know.
-inline constexpr Scheme kSchemes[] = {Scheme::Auto, Scheme::Ascii,   Scheme::C40,    Scheme::Text,
-                                      Scheme::X12,  Scheme::Edifact, Scheme::Base256};
-inline constexpr Shape kShapes[] = {Shape::Square, Shape::Rectangle, Shape::Any};
-inline constexpr Order144 kOrders144[] = {Order144::Iso, Order144::Compat};
-inline constexpr Pads kPadsKinds[] = {Pads::Iso, Pads::Plain};
 ECC200_API const char* ShapeName(Shape shape);
 ECC200_API const char* Order144Name(Order144 order);
 ECC200_API const char* PadsName(Pads pads);

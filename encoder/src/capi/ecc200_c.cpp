@@ -160,15 +160,16 @@ const char* ecc200_name(int kind, int value) {
   };
   switch (kind) {
     case ECC200_NAME_SCHEME:
-      return in(ecc200::kSchemes) ? ecc200::SchemeName(static_cast<ecc200::Scheme>(value))
-                                  : nullptr;
+      return in(ecc200::kAllSchemes) ? ecc200::SchemeName(static_cast<ecc200::Scheme>(value))
+                                     : nullptr;
     case ECC200_NAME_SHAPE:
-      return in(ecc200::kShapes) ? ecc200::ShapeName(static_cast<ecc200::Shape>(value)) : nullptr;
-    case ECC200_NAME_ORDER144:
-      return in(ecc200::kOrders144) ? ecc200::Order144Name(static_cast<ecc200::Order144>(value))
+      return in(ecc200::kAllShapes) ? ecc200::ShapeName(static_cast<ecc200::Shape>(value))
                                     : nullptr;
+    case ECC200_NAME_ORDER144:
+      return in(ecc200::kAllOrders144) ? ecc200::Order144Name(static_cast<ecc200::Order144>(value))
+                                       : nullptr;
     case ECC200_NAME_PADS:
-      return in(ecc200::kPadsKinds) ? ecc200::PadsName(static_cast<ecc200::Pads>(value)) : nullptr;
+      return in(ecc200::kAllPads) ? ecc200::PadsName(static_cast<ecc200::Pads>(value)) : nullptr;
     default:
       return nullptr;
   }

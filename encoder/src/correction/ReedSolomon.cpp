@@ -616,7 +616,7 @@ void DivideByTable(const TMultiples& table, const std::uint8_t* Data, int D, int
     for (int k = 0; k < D; ++k) {
       const std::uint8_t* row = table.rows[Data[i + k * Stride] ^ r[0]];
       // r[p] = r[p + 1] + row[p], forward: each word is read before it is written.
-      for (int w = 0; w < words; ++w) {
+      for (std::ptrdiff_t w = 0; w < words; ++w) {
         std::uint64_t next, add;
         std::memcpy(&next, r + 8 * w + 1, 8);
         std::memcpy(&add, row + 8 * w, 8);
