@@ -268,6 +268,8 @@ for _name in ("ecc200_symbol_rows", "ecc200_symbol_cols"):
     getattr(_lib, _name).argtypes = [ctypes.c_void_p]
 _lib.ecc200_encode_text.restype = ctypes.c_int
 _lib.ecc200_encode_text.argtypes = _lib.ecc200_encode.argtypes
+_lib.ecc200_check_size.restype = ctypes.c_int
+_lib.ecc200_check_size.argtypes = [ctypes.c_size_t, ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p]
 _lib.ecc200_symbol_eci.restype = ctypes.c_int
 _lib.ecc200_symbol_eci.argtypes = [ctypes.c_void_p]
 _lib.ecc200_symbol_modules.restype = ctypes.POINTER(ctypes.c_ubyte)
@@ -989,12 +991,17 @@ class _encoded:
 
 def _encode(data, sequence, options):
     text = isinstance(data, str)
-    if text:
-        data = data.encode("utf-8", "surrogatepass")
-    elif isinstance(data, (bytes, bytearray, memoryview)):
-        data = bytes(data)
-    else:
+    if not text and not isinstance(data, (bytes, bytearray, memoryview)):
         raise TypeError(f"data: bytes or str, not {type(data).__name__}")
+    # Data that no symbol (or sequence) holds are refused from their size,
+    # characters or bytes, before they are converted or copied.
+    error = _Error()
+    size = len(data) if text else memoryview(data).nbytes
+    status = _lib.ecc200_check_size(size, 1 if sequence else 0, ctypes.byref(options),
+                                    ctypes.byref(error))
+    if status != 0:
+        error.raise_it(status)
+    data = data.encode("utf-8", "surrogatepass") if text else bytes(data)
     fields = tuple(getattr(options, name) for name, _ in _Options._fields_)
     with _encoded(data, text, options, sequence) as handles:
         return tuple(_symbol_from(handle, (data, text, fields, sequence, k))

@@ -155,6 +155,25 @@ def test_failures_carry_their_figures():
     assert "a sequence of 16 24x24 symbols holds 512" in copy.message
 
 
+def test_data_far_too_long_are_refused_before_they_are_converted():
+    # 50 million characters: refused from their count, with the figures,
+    # without their 50 MB of UTF-8 (or a copy of the bytes) being made.
+    import tracemalloc
+    text = "A" * 50_000_000
+    data = bytearray(50_000_000)
+    tracemalloc.start()
+    try:
+        for call in (lambda: ecc200.encode(text), lambda: ecc200.encode(data),
+                     lambda: ecc200.encode_sequence(text)):
+            with pytest.raises(ecc200.CapacityError) as failure:
+                call()
+            assert failure.value.needed_at_least and failure.value.needed >= 1_000_000
+        peak = tracemalloc.get_traced_memory()[1]
+    finally:
+        tracemalloc.stop()
+    assert peak < 1_000_000, peak
+
+
 # Checked in Python before C: each error names the option. Numbers that a
 # C int would wrap (2**32 + 26 is 26 there) are refused, not wrapped.
 SYMBOL_A = ecc200.encode(b"A")

@@ -336,6 +336,13 @@ static void test_error_figures(void) {
     CHECK(ecc200_encode_text_sequence(&one, huge, NULL, &many, &count, &error) ==
               ECC200_ERROR_CAPACITY &&
           strstr(error.message, "a sequence of 16 144x144 symbols") != NULL);
+    /* The same answer for a size alone, before there are any data. */
+    CHECK(ecc200_check_size(huge, 0, NULL, &error) == ECC200_ERROR_CAPACITY &&
+          error.needed > 1000000 && error.capacity == 1558);
+    CHECK(ecc200_check_size(100000, 1, NULL, &error) == ECC200_ERROR_CAPACITY &&
+          error.needed == 50000 && error.capacity == 16 * 1554);
+    CHECK(ecc200_check_size(3000, 0, NULL, &error) == ECC200_OK && error.code == ECC200_OK);
+    CHECK(ecc200_check_size(3000, 1, NULL, &error) == ECC200_OK);
   }
 
   /* An error without figures, and a success, leave none behind. */

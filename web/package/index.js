@@ -555,8 +555,23 @@ function checkUnicode(text) {
     `character ${index} (U+${hex(text.charCodeAt(at))}, a lone surrogate) is not Unicode text`);
 }
 
+// Data longer than the input buffer holds at first are asked about before
+// they are copied or converted: those that cannot fit are refused by their
+// size (a string of n UTF-16 units has n / 2 characters at the least).
+const CHECKED_FROM = 4096;
+
+function checkSize(data, args) {
+  const n = typeof data === 'string' ? Math.ceil(data.length / 2) : data.byteLength;
+  if (typeof n !== 'number' || n <= CHECKED_FROM) return;
+  if (M._ecc_check_size(n, args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7],
+    args[8], args[9]) < 0) {
+    throw lastError();
+  }
+}
+
 function run(data, options, sequence) {
   const args = encodeArguments(options, sequence);
+  checkSize(data, args);
   let converted = null;
   if (typeof data !== 'string' && !(data instanceof Uint8Array)) {
     if (!(data instanceof ArrayBuffer || ArrayBuffer.isView(data))) {

@@ -175,6 +175,18 @@ EMSCRIPTEN_KEEPALIVE int ecc_encode(std::size_t n, int flags, int scheme, int sh
   });
 }
 
+// 0 when data of n bytes (or a text of n characters) may fit what the
+// options allow, -1 with the capacity failure when they cannot: asked
+// before long data are written into the module's memory.
+EMSCRIPTEN_KEEPALIVE int ecc_check_size(std::size_t n, int flags, int scheme, int shape, int rows,
+                                        int cols, int eci, int index, int count, int id1, int id2) {
+  return Guard([&] {
+    CheckDataSize(n, Options(flags, scheme, shape, rows, cols, eci, index, count, id1, id2),
+                  (flags & kSequence) != 0);
+    return 0;
+  });
+}
+
 // Symbol i of the last encode: {rows, cols, pointer, codewordCount,
 // dataCodewords, dataUsed}, where pointer holds the rows * cols modules
 // and then the codewords, for the JavaScript side to copy out at once.

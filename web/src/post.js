@@ -9,6 +9,7 @@ Module['ready'] = Module['ready'].then(function (m) {
     '_ecc_version': _ecc_version,
     '_ecc_error': _ecc_error,
     '_ecc_encode': _ecc_encode,
+    '_ecc_check_size': _ecc_check_size,
     '_ecc_symbol': _ecc_symbol,
     '_ecc_details': _ecc_details,
     '_ecc_explain': _ecc_explain,

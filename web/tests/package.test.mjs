@@ -295,6 +295,26 @@ test('PNG, SVG and PDF from the package are read back', () => {
   assert.ok(s.text().includes('▄'));
 });
 
+test('data far too long are refused by their size, before the module holds them', () => {
+  const before = process.memoryUsage().rss;
+  for (const [f, what] of [
+    [() => encode('A'.repeat(1e8)), 'a string'],
+    [() => encodeSequence('A'.repeat(1e8)), 'a string in a sequence'],
+    [() => encode(new Uint8Array(1e8)), 'bytes'],
+  ]) {
+    assert.throws(f, (e) => {
+      assert.ok(e instanceof Ecc200Error, `${what}: ${e}`);
+      assert.equal(e.code, 'capacity', what);
+      assert.ok(e.neededAtLeast && e.needed >= 1e6, `${what}: ${e.message}`);
+      return true;
+    });
+  }
+  // Neither the module's memory nor a flat copy of the string grew to hold
+  // 100 million characters.
+  const grown = process.memoryUsage().rss - before;
+  assert.ok(grown < 100e6, `${grown} bytes more`);
+});
+
 test('version is the library\'s', () => {
   const pkg = JSON.parse(readFileSync(join(root, 'web/package/package.json'), 'utf8'));
   assert.equal(version, pkg.version);

@@ -192,6 +192,14 @@ class ECC200_API Symbol {
 // that symbol, the one with the fewest data codewords.
 ECC200_API Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {});
 
+// Returns when data of `length` bytes may fit the symbols the options
+// allow (one, or with `sequence` a sequence of up to 16: encoding tells),
+// and throws the capacity failure with its figures when they cannot. For a
+// text, `length` may count its characters, which every character set writes
+// in a byte or more. Front ends ask it before they copy or convert data.
+ECC200_API void CheckDataSize(std::size_t length, const EncodeOptions& options = {},
+                              bool sequence = false);
+
 // Data too long for one symbol (of the size or shape options allow) spread
 // over the fewest symbols of a structured-append sequence, at most 16, each
 // with the same file id (derived from the data unless options give it). Data

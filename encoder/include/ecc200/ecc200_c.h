@@ -266,6 +266,15 @@ ECC200_API ecc200_status ecc200_encode_text_sequence(const char* utf8, size_t le
                                                      ecc200_symbol*** symbols, size_t* count,
                                                      ecc200_error* error);
 
+/* Whether data of this size can fit the symbols the options allow (one, or
+ * with sequence not 0 a sequence of up to 16), for a front end to ask
+ * before it copies or converts them: ECC200_OK when they may (encoding
+ * tells), ECC200_ERROR_CAPACITY with the figures when they cannot.
+ * length counts bytes, or a text's characters, which every character set
+ * writes in a byte or more. */
+ECC200_API ecc200_status ecc200_check_size(size_t length, int sequence,
+                                           const ecc200_options* options, ecc200_error* error);
+
 /* Frees an array from ecc200_encode_sequence and its symbols; NULL is
  * ignored. */
 ECC200_API void ecc200_sequence_free(ecc200_symbol** symbols);

@@ -519,6 +519,11 @@ Symbol Encode(std::string_view text, const EncodeOptions& options) {
                 options);
 }
 
+void CheckDataSize(std::size_t length, const EncodeOptions& options, bool sequence) {
+  CheckOptions(options);
+  if (length > LongestData(options, sequence)) ThrowTooLong(length, options, sequence);
+}
+
 namespace internal {
 
 std::size_t LongestData(const EncodeOptions& options, bool sequence) {

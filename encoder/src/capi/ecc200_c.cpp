@@ -379,6 +379,18 @@ ecc200_status ecc200_encode_sequence(const void* data, size_t length, const ecc2
   return EncodeMany(data, length, false, options, symbols, count, error);
 }
 
+ecc200_status ecc200_check_size(size_t length, int sequence, const ecc200_options* options,
+                                ecc200_error* error) {
+  return Guard(error, [&] {
+    ecc200::EncodeOptions cpp;
+    if (const ecc200_status s = Convert(options, sequence != 0, cpp, error); s != ECC200_OK) {
+      return s;
+    }
+    ecc200::CheckDataSize(length, cpp, sequence != 0);
+    return ECC200_OK;
+  });
+}
+
 ecc200_status ecc200_encode_text_sequence(const char* utf8, size_t length,
                                           const ecc200_options* options, ecc200_symbol*** symbols,
                                           size_t* count, ecc200_error* error) {
