@@ -5,8 +5,10 @@
 // left behind. (Bad arguments and paths that fit one line of the failure
 // table are there, in cli_failure_test.cpp.)
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -526,6 +528,44 @@ TEST(StoppedBatch, TheReportAccountsForEveryLine) {
         << run.err;
     ExpectFilesAsReported(run, 5000, out, {30}, {"000070.png"});
   }
+}
+
+// A batch runs as many workers as the cores it may use: limited to one core
+// (as taskset or a cpuset would), it starts no worker beside its own
+// thread, however many cores the machine has. The threads are counted in
+// /proc while it runs.
+TEST(BatchWorkers, AsManyAsTheCoresItMayUse) {
+  cpu_set_t mine;
+  ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &mine)) ++first;
+  const TTempDir dir;
+  std::string lines;
+  for (int no = 1; no <= 20000; ++no) lines.append(std::to_string(no)).append("\n");
+  WriteFile(dir.path() / "lines", lines);
+  const std::string input = dir / "lines", out = dir / "out";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    sched_setaffinity(0, sizeof one, &one);
+    execl(ECC200_TOOL, ECC200_TOOL, "--batch", input.c_str(), "--outdir", out.c_str(), "--format",
+          "matrix", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int most = 0, status = 0;
+  const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    const std::string text = ReadFile(statusFile);
+    const std::size_t at = text.find("Threads:");
+    if (at != std::string::npos) most = std::max(most, std::atoi(text.c_str() + at + 8));
+    usleep(200);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_GT(most, 0);
+  // Its own thread, and the one that waits for signals.
+  EXPECT_LE(most, 2) << most << " threads on one core";
 }
 
 // A batch whose outdir holds its input, under the name of a line's file or
