@@ -12,7 +12,15 @@ ECC200_CLI=${ECC200_CLI:-$PWD/build/bin/ecc200} node --test web/tests/*.test.mjs
 
 consumer=$(mktemp -d)
 trap 'rm -rf "$consumer"' EXIT
+# The package carries the project's licence, and says so.
+cmp -s LICENSE web/package/LICENSE || { echo "test-web: web/package/LICENSE is not LICENSE" >&2; exit 1; }
+[[ $(node -p "require('./web/package/package.json').license") == Apache-2.0 ]] \
+  || { echo "test-web: package.json's licence is not Apache-2.0" >&2; exit 1; }
 tarball=$(cd web/package && npm pack --silent --pack-destination "$consumer" | tail -1)
+contents=$(tar -tzf "$consumer/$tarball")
+for f in LICENSE NOTICE; do
+  grep -qx "package/$f" <<<"$contents" || { echo "test-web: the tarball lacks $f" >&2; exit 1; }
+done
 cd "$consumer"
 printf '{ "name": "consumer", "private": true, "type": "module" }\n' > package.json
 npm install --offline --no-audit --no-fund --silent "./$tarball"
