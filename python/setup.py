@@ -1,11 +1,11 @@
 """Builds the ecc200 wheel with libecc200 and its renderer inside.
 
 The libraries come from ECC200_LIBDIR, the directory holding
-libecc200.so.1 and libecc200_render.so.1 (a CMake build's encoder/
+libecc200.so.1 and libecc200_render.so.1 (a CMake build's lib/
 directory, or an installed LIBDIR). `cmake --build build --target wheel`
 sets it; by hand:
 
-    ECC200_LIBDIR=$PWD/build/encoder python3 -m pip wheel --no-build-isolation \
+    ECC200_LIBDIR=$PWD/build/lib python3 -m pip wheel --no-build-isolation \
         --no-deps -w dist ./python
 """
 import os

@@ -188,7 +188,7 @@ grep -qx 'CMAKE_BUILD_TYPE:STRING=' "$SUB/CMakeCache.txt" \
 [[ ! -e $SUB/CPackConfig.cmake ]] || fail "examples/subproject: the tree set up CPack"
 if grep -rl --include=cmake_install.cmake 'file(INSTALL' "$SUB"; then fail "examples/subproject: the tree installs files"; fi
 built=$(cd "$SUB" && find . -type f \( -perm -u+x -o -name '*.a' -o -name '*.so*' \) -not -path '*/CMakeFiles/*' | sort | xargs)
-[[ $built == "./ecc200/encoder/libecc200.a ./ecc200/encoder/libecc200.so.$VERSION ./ecc200/encoder/libecc200_render.a ./ecc200/encoder/libecc200_render.so.$VERSION ./label ./label_static ./matrix ./matrix_static" ]] \
+[[ $built == "./ecc200/encoder/libecc200.a ./ecc200/encoder/libecc200.so.$VERSION ./ecc200/render/libecc200_render.a ./ecc200/render/libecc200_render.so.$VERSION ./label ./label_static ./matrix ./matrix_static" ]] \
   || fail "examples/subproject built $built"
 # ecc200::ecc200 and ecc200::ecc200_render are the shared libraries, as installed.
 readelf -d "$SUB/matrix" | grep -q 'NEEDED.*\[libecc200.so.1\]' || fail "the subproject's matrix does not load libecc200.so.1"
@@ -200,7 +200,7 @@ done
 "$PYTHON" - "$SUB/compile_commands.json" "$ROOT" <<'EOF' || fail "examples/subproject: compile flags (above)"
 import json, sys
 entries = json.load(open(sys.argv[1]))
-ours = [e for e in entries if e["file"].startswith(sys.argv[2] + "/encoder/")]
+ours = [e for e in entries if e["file"].startswith((sys.argv[2] + "/encoder/", sys.argv[2] + "/render/"))]
 theirs = [e for e in entries if e["file"].startswith(sys.argv[2] + "/examples/consumer/")]
 assert len(ours) > 20 and len(theirs) == 4, (len(ours), len(theirs))
 for e in ours:

@@ -5,7 +5,7 @@
 #
 #   scripts/test-wheel.sh LIBDIR [TOOL]
 #
-# LIBDIR holds libecc200.so.1 and libecc200_render.so.1 (build/encoder);
+# LIBDIR holds libecc200.so.1 and libecc200_render.so.1 (build/lib);
 # TOOL is the ecc200 tool the tests compare with. Offline: the wheel is
 # built by Debian's python3 (python3-setuptools, python3-wheel, python3-pip),
 # the venv's pip installs it with --no-index, and Debian's pytest (pure

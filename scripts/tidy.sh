@@ -7,7 +7,7 @@
 #   scripts/tidy.sh              every source below
 #   scripts/tidy.sh FILE...      only these
 #
-# The sources are build/compile_commands.json's below encoder/, cli/, app/,
+# The sources are build/compile_commands.json's below encoder/, render/, cli/, app/,
 # tests/, bench/ and examples/ (the build tree's own, Qt's moc and rcc
 # output, are not), and the fuzz targets and the consumer examples, which
 # that build does not compile: they get the include paths they are built
@@ -42,7 +42,7 @@ python3 - "$root" "$build/compile_commands.json" "$db/compile_commands.json" <<'
 import json, os, subprocess, sys
 
 root, source, target = sys.argv[1:]
-dirs = ("encoder", "cli", "app", "tests", "bench", "examples")
+dirs = ("encoder", "render", "cli", "app", "tests", "bench", "examples")
 entries = []
 for e in json.load(open(source)):
     rel = os.path.relpath(os.path.join(e["directory"], e["file"]), root)
@@ -59,11 +59,13 @@ inc = lambda *p: "-I" + os.path.join(root, *p)
 for rel in tracked:
     if rel.startswith("fuzz/"):
         args = ["c++", "-std=c++20", inc("encoder", "include"), inc("encoder", "include", "ecc200"),
-                inc("encoder", "src"), inc("tests", "support")]
+                inc("render", "include"), inc("encoder", "src"), inc("tests", "support")]
     elif rel.endswith(".c"):
-        args = ["cc", "-std=c99", inc("encoder", "include")]
+        args = ["cc", "-std=c99", inc("encoder", "include"), inc("encoder", "include", "ecc200"),
+                inc("render", "include")]
     else:
-        args = ["c++", "-std=c++20", inc("encoder", "include")]
+        args = ["c++", "-std=c++20", inc("encoder", "include"), inc("encoder", "include", "ecc200"),
+                inc("render", "include")]
     entries.append({"directory": root, "file": os.path.join(root, rel),
                     "arguments": args + ["-c", os.path.join(root, rel)]})
 json.dump(entries, open(target, "w"), indent=1)
@@ -77,7 +79,7 @@ fi
 
 # Findings in the project's headers count, those in system headers and the
 # build tree do not.
-filter="^$(printf '%s' "$root" | sed 's/[][\\.*^$+?(){}|]/\\&/g')/(encoder|cli|app|tests|bench|fuzz|examples)/"
+filter="^$(printf '%s' "$root" | sed 's/[][\\.*^$+?(){}|]/\\&/g')/(encoder|render|cli|app|tests|bench|fuzz|examples)/"
 
 # One clang-tidy a file, its report printed whole when it fails.
 start=$SECONDS

@@ -50,6 +50,7 @@ ecc200::RenderExplained[abi:cxx11](
 ecc200::MeasureExplained(
 ecc200::ParseColour(
 ecc200::FormatName(
+ecc200::ParseFormat(
 ecc200_render
 ecc200_render_modules
 ecc200_free
@@ -75,6 +76,11 @@ ecc200::Meaning
 ecc200::MapModules(
 ecc200::ParseGs1(
 ecc200::SchemeName(
+ecc200::ParseScheme(
+ecc200::CheckDataSize(
+ecc200_check_size
+ecc200_name
+ecc200_value_of
 ecc200::RoleName(
 ecc200::FindSymbol(
 ecc200::Symbol::dark(
