@@ -38,6 +38,8 @@ TEST(TextToBytes, ConvertsToTheEcisCharacterSet) {
       {"cp1251", 22, "\xD0\x96", "\xC6", 22, Reason::Given},
       {"utf16be", 25, "A\xE2\x82\xAC", std::string("\0A\x20\xAC", 4), 25, Reason::Given},
       {"gb18030", 32, "\xE4\xB8\xAD\xE6\x96\x87", "\xD6\xD0\xCE\xC4", 32, Reason::Given},
+      // GB 18030 has all of Unicode, tag characters included.
+      {"gb18030_tag", 32, "\xF3\xA0\x81\x81", "\xD3\x36\x9C\x33", 32, Reason::Given},
       {"utf32le", 35, "A", std::string("A\0\0\0", 4), 35, Reason::Given},
       {"binary_as_is", 899, "\xC3\xA9", "\xC3\xA9", 899, Reason::Given},
   };
@@ -70,6 +72,14 @@ TEST(TextToBytes, RefusalsNameTheFault) {
       {"A#1", 170, "character 2 (U+0023 '#', byte 2 of the text) is not in ISO/IEC 646 Invariant"},
       {"\xC3\xA9", 170, "character 1 (U+00E9"},
       {"x", 1000, "ECI 1000 names no character set"},
+      // Tag characters, which glibc's iconv would drop without a word: the
+      // first character the set lacks is named, whichever rule finds it.
+      {"a\xF3\xA0\x81\x81", 3, "character 2 (U+E0041 '\xF3\xA0\x81\x81', byte 2 of the text)"},
+      {"\xF3\xA0\x80\x81"
+       "a",
+       28, "character 1 (U+E0001"},
+      {"a\xF3\xA0\x81\xBF~", 20, "character 2 (U+E007F"},
+      {"a~\xF3\xA0\x81\xBF", 20, "character 2 (U+007E"},
   };
   for (const auto& c : cases) {
     try {

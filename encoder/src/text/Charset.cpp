@@ -186,18 +186,28 @@ bool ConvertByRule(std::string_view utf8, int eci, std::string& out, std::size_t
 // YEN SIGN and 0x7E OVERLINE, so that a backslash or a tilde written there
 // would be read as those. ISO/IEC 646's invariant set is ASCII without
 // # $ @ [ \ ] ^ ` { | } ~, the characters its national versions replace.
+// glibc's iconv drops the tag characters U+E0000 to U+E007F (F3 A0 80 80 to
+// F3 A0 81 BF in UTF-8) without a word when the set has none: only the
+// Unicode forms and GB 18030 have them.
 std::size_t LackedAt(std::string_view utf8, int eci) {
-  if (eci == 20) return utf8.find_first_of("\\~");
+  std::size_t lacked = std::string_view::npos;
+  if (eci == 20) lacked = utf8.find_first_of("\\~");
   if (eci == 170) {
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
+    for (std::size_t i = 0; i < utf8.size() && lacked == std::string_view::npos; ++i) {
       const unsigned char c = static_cast<unsigned char>(utf8[i]);
       if (c >= 0x80 ||
           std::string_view("#$@[\\]^`{|}~").find(static_cast<char>(c)) != std::string_view::npos) {
-        return i;
+        lacked = i;
       }
     }
   }
-  return std::string_view::npos;
+  const bool tags = eci == 25 || eci == 26 || eci == 32 || (eci >= 33 && eci <= 35) || eci == 899;
+  if (!tags) {
+    for (std::size_t at = utf8.find("\xF3\xA0"); at < lacked; at = utf8.find("\xF3\xA0", at + 1)) {
+      if (at + 2 < utf8.size() && (utf8[at + 2] == '\x80' || utf8[at + 2] == '\x81')) lacked = at;
+    }
+  }
+  return lacked;
 }
 
 // The character at byte `at`, which the set lacks, named and placed.
