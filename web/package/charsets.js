@@ -42,9 +42,11 @@ for (const [eci, label] of Object.entries(DECODED)) {
       const bytes = Uint8Array.from({ length: 0x100 - from }, (_, i) => from + i);
       let text = '';
       let b = from;
-      // A byte the set lacks, or a C1 control a Windows decoder fills a hole with, is U+FFFD.
+      // A byte the set lacks, a C1 control a Windows decoder fills a hole with, or a private-use
+      // character one gives a hole (Node's windows-874 where ISO/IEC 8859-11 has none), is U+FFFD.
       for (const ch of new TextDecoder(label).decode(bytes)) {
-        text += windows && ch.codePointAt(0) === b && b < 0xa0 ? '\ufffd' : ch;
+        const c = ch.codePointAt(0);
+        text += (windows && c === b && b < 0xa0) || (c >= 0xe000 && c <= 0xf8ff) ? '\ufffd' : ch;
         ++b;
       }
       Object.defineProperty(SINGLE, eci, { value: text, enumerable: true });
