@@ -3,8 +3,9 @@
 # (incrementally), installs the test's npm packages from
 # web/tests/browser/package-lock.json, and runs web/tests/browser/page.test.mjs
 # (it serves web/ itself on a free port and decodes what the page draws with
-# ZXingReader). Needs chromium, zxing-cpp-tools, librsvg2-bin, poppler-utils
-# (scripts/install-deps.sh).
+# ZXingReader; the package's character sets against build/bin/charset_dump,
+# from scripts/build.sh). Needs chromium, zxing-cpp-tools, librsvg2-bin,
+# poppler-utils (scripts/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

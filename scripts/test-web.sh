@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The WebAssembly build and the npm package: builds the module (if needed),
 # runs the Node tests against the native tool (build/bin/ecc200, from
-# scripts/build.sh) and the decoders, then packs the package with npm pack
+# scripts/build.sh), the native library's character sets (build/bin/charset_dump,
+# or ECC200_CHARSET_DUMP) and the decoders, then packs the package with npm pack
 # and installs the tarball, offline, into an empty project that imports it
 # by name (web/tests/consumer/use.mjs).
 set -euo pipefail

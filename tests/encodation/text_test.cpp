@@ -38,6 +38,22 @@ TEST(TextToBytes, ConvertsToTheEcisCharacterSet) {
       {"cp1251", 22, "\xD0\x96", "\xC6", 22, Reason::Given},
       {"utf16be", 25, "A\xE2\x82\xAC", std::string("\0A\x20\xAC", 4), 25, Reason::Given},
       {"gb18030", 32, "\xE4\xB8\xAD\xE6\x96\x87", "\xD6\xD0\xCE\xC4", 32, Reason::Given},
+      // The tables the ECIs name where glibc's differ: JIS X 0208's wave dash
+      // and cent sign; Big5's bullet, tilde operator, fullwidth solidus and
+      // cent sign (BIG5.TXT, not code page 950); GB 2312's katakana middle
+      // dot and horizontal bar; KS X 1001's euro sign and postal mark.
+      {"shift_jis_jis_x_0208", 20, "\xE3\x80\x9C\xC2\xA2", "\x81\x60\x81\x91", 20, Reason::Given},
+      {"big5_unicode_table", 28, "\xE2\x80\xA2\xE2\x88\xBC\xEF\xBC\x8F\xC2\xA2",
+       "\xA1\x45\xA1\xE3\xA2\x41\xA2\x46", 28, Reason::Given},
+      {"gb2312_dot_bar", 29, "\xE3\x83\xBB\xE2\x80\x95", "\xA1\xA4\xA1\xAA", 29, Reason::Given},
+      {"euc_kr_1998_2002", 30, "\xE2\x82\xAC\xE3\x89\xBE", "\xA2\xE6\xA2\xE8", 30, Reason::Given},
+      // GB 18030: the euro sign at 0xA2E3; 0xFE51 for U+E816 and four bytes
+      // for U+20087, where glibc writes U+20087 as 0xFE51.
+      {"gb18030_euro", 32, "\xE2\x82\xAC", "\xA2\xE3", 32, Reason::Given},
+      {"gb18030_fe51", 32, "\xEE\xA0\x96\xF0\xA0\x82\x87", "\xFE\x51\x95\x32\x90\x31", 32,
+       Reason::Given},
+      // GB 18030 has all of Unicode, tag characters included.
+      {"gb18030_tag", 32, "\xF3\xA0\x81\x81", "\xD3\x36\x9C\x33", 32, Reason::Given},
       {"utf32le", 35, "A", std::string("A\0\0\0", 4), 35, Reason::Given},
       {"binary_as_is", 899, "\xC3\xA9", "\xC3\xA9", 899, Reason::Given},
   };
@@ -70,6 +86,30 @@ TEST(TextToBytes, RefusalsNameTheFault) {
       {"A#1", 170, "character 2 (U+0023 '#', byte 2 of the text) is not in ISO/IEC 646 Invariant"},
       {"\xC3\xA9", 170, "character 1 (U+00E9"},
       {"x", 1000, "ECI 1000 names no character set"},
+      // What the named tables lack though glibc's converts it: code page
+      // 932's fullwidth cent sign; code page 950's euro sign, hyphenation
+      // point and user-defined area (U+F6B1 at 0xC6A1) and ETEN's ideographs
+      // (U+7881 at 0xF9D6); code page 936's euro sign (0x80); the C1
+      // controls and the won sign (glibc: the fullwidth won sign) in EUC-KR.
+      {"\xEF\xBF\xA0", 20,
+       "character 1 (U+FFE0 '\xEF\xBF\xA0', byte 1 of the text) is not in Shift JIS"},
+      {"a\xE2\x82\xAC", 28,
+       "character 2 (U+20AC '\xE2\x82\xAC', byte 2 of the text) is not in Big5 (ECI 28)"},
+      {"\xE2\x80\xA7", 28, "character 1 (U+2027"},
+      {"\xEF\x9A\xB1", 28, "character 1 (U+F6B1"},
+      {"\xE7\xA2\x81", 28, "character 1 (U+7881"},
+      {"\xE4\xB8\xAD\xE2\x82\xAC", 31,
+       "character 2 (U+20AC '\xE2\x82\xAC', byte 4 of the text) is not in GBK (ECI 31)"},
+      {"\xC2\x85", 30, "character 1 (U+0085"},
+      {"\xE2\x82\xA9", 30, "character 1 (U+20A9"},
+      // Tag characters, which glibc's iconv would drop without a word: the
+      // first character the set lacks is named, whichever rule finds it.
+      {"a\xF3\xA0\x81\x81", 3, "character 2 (U+E0041 '\xF3\xA0\x81\x81', byte 2 of the text)"},
+      {"\xF3\xA0\x80\x81"
+       "a",
+       28, "character 1 (U+E0001"},
+      {"a\xF3\xA0\x81\xBF~", 20, "character 2 (U+E007F"},
+      {"a~\xF3\xA0\x81\xBF", 20, "character 2 (U+007E"},
   };
   for (const auto& c : cases) {
     try {

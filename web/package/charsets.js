@@ -2,8 +2,11 @@
 // (it has no iconv, whose tables would be most of the download). Tables are
 // read out of the platform's TextDecoder when first needed and turned round,
 // over the standard sets' byte ranges (JIS X 0208, GB 2312's rows, KS X
-// 1001, Big5 without the Hong Kong additions); a platform's decoder may
-// still differ from the native tool on a rare character.
+// 1001, Big5 without the vendors' additions); where decoders differ from the
+// tables that the ECIs name (code pages 932, 936, 949 and 950, the Encoding
+// Standard's indexes), the named tables' characters are written out here, so
+// that the package converts as the native tool does (tests: Node's decoder
+// in web/tests/charsets.test.mjs, Chromium's in web/tests/browser/).
 
 // Single-byte sets written out, as glibc's iconv has them: the characters of
 // bytes 0xA0 to 0xFF (ISO/IEC 8859, whose 0x80 to 0x9F are the C1 controls)
@@ -42,9 +45,11 @@ for (const [eci, label] of Object.entries(DECODED)) {
       const bytes = Uint8Array.from({ length: 0x100 - from }, (_, i) => from + i);
       let text = '';
       let b = from;
-      // A byte the set lacks, or a C1 control a Windows decoder fills a hole with, is U+FFFD.
+      // A byte the set lacks, a C1 control a Windows decoder fills a hole with, or a private-use
+      // character one gives a hole (Node's windows-874 where ISO/IEC 8859-11 has none), is U+FFFD.
       for (const ch of new TextDecoder(label).decode(bytes)) {
-        text += windows && ch.codePointAt(0) === b && b < 0xa0 ? '\ufffd' : ch;
+        const c = ch.codePointAt(0);
+        text += (windows && c === b && b < 0xa0) || (c >= 0xe000 && c <= 0xf8ff) ? '\ufffd' : ch;
         ++b;
       }
       Object.defineProperty(SINGLE, eci, { value: text, enumerable: true });
@@ -60,16 +65,65 @@ const TRAIL_GBK = [...range(0x40, 0x7e), ...range(0x80, 0xfe)];
 const TRAIL_BIG5 = [...range(0x40, 0x7e), ...range(0xa1, 0xfe)];
 const TRAIL_EUC = range(0xa1, 0xfe);
 
-// ECI: [title, label, lead bytes, trail bytes, extra single bytes, extra
-// mappings].
+// ECI: { title, label, leads, trails, singles (extra single bytes), cells,
+// without, extra }. `cells` maps a pair of bytes (lead * 256 + trail) to the
+// character that the named table has there where a decoder reads another,
+// or to null where the table has none; `without` lists the ranges of pairs
+// (inclusive) where it has none though a decoder may read one; `extra`
+// gives [character, bytes] that no pair read gives.
 const DOUBLE = {
-  20: ['Shift JIS', 'shift_jis', [...range(0x81, 0x84), ...range(0x88, 0x9f), ...range(0xe0, 0xea)],
-    TRAIL_SJIS, range(0xa1, 0xdf), [[0xa5, [0x5c]], [0x203e, [0x7e]]]],
-  28: ['Big5', 'big5', range(0xa1, 0xf9), TRAIL_BIG5, [], []],
-  29: ['GB 2312', 'gbk', [...range(0xa1, 0xa9), ...range(0xb0, 0xf7)], TRAIL_EUC, [], []],
-  30: ['EUC-KR', 'euc-kr', range(0xa1, 0xfe), TRAIL_EUC, [], []],
-  31: ['GBK', 'gbk', range(0x81, 0xfe), TRAIL_GBK, [], [[0x20ac, [0x80]]]],
-  32: ['GB 18030', 'gb18030', range(0x81, 0xfe), TRAIL_GBK, [], []],
+  // JIS X 0208 as Unicode's JIS0208.TXT maps it, where decoders read code page 932's
+  // ～ ∥ － ￠ ￡ ￢; JIS X 0201's yen sign and overline.
+  20: {
+    title: 'Shift JIS', label: 'shift_jis',
+    leads: [...range(0x81, 0x84), ...range(0x88, 0x9f), ...range(0xe0, 0xea)], trails: TRAIL_SJIS,
+    singles: range(0xa1, 0xdf),
+    cells: { 0x8160: 0x301c, 0x8161: 0x2016, 0x817c: 0x2212, 0x8191: 0xa2, 0x8192: 0xa3, 0x81ca: 0xac },
+    extra: [[0xa5, [0x5c]], [0x203e, [0x7e]]],
+  },
+  // Big5 as Unicode's BIG5.TXT maps it, where decoders read code page 950's characters
+  // (‧ for •, ～ for ∼, ...); not its rows 0xC6A1 to 0xC7FC, where 950 has its user-defined
+  // area and the Encoding Standard Hong Kong's characters; without 950's € (0xA3E1) and
+  // ETEN's extensions from 0xF9D6. BIG5.TXT leaves 0xA1FE, 0xA240, 0xA2CC and 0xA2CE out as
+  // duplicates of 0xA241, 0xA242, 0xA451 and 0xA4CA.
+  28: {
+    title: 'Big5', label: 'big5', leads: range(0xa1, 0xf9), trails: TRAIL_BIG5,
+    cells: {
+      0xa145: 0x2022, 0xa14e: 0xff64, 0xa1c2: 0x203e, 0xa1e3: 0x223c, 0xa1f2: 0x2641, 0xa1f3: 0x2609,
+      0xa241: 0xff0f, 0xa242: 0xff3c, 0xa244: 0xa5, 0xa246: 0xa2, 0xa247: 0xa3,
+      0xa1fe: null, 0xa240: null, 0xa2cc: null, 0xa2ce: null,
+    },
+    without: [[0xa3c0, 0xa3fe], [0xc6a1, 0xc8fe], [0xf9d6, 0xf9fe]],
+  },
+  // GB 2312 (Unicode's GB2312.TXT), read with a GBK decoder: ・ and ― where GBK reads · and —,
+  // and none of GBK's or GB 18030's additions in GB 2312's rows.
+  29: {
+    title: 'GB 2312', label: 'gbk', leads: [...range(0xa1, 0xa9), ...range(0xb0, 0xf7)], trails: TRAIL_EUC,
+    cells: { 0xa1a4: 0x30fb, 0xa1aa: 0x2015 },
+    without: [[0xa2a1, 0xa2b0], [0xa2e3, 0xa2e4], [0xa2ef, 0xa2f0], [0xa2fd, 0xa2fe], [0xa4f4, 0xa4fe],
+      [0xa5f7, 0xa5fe], [0xa6b9, 0xa6c0], [0xa6d9, 0xa6fe], [0xa7c2, 0xa7d0], [0xa7f2, 0xa7fe],
+      [0xa8bb, 0xa8c4], [0xa8ea, 0xa8fe], [0xa9a1, 0xa9a3], [0xa9f0, 0xa9fe], [0xd7fa, 0xd7fe]],
+  },
+  // KS X 1001 with the euro and registered signs of its 1998 edition and the postal mark of
+  // 2002's, which some decoders lack.
+  30: {
+    title: 'EUC-KR', label: 'euc-kr', leads: range(0xa1, 0xfe), trails: TRAIL_EUC,
+    cells: { 0xa2e6: 0x20ac, 0xa2e7: 0xae, 0xa2e8: 0x327e },
+  },
+  // GBK without code page 936's € (0x80), nor what GB 18030 added in GBK's user-defined
+  // cells, which decoders that follow the Encoding Standard read (€ at 0xA2E3, vertical
+  // forms, ideographic description characters, 0xFE50 to 0xFEA0).
+  31: {
+    title: 'GBK', label: 'gbk', leads: range(0x81, 0xfe), trails: TRAIL_GBK,
+    without: [[0xa2e3, 0xa2e3], [0xa6d9, 0xa6df], [0xa6ec, 0xa6ed], [0xa6f3, 0xa6f3], [0xa8bc, 0xa8bc],
+      [0xa8bf, 0xa8bf], [0xa989, 0xa995], [0xfe50, 0xfea0]],
+  },
+  // GB 18030: 0xA3A0 is U+E5E5 (the Encoding Standard reads U+3000 and writes nothing), and
+  // U+FFFD is a character of its own, 0x8431A437.
+  32: {
+    title: 'GB 18030', label: 'gb18030', leads: range(0x81, 0xfe), trails: TRAIL_GBK,
+    cells: { 0xa3a0: 0xe5e5 }, extra: [[0xfffd, [0x84, 0x31, 0xa4, 0x37]]],
+  },
 };
 
 const tables = new Map();
@@ -91,7 +145,7 @@ function table(eci) {
       ++b;
     }
   } else {
-    const [, label, leads, trails, singles, extra] = DOUBLE[eci];
+    const { label, leads, trails, singles = [], cells = {}, without = [], extra = [] } = DOUBLE[eci];
     for (let b = 0; b < 0x80; ++b) t.set(b, b);
     // Shift JIS's single bytes are JIS X 0201's: 0x5C is the yen sign and 0x7E the overline,
     // so that it has no backslash or tilde.
@@ -99,8 +153,19 @@ function table(eci) {
       t.delete(0x5c);
       t.delete(0x7e);
     }
+    const read = [];
+    for (const l of leads) {
+      for (const tr of trails) {
+        const pair = l * 256 + tr;
+        if (pair in cells) {
+          if (cells[pair] !== null) t.set(cells[pair], [l, tr]);
+        } else if (!without.some(([from, to]) => pair >= from && pair <= to)) {
+          read.push([l, tr]);
+        }
+      }
+    }
     const pairs = [];
-    for (const l of leads) for (const tr of trails) pairs.push(l, tr, 0x0a);
+    for (const bytes of read) pairs.push(...bytes, 0x0a);
     for (const b of singles) pairs.push(b, 0x0a);
     const parts = new TextDecoder(label).decode(Uint8Array.from(pairs)).split('\n');
     let k = 0;
@@ -111,7 +176,7 @@ function table(eci) {
       if (eci !== 32 && c >= 0xe000 && c <= 0xf8ff) return;
       if (!t.has(c)) t.set(c, bytes);
     };
-    for (const l of leads) for (const tr of trails) take(parts[k++], [l, tr]);
+    for (const bytes of read) take(parts[k++], bytes);
     for (const b of singles) take(parts[k++], b);
     for (const [c, bytes] of extra) if (!t.has(c)) t.set(c, bytes.length === 1 ? bytes[0] : bytes);
     if (eci === 32) addFourByte(t);
@@ -159,7 +224,7 @@ export function convert(text, eci) {
     ++index;
     let b = t.get(c);
     if (b === undefined && eci === 32 && c >= 0x10000) b = fourBytes(c - 0x10000 + 189000);
-    if (b === undefined) return { at, index, code: c, title: SINGLE_TITLES[eci] ?? DOUBLE[eci][0] };
+    if (b === undefined) return { at, index, code: c, title: SINGLE_TITLES[eci] ?? DOUBLE[eci].title };
     if (typeof b === 'number') out.push(b);
     else out.push(...b);
     at += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;

@@ -1,6 +1,10 @@
 // Text as UTF-8 turned into the bytes of an ECI's character set (AIM's ECI
 // assignments), by glibc's iconv: the one part of the library that needs
 // more than the C++ standard library, and only the C library at that.
+// Where glibc's tables are a vendor's (code pages 932 and 950, for
+// instance), the tables the ECIs name are followed instead (kDepartures,
+// ForeignBytes); the npm package (web/package/charsets.js) follows them too,
+// and scripts/compare-charsets.mjs holds the two to each other.
 //
 // Built with ECC200_NO_ICONV (the WebAssembly build, where iconv's tables
 // would be most of the module), the library converts to the Unicode forms,
@@ -186,18 +190,28 @@ bool ConvertByRule(std::string_view utf8, int eci, std::string& out, std::size_t
 // YEN SIGN and 0x7E OVERLINE, so that a backslash or a tilde written there
 // would be read as those. ISO/IEC 646's invariant set is ASCII without
 // # $ @ [ \ ] ^ ` { | } ~, the characters its national versions replace.
+// glibc's iconv drops the tag characters U+E0000 to U+E007F (F3 A0 80 80 to
+// F3 A0 81 BF in UTF-8) without a word when the set has none: only the
+// Unicode forms and GB 18030 have them.
 std::size_t LackedAt(std::string_view utf8, int eci) {
-  if (eci == 20) return utf8.find_first_of("\\~");
+  std::size_t lacked = std::string_view::npos;
+  if (eci == 20) lacked = utf8.find_first_of("\\~");
   if (eci == 170) {
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
+    for (std::size_t i = 0; i < utf8.size() && lacked == std::string_view::npos; ++i) {
       const unsigned char c = static_cast<unsigned char>(utf8[i]);
       if (c >= 0x80 ||
           std::string_view("#$@[\\]^`{|}~").find(static_cast<char>(c)) != std::string_view::npos) {
-        return i;
+        lacked = i;
       }
     }
   }
-  return std::string_view::npos;
+  const bool tags = eci == 25 || eci == 26 || eci == 32 || (eci >= 33 && eci <= 35) || eci == 899;
+  if (!tags) {
+    for (std::size_t at = utf8.find("\xF3\xA0"); at < lacked; at = utf8.find("\xF3\xA0", at + 1)) {
+      if (at + 2 < utf8.size() && (utf8[at + 2] == '\x80' || utf8[at + 2] == '\x81')) lacked = at;
+    }
+  }
+  return lacked;
 }
 
 // The character at byte `at`, which the set lacks, named and placed.
@@ -228,28 +242,163 @@ std::string Convert(std::string_view utf8, const CharsetEntry& charset) {
   return out;
 }
 #else
+// Where glibc's tables depart from those the ECIs name: a character that
+// the named table converts otherwise (to `bytes`) or lacks (nullptr). Each
+// ECI's together.
+struct Departure {
+  int eci;
+  char32_t code;
+  const char* bytes;
+};
+
+constexpr Departure kDepartures[] = {
+    // Shift JIS: JIS X 0208 (Unicode's JIS0208.TXT) has the cent, pound and
+    // not signs at 0x8191, 0x8192 and 0x81CA; glibc also writes the
+    // fullwidth forms there, as code page 932 reads those bytes.
+    {20, 0xFFE0, nullptr},
+    {20, 0xFFE1, nullptr},
+    {20, 0xFFE2, nullptr},
+    // Big5 as Unicode's BIG5.TXT maps it, where glibc has code page 950's
+    // characters: BIG5.TXT's characters for those bytes, ...
+    {28, 0x00A2, "\xA2\x46"},  // ¢ (glibc: ￠)
+    {28, 0x00A3, "\xA2\x47"},  // £ (￡)
+    {28, 0x00A5, "\xA2\x44"},  // ¥ (￥)
+    {28, 0x2022, "\xA1\x45"},  // • (‧)
+    {28, 0x203E, "\xA1\xC2"},  // ‾ (¯)
+    {28, 0x223C, "\xA1\xE3"},  // ∼ (～)
+    {28, 0x2609, "\xA1\xF3"},  // ☉ (⊙)
+    {28, 0x2641, "\xA1\xF2"},  // ♁ (⊕)
+    {28, 0xFF0F, "\xA2\x41"},  // ／ (∕; glibc writes ／ as 0xA1FE)
+    {28, 0xFF3C, "\xA2\x42"},  // ＼ (﹨; glibc writes ＼ as 0xA240)
+    {28, 0xFF64, "\xA1\x4E"},  // ､ (﹑)
+    // ... and 950's, which Big5 lacks, and its euro sign (0xA3E1). BIG5.TXT
+    // leaves 0xA15A, 0xA1C3 and 0xA1C5 out; glibc's ╴ ￣ ˍ there, which
+    // Big5 decoders read, are kept.
+    {28, 0x00AF, nullptr},
+    {28, 0x2027, nullptr},
+    {28, 0x20AC, nullptr},
+    {28, 0x2215, nullptr},
+    {28, 0x2295, nullptr},
+    {28, 0x2299, nullptr},
+    {28, 0xFE51, nullptr},
+    {28, 0xFE68, nullptr},
+    {28, 0xFF5E, nullptr},
+    {28, 0xFFE0, nullptr},
+    {28, 0xFFE1, nullptr},
+    {28, 0xFFE5, nullptr},
+    // KS X 1001 has no WON SIGN, which glibc writes as the FULLWIDTH WON
+    // SIGN of 0xA3DC (read back as that).
+    {30, 0x20A9, nullptr},
+    // GB 18030 (its tables of 2005 and 2022) keeps 0xFE51, 0xFE52, 0xFE53,
+    // 0xFE6C, 0xFE76 and 0xFE91 for private-use characters and gives the six
+    // ideographs that glibc writes there four bytes, by the rule for the
+    // planes above the Basic Multilingual Plane.
+    {32, 0xE816, "\xFE\x51"},
+    {32, 0xE817, "\xFE\x52"},
+    {32, 0xE818, "\xFE\x53"},
+    {32, 0xE831, "\xFE\x6C"},
+    {32, 0xE83B, "\xFE\x76"},
+    {32, 0xE855, "\xFE\x91"},
+    {32, 0x20087, "\x95\x32\x90\x31"},
+    {32, 0x20089, "\x95\x32\x90\x33"},
+    {32, 0x200CC, "\x95\x32\x97\x30"},
+    {32, 0x215D7, "\x95\x36\xB9\x37"},
+    {32, 0x2298F, "\x96\x30\xBA\x35"},
+    {32, 0x241FE, "\x96\x35\xB6\x30"},
+};
+
+// Bytes that glibc writes for a character the named table lacks. Big5,
+// GB 2312, EUC-KR and GBK have ASCII for their single bytes: glibc's 0x80
+// for U+0080 (Big5) and the C1 controls (EUC-KR), which a reader would take
+// for the first byte of a pair, and GBK's 0x80 for the euro sign, which is
+// code page 936's, are not theirs. Big5 has no characters in 0xC6A1 to
+// 0xC8FE (user-defined in code page 950; other Big5 tables place other
+// characters there) nor from 0xF9D6 on (ETEN's extensions).
+bool ForeignBytes(int eci, std::string_view bytes) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  if (eci >= 28 && eci <= 31 && bytes.size() == 1 && byte(0) >= 0x80) return true;
+  if (eci == 28 && bytes.size() == 2) {
+    const unsigned pair = (byte(0) << 8) | byte(1);
+    return (pair >= 0xC6A1 && pair <= 0xC8FE) || pair >= 0xF9D6;
+  }
+  return false;
+}
+
+// Whether the ECI's text goes through the departures and the check of the
+// bytes, one character at a time.
+bool Departs(int eci) { return eci == 20 || (eci >= 28 && eci <= 32); }
+
+class Converter {
+ public:
+  explicit Converter(const CharsetEntry& charset) : cd_(iconv_open(charset.iconvName, "UTF-8")) {
+    // (iconv_t)-1 is how iconv_open fails.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) RefuseCharset(charset);
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Appends the text converted; 0, or iconv's errno where it stops (`left`
+  // bytes of the text unconverted). `whole`: the end of the text, where a
+  // set with shift states would return to its initial one (the sets taken
+  // a character at a time have none).
+  int Append(std::string_view utf8, std::string& out, std::size_t& left, bool whole) {
+    // No character set here takes more than four bytes a UTF-8 byte.
+    const std::size_t start = out.size();
+    out.resize(start + 4 * utf8.size() + 4);
+    char* in = const_cast<char*>(utf8.data());
+    left = utf8.size();
+    char* to = out.data() + start;
+    std::size_t toLeft = out.size() - start;
+    constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
+    const bool done = iconv(cd_, &in, &left, &to, &toLeft) != kFailed &&
+                      (!whole || iconv(cd_, nullptr, nullptr, &to, &toLeft) != kFailed);
+    const int error = done ? 0 : errno;
+    out.resize(out.size() - toLeft);
+    return error;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
 std::string Convert(std::string_view utf8, const CharsetEntry& charset) {
-  iconv_t cd = iconv_open(charset.iconvName, "UTF-8");
-  // (iconv_t)-1 is how iconv_open fails.
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  if (cd == reinterpret_cast<iconv_t>(-1)) RefuseCharset(charset);
-  // No character set here takes more than four bytes a UTF-8 byte.
-  std::string out(4 * utf8.size() + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size();
-  char* to = out.data();
-  std::size_t toLeft = out.size();
-  const std::size_t result = iconv(cd, &in, &inLeft, &to, &toLeft);
-  const int error = errno;
-  if (result != static_cast<std::size_t>(-1)) iconv(cd, nullptr, nullptr, &to, &toLeft);
-  iconv_close(cd);
-  if (result == static_cast<std::size_t>(-1)) {
+  Converter converter(charset);
+  std::string out;
+  out.reserve(utf8.size() + 4);
+  const auto fail = [&](int error, std::size_t at) {
     if (error != EILSEQ && error != EINVAL) {
       Refuse("ECI " + std::to_string(charset.eci) + ": converting to " + charset.title + " failed");
     }
-    RefuseCharacter(utf8, utf8.size() - inLeft, charset);
+    RefuseCharacter(utf8, at, charset);
+  };
+  std::size_t left = 0;
+  if (!Departs(charset.eci)) {
+    if (const int error = converter.Append(utf8, out, left, true)) fail(error, utf8.size() - left);
+    return out;
   }
-  out.resize(out.size() - toLeft);
+  const auto first = std::find_if(std::begin(kDepartures), std::end(kDepartures),
+                                  [&](const Departure& d) { return d.eci == charset.eci; });
+  const auto last = std::find_if(first, std::end(kDepartures),
+                                 [&](const Departure& d) { return d.eci != charset.eci; });
+  char32_t code = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t n = CharacterAt(utf8, i, code);
+    const auto departure =
+        std::find_if(first, last, [&](const Departure& d) { return d.code == code; });
+    if (departure != last) {
+      if (departure->bytes == nullptr) RefuseCharacter(utf8, i, charset);
+      out += departure->bytes;
+    } else {
+      const std::size_t start = out.size();
+      if (const int error = converter.Append(utf8.substr(i, n), out, left, false)) fail(error, i);
+      if (ForeignBytes(charset.eci, std::string_view(out).substr(start))) {
+        RefuseCharacter(utf8, i, charset);
+      }
+    }
+    i += n;
+  }
   return out;
 }
 #endif

@@ -2,7 +2,9 @@
 // ZXingReader reads back, module tooltips carry the library's words,
 // downloads decode, errors show inline, the fragment restores a symbol, and a
 // 1,000-character redraw is timed (the figure printed, for the eye: speed is
-// not a pass or fail here, where the machine's load decides it).
+// not a pass or fail here, where the machine's load decides it); the
+// package's character sets, read out of Chromium's decoders, agree with the
+// native library's.
 //
 //   node page.test.mjs            (CHROMIUM=/path/to/chromium to choose the browser)
 import { execFileSync } from 'node:child_process';
@@ -12,6 +14,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+
+import { nativeTables, planOf } from '../../../scripts/compare-charsets.mjs';
+import { compareDumps, parseDump, report } from '../charsets-compare.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webRoot = path.resolve(here, '../..');
@@ -294,6 +299,23 @@ await test('keystrokes on 1,000 characters redraw; the time printed', async () =
   console.log(`     redraw of ~1,000 characters: median ${median.toFixed(2)} ms, max ${times.at(-1).toFixed(2)} ms`);
   assert(await page.$eval('#error', (e) => e.hidden), 'the 1,000 characters did not encode');
   await page.close();
+});
+
+// Chromium's TextDecoder is not Node's (its Big5, GBK and EUC-KR follow the
+// Encoding Standard): the package's tables, read out of it, against the
+// native library's for every character (build/bin/charset_dump, or
+// ECC200_CHARSET_DUMP).
+await test('the package converts every character as the native library does', async () => {
+  const native = await nativeTables();
+  const page = await open();
+  const dump = await page.evaluate(async (plan) => {
+    const { convert } = await import('/package/charsets.js');
+    const { dumpPackage } = await import('/tests/charsets-compare.mjs');
+    return dumpPackage(convert, plan);
+  }, planOf(native));
+  await page.close();
+  const result = compareDumps(native, parseDump(dump));
+  assert(result.differences.size === 0, report(result, 20));
 });
 
 await browser.close();
