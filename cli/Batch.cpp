@@ -100,10 +100,11 @@ struct TBatch {
   std::optional<TFileId> input;  // the input file, when it is one
   const TWindow* window = nullptr;
   // With --name data: the window's file names, and every name given so
-  // far, as 64-bit hashes in order (8 bytes a line, where the names
-  // themselves took up to 120).
+  // far as a 64-bit hash (8 bytes a line, where the names themselves took
+  // up to 120), in sorted runs that halve in size from the first, so that a
+  // window's run is merged in at a cost that grows as the log of the lines.
   std::vector<std::string> names;
-  std::vector<std::uint64_t> usedNames;
+  std::vector<std::vector<std::uint64_t>> usedNames;
   std::atomic<std::size_t> next{0};  // of the window's lines
   std::atomic<std::size_t> done{0};
   // Of each line of the window, 1 once written or refused; each element
@@ -355,8 +356,8 @@ void CreateOutdir(const std::string& outdir) {
   if (ec) throw ToolError(kExitFile, "cannot create directory '" + outdir + "': " + ec.message());
 }
 
-// FNV-1a, 64 bits: two of a batch's names share a hash once in about
-// 10^19 pairs / (lines^2 / 2), and that only adds a needless -2.
+// FNV-1a, 64 bits: two of n names share a hash with a chance of about
+// n^2 / 2^65 (a million lines: 3 in 10^8), and then only get a needless -2.
 std::uint64_t NameHash(std::string_view name) {
   std::uint64_t h = 14695981039346656037ull;
   for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -368,13 +369,14 @@ std::uint64_t NameHash(std::string_view name) {
 void NameLines(TBatch& batch, const TWindow& window) {
   batch.names.clear();
   const std::string extension = FormatExtension(batch.format);
-  const std::size_t before = batch.usedNames.size();  // sorted, of the windows before
-  std::unordered_set<std::uint64_t> inWindow;         // of this window
+  std::unordered_set<std::uint64_t> inWindow;  // of this window
   const auto used = [&](std::uint64_t h) {
     return inWindow.contains(h) ||
-           std::binary_search(batch.usedNames.begin(),
-                              batch.usedNames.begin() + static_cast<std::ptrdiff_t>(before), h);
+           std::any_of(batch.usedNames.begin(), batch.usedNames.end(), [&](const auto& run) {
+             return std::binary_search(run.begin(), run.end(), h);
+           });
   };
+  std::vector<std::uint64_t> run;
   for (std::size_t i = 0; i < window.Size(); ++i) {
     const std::string stem = NameFromLine(window.Line(i));
     std::string name = stem + extension;
@@ -382,12 +384,19 @@ void NameLines(TBatch& batch, const TWindow& window) {
       name = stem + "-" + std::to_string(k) + extension;
     }
     inWindow.insert(NameHash(name));
-    batch.usedNames.push_back(NameHash(name));
+    run.push_back(NameHash(name));
     batch.names.push_back(std::move(name));
   }
-  const auto middle = batch.usedNames.begin() + static_cast<std::ptrdiff_t>(before);
-  std::sort(middle, batch.usedNames.end());
-  std::inplace_merge(batch.usedNames.begin(), middle, batch.usedNames.end());
+  std::sort(run.begin(), run.end());
+  std::vector<std::vector<std::uint64_t>>& runs = batch.usedNames;
+  runs.push_back(std::move(run));
+  while (runs.size() >= 2 && runs[runs.size() - 2].size() <= 2 * runs.back().size()) {
+    std::vector<std::uint64_t> merged(runs[runs.size() - 2].size() + runs.back().size());
+    std::merge(runs[runs.size() - 2].begin(), runs[runs.size() - 2].end(), runs.back().begin(),
+               runs.back().end(), merged.begin());
+    runs.pop_back();
+    runs.back() = std::move(merged);
+  }
 }
 
 }  // namespace

@@ -243,18 +243,22 @@ TEST(BatchNames, NoNameShowsOtherwiseThanItIs) {
 }
 
 // A name given in an earlier window of lines (16,384 a window) is still
-// known as given.
+// known as given, three windows on, after the names of the first two were
+// merged.
 TEST(BatchNames, RepeatedAcrossWindows) {
   std::string lines = "dup\n";
   for (int no = 2; no <= 16390; ++no) lines.append("n").append(std::to_string(no)).append("\n");
   lines += "dup\ndup\nn2\n";
+  for (int no = 1; no <= 16390; ++no) lines.append("m").append(std::to_string(no)).append("\n");
+  lines += "dup\nn3\nm5\n";
   const TTempDir dir;
   const TRun run = RunTool(
       {"--batch", "-", "--outdir", dir / "out", "--name", "data", "--format", "matrix"}, lines);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> files = ListDirectory(dir.path() / "out");
-  EXPECT_EQ(files.size(), 16393u);
-  for (const char* name : {"dup.txt", "dup-2.txt", "dup-3.txt", "n2.txt", "n2-2.txt"}) {
+  EXPECT_EQ(files.size(), 32786u);
+  for (const char* name : {"dup.txt", "dup-2.txt", "dup-3.txt", "dup-4.txt", "n2.txt", "n2-2.txt",
+                           "n3-2.txt", "m5-2.txt"}) {
     EXPECT_TRUE(std::binary_search(files.begin(), files.end(), name)) << name;
   }
 }
