@@ -26,6 +26,17 @@ rm -rf "$WORK/src/build" "$WORK/src"/*.egg-info
 wheel=$(ls "$WORK"/dist/ecc200-*.whl)
 echo "built $(basename "$wheel")"
 
+# The wheel's libraries carry no run path: a build tree's (with its empty
+# entry, the current directory) would have the loader look there first.
+mkdir "$WORK/unpacked"
+(cd "$WORK/unpacked" && /usr/bin/python3 -m zipfile -e "$wheel" .)
+for lib in "$WORK"/unpacked/ecc200/lib*.so.*; do
+  if readelf -d "$lib" | grep -qE 'R(UN)?PATH'; then
+    echo "test-wheel: $(basename "$lib") has a run path: $(readelf -d "$lib" | grep -E 'R(UN)?PATH')" >&2
+    exit 1
+  fi
+done
+
 "$PYTHON" -m venv "$WORK/venv"
 "$WORK/venv/bin/python" -m pip install -q --no-index "$wheel"
 
