@@ -1178,7 +1178,7 @@ static void* read_shared(void* arg) {
   size_t n = 0;
   int wrong = 0;
   wrong += ecc200_symbol_hint(shared_symbol, 0, 0, hint, sizeof hint) == 0;
-  wrong += ecc200_symbol_module_map(shared_symbol, &n) == NULL || n != 18 * 18;
+  wrong += ecc200_symbol_module_map(shared_symbol, &n) == NULL || n != (size_t)18 * 18;
   wrong += ecc200_symbol_explain(shared_symbol, &notes, &n, NULL) != ECC200_OK;
   return wrong == 0 ? NULL : arg;
 }
