@@ -25,43 +25,64 @@ static ecc200_status encode_text(const char* text, const ecc200_options* options
   return ecc200_encode(text, strlen(text), options, symbol, error);
 }
 
-/* A handle with options set by name: "name=value;name=value". A setting
+/* Settings "name=value;name=value" applied one by one with set; a setting
  * refused is a failure of the test. */
-static ecc200_options* options_of(const char* settings) {
-  ecc200_options* o = ecc200_options_new();
+typedef ecc200_status (*setter)(void* handle, const char* name, const char* value,
+                                ecc200_error* error);
+
+static void apply(void* handle, setter set, const char* settings) {
   char copy[256], *item;
   ecc200_error error;
-  if (o == NULL) return NULL;
   strncpy(copy, settings, sizeof copy - 1);
   copy[sizeof copy - 1] = '\0';
   for (item = strtok(copy, ";"); item != NULL; item = strtok(NULL, ";")) {
     char* eq = strchr(item, '=');
     if (eq == NULL) continue;
     *eq = '\0';
-    if (ecc200_options_set(o, item, eq + 1, &error) != ECC200_OK) {
+    if (set(handle, item, eq + 1, &error) != ECC200_OK) {
       fprintf(stderr, "%s=%s: %s\n", item, eq + 1, error.message);
       ++failures;
     }
   }
+}
+
+static ecc200_status set_encode(void* handle, const char* name, const char* value,
+                                ecc200_error* error) {
+  return ecc200_options_set((ecc200_options*)handle, name, value, error);
+}
+
+static ecc200_status set_render(void* handle, const char* name, const char* value,
+                                ecc200_error* error) {
+  return ecc200_render_options_set((ecc200_render_options*)handle, name, value, error);
+}
+
+/* A setting by name and what it should give: ECC200_OK, or a refusal whose
+ * message has the given part. */
+typedef struct setting_case {
+  const char* name;
+  const char* value;
+  ecc200_status want;
+  const char* message;
+} setting_case;
+
+static void check_setting(const setting_case* c, ecc200_status status, const ecc200_error* error) {
+  if (status != c->want || (c->message != NULL && strstr(error->message, c->message) == NULL)) {
+    fprintf(stderr, "%s=%s: status %d \"%s\", want %d \"%s\"\n", c->name, c->value, (int)status,
+            error->message, (int)c->want, c->message != NULL ? c->message : "");
+    ++failures;
+  }
+}
+
+/* A handle with the settings made by name. */
+static ecc200_options* options_of(const char* settings) {
+  ecc200_options* o = ecc200_options_new();
+  if (o != NULL) apply(o, set_encode, settings);
   return o;
 }
 
 static ecc200_render_options* render_options_of(const char* settings) {
   ecc200_render_options* o = ecc200_render_options_new();
-  char copy[256], *item;
-  ecc200_error error;
-  if (o == NULL) return NULL;
-  strncpy(copy, settings, sizeof copy - 1);
-  copy[sizeof copy - 1] = '\0';
-  for (item = strtok(copy, ";"); item != NULL; item = strtok(NULL, ";")) {
-    char* eq = strchr(item, '=');
-    if (eq == NULL) continue;
-    *eq = '\0';
-    if (ecc200_render_options_set(o, item, eq + 1, &error) != ECC200_OK) {
-      fprintf(stderr, "%s=%s: %s\n", item, eq + 1, error.message);
-      ++failures;
-    }
-  }
+  if (o != NULL) apply(o, set_render, settings);
   return o;
 }
 
@@ -145,12 +166,7 @@ static void test_options(void) {
 /* Options by name, good and bad: a bad one is refused at once, named with
  * its value, and leaves the handle as it was. */
 static void test_option_names(void) {
-  static const struct {
-    const char* name;
-    const char* value;
-    ecc200_status want;
-    const char* message; /* part of the message of a refusal */
-  } cases[] = {
+  static const setting_case cases[] = {
       {"scheme", "edifact", ECC200_OK, NULL},
       {"scheme", "EDIFACT", ECC200_ERROR_INVALID_OPTION, "scheme: \"EDIFACT\" is not one of auto"},
       {"shape", "any", ECC200_OK, NULL},
@@ -197,13 +213,7 @@ static void test_option_names(void) {
     ecc200_options* o = options_of("size=12x12");
     ecc200_symbol* after = NULL;
     const ecc200_status status = ecc200_options_set(o, cases[k].name, cases[k].value, &error);
-    if (status != cases[k].want ||
-        (cases[k].message != NULL && strstr(error.message, cases[k].message) == NULL)) {
-      fprintf(stderr, "%s=%s: status %d \"%s\", want %d \"%s\"\n", cases[k].name, cases[k].value,
-              (int)status, error.message, (int)cases[k].want,
-              cases[k].message != NULL ? cases[k].message : "");
-      ++failures;
-    }
+    check_setting(&cases[k], status, &error);
     if (status != ECC200_OK) {
       /* unchanged: still 12 x 12 */
       CHECK(encode_text("A", o, &after, NULL) == ECC200_OK && ecc200_symbol_rows(after) == 12);
@@ -818,12 +828,7 @@ static void test_render(void) {
 /* Render options by name, good and bad, and the typed setters: refused at
  * once, named with the value, the handle unchanged. */
 static void test_render_option_names(void) {
-  static const struct {
-    const char* name;
-    const char* value;
-    ecc200_status want;
-    const char* message;
-  } cases[] = {
+  static const setting_case cases[] = {
       {"format", "pdf", ECC200_OK, NULL},
       {"format", "jpeg", ECC200_ERROR_INVALID_OPTION, "format: \"jpeg\" is not one of png, svg"},
       {"module", "1000", ECC200_OK, NULL},
@@ -872,13 +877,7 @@ static void test_render_option_names(void) {
     ecc200_status status;
     o = render_options_of("quiet=5");
     status = ecc200_render_options_set(o, cases[k].name, cases[k].value, &error);
-    if (status != cases[k].want ||
-        (cases[k].message != NULL && strstr(error.message, cases[k].message) == NULL)) {
-      fprintf(stderr, "%s=%s: status %d \"%s\", want %d \"%s\"\n", cases[k].name, cases[k].value,
-              (int)status, error.message, (int)cases[k].want,
-              cases[k].message != NULL ? cases[k].message : "");
-      ++failures;
-    }
+    check_setting(&cases[k], status, &error);
     if (status != ECC200_OK) {
       /* unchanged: still a quiet zone of 5 */
       CHECK(ecc200_render_measure(s, o, &width, NULL, NULL, NULL, NULL, NULL) == ECC200_OK &&
