@@ -64,7 +64,8 @@ extern "C" {
 typedef enum ecc200_status {
   ECC200_OK = 0,
   ECC200_ERROR_CAPACITY = 1,    /* the data do not fit the symbol, or any symbol */
-  ECC200_ERROR_SIZE_CHOICE = 2, /* rows x cols names no symbol */
+  ECC200_ERROR_SIZE_CHOICE = 2, /* rows x cols names no symbol (C++ only: the C setters
+                                   refuse such a size at once, INVALID_OPTION) */
   ECC200_ERROR_RANGE_CHECK = 3, /* an index outside its array (a fault of the encoder) */
   ECC200_ERROR_INTEGER_OVERFLOW = 4,
   ECC200_ERROR_NOT_MONIC = 5,
@@ -265,7 +266,8 @@ ECC200_API ecc200_status ecc200_options_set_reader_init(ecc200_options* options,
  * a symbol of its own. */
 ECC200_API ecc200_status ecc200_options_set_append(ecc200_options* options, int index, int count,
                                                    ecc200_error* error);
-/* The sequence's file id, 1 to 254 each; 0 0: derived from the data. Only
+/* The sequence's file id, 1 to 254 each; 0 0: derived from the data (a 0
+ * beside a number derives that part alone). Only
  * with append or ecc200_encode_sequence (encoding fails with
  * ECC200_ERROR_INVALID_OPTION otherwise, so that no file id is dropped
  * without a word). */
