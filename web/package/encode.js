@@ -34,17 +34,17 @@ function checkUnicode(text) {
 // size (a string of n UTF-16 units has n / 2 characters at the least).
 const CHECKED_FROM = 4096;
 
-function checkSize(fn, data, handle, sequence) {
+function checkSize(fn, data, translated, handle, sequence) {
   const n = typeof data === 'string' ? Math.ceil(data.length / 2) : data.byteLength;
   if (typeof n !== 'number' || n <= CHECKED_FROM) return;
-  if (M._ecc200_check_size(n, sequence ? 1 : 0, handle, ERR) !== 0) throw errorAt(ERR, fn);
+  if (M._ecc200_check_size(n, sequence ? 1 : 0, handle, ERR) !== 0) throw errorAt(ERR, fn, translated.list);
 }
 
 function run(fn, data, options, sequence) {
   const translated = translate(fn, options);
   // Made (and so checked) before the data are looked at.
   const handle = encodeHandles.get(fn, translated);
-  checkSize(fn, data, handle, sequence);
+  checkSize(fn, data, translated, handle, sequence);
   let converted = null;
   if (typeof data !== 'string' && !(data instanceof Uint8Array)) {
     if (!(data instanceof ArrayBuffer || ArrayBuffer.isView(data))) {

@@ -30,17 +30,24 @@ export function typeName(v) {
 }
 
 // The failure in the ecc200_error at p. An option's failure names the
-// function called, and the option as the caller spelled it (key) where the
-// library names it otherwise (name).
-export function errorAt(p, fn, key, name) {
+// function called, and the option as the caller spelled it where the
+// library names it otherwise: options is the translated list (options.js),
+// three entries an option, the caller's name and the library's first.
+export function errorAt(p, fn, options = []) {
   const h32 = M.HEAP32, u8 = M.HEAPU8;
   const code = CODES[h32[(p + ERROR.code) >> 2]] ?? 'internal';
   const from = p + ERROR.message, limit = from + ERROR.messageSize;
   let end = from;
   while (end < limit && u8[end] !== 0) ++end;
   let message = decoder.decode(u8.subarray(from, end));
-  if (key !== undefined && key !== name && message.startsWith(`${name}:`)) {
-    message = key + message.slice(name.length);
+  // "file_id 0,5: ..." or "file_id: \"7\" ..." names the option fileId.
+  for (let i = 0; i < options.length; i += 3) {
+    const key = options[i], name = options[i + 1];
+    if (key !== name && message.startsWith(name) &&
+        (message[name.length] === ':' || message[name.length] === ' ')) {
+      message = key + message.slice(name.length);
+      break;
+    }
   }
   if (code === 'option' && fn !== undefined) message = `${fn}: ${message}`;
   const figures = {};

@@ -85,7 +85,7 @@ class Handles {
         const [name, value] = writeTexts(list[i + 1], list[i + 2]);
         if (this.set(handle, name, value, ERR) !== 0) {
           this.free(handle);
-          throw errorAt(ERR, fn, list[i], list[i + 1]);
+          throw errorAt(ERR, fn, list.slice(i, i + 3));
         }
       }
     }

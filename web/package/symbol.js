@@ -43,7 +43,7 @@ export class Source {
     } else {
       status = (this.text ? M._ecc200_encode_text : M._ecc200_encode)(at, n, options, OUT, ERR);
     }
-    if (status !== 0) throw errorAt(ERR, this.fn);
+    if (status !== 0) throw errorAt(ERR, this.fn, this.options.list);
     if (!this.sequence) {
       hold(this, 0, [word(OUT)]);
     } else {
