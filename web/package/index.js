@@ -5,3 +5,11 @@
 // message and figures. index.d.ts documents the interface.
 export { Ecc200Error } from './errors.js';
 export { encode, encodeSequence, version } from './encode.js';
+export { toCanvas } from './canvas.js';
+
+import { Ecc200Error } from './errors.js';
+import { encode, encodeSequence, version } from './encode.js';
+import { toCanvas } from './canvas.js';
+
+// import ecc200 from 'ecc200': the same functions on one object.
+export default { Ecc200Error, encode, encodeSequence, version, toCanvas };

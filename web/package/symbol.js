@@ -202,8 +202,13 @@ export class Ecc200Symbol {
     return this.modules[row * this.cols + col] !== 0;
   }
 
+  // inline: the <svg> element alone, without the XML prolog, for HTML.
   svg(options) {
-    return utf8Decoder.decode(render(this.rows, this.cols, this.modules, FORMAT.svg, options));
+    const o = checkObject('options', options);
+    const inline = o.inline === undefined ? false : checkBool('inline', o.inline);
+    delete o.inline;
+    const text = utf8Decoder.decode(render(this.rows, this.cols, this.modules, FORMAT.svg, o));
+    return inline ? text.slice(text.indexOf('<svg')) : text;
   }
 
   png(options) {
