@@ -3,12 +3,23 @@
 // pixel a module (PBM: the quiet zone, the turn and the reversal applied),
 // and its dark pixels are filled here at the scale, in the colours.
 import { encode } from './encode.js';
-import { RENDER_OPTIONS, checkObject, colour, typeName } from './options.js';
+import { typeName } from './errors.js';
 
 // The drawing options a canvas takes; the rest are the encoder's.
 const CANVAS_OPTIONS = ['scale', 'quiet', 'dark', 'light', 'reverse', 'rotate'];
+// Those the renderer's PBM drawing takes as they are.
+const PBM_OPTIONS = ['quiet', 'reverse', 'rotate'];
 
-function rgba(value) {
+const COLOUR = /^#([0-9a-fA-F]{6})([0-9a-fA-F]{2})?$/;
+
+// A colour as the drawings take it ('#rrggbb', '#rrggbbaa', 'transparent'
+// or null) in the canvas's words.
+function rgba(name, v, fallback) {
+  if (v === undefined) return fallback;
+  if (v === null || (typeof v === 'string' && v.toLowerCase() === 'transparent')) return 'rgba(0, 0, 0, 0)';
+  const m = typeof v === 'string' ? COLOUR.exec(v) : null;
+  if (!m) throw new TypeError(`toCanvas: ${name}: '#rrggbb', '#rrggbbaa', 'transparent' or null, not ${typeof v === 'string' ? `'${v}'` : typeName(v)}`);
+  const value = parseInt(m[1] + (m[2] ?? 'ff'), 16);
   return `rgba(${value >>> 24}, ${(value >>> 16) & 255}, ${(value >>> 8) & 255}, ${(value & 255) / 255})`;
 }
 
@@ -28,22 +39,25 @@ export function toCanvas(canvas, options) {
   if (canvas === null || typeof canvas !== 'object' || typeof canvas.getContext !== 'function') {
     throw new TypeError(`canvas: an HTMLCanvasElement or an OffscreenCanvas, not ${typeName(canvas)}`);
   }
-  const o = checkObject('options', options);
+  if (options === null || typeof options !== 'object' || Array.isArray(options)) {
+    throw new TypeError(`toCanvas: options: an object, not ${typeName(options)}`);
+  }
+  const o = { ...options };
   if (!('data' in o)) throw new TypeError('toCanvas: options.data, the string or bytes to encode, is missing');
-  const drawing = { scale: 1 }, encoding = {};
+  const drawing = { module: 1 }, encoding = {};
   let scale = 8;
   for (const key of Object.keys(o)) {
     if (key === 'data') continue;
     if (key === 'scale') scale = o.scale ?? 8;
-    else if (CANVAS_OPTIONS.includes(key)) drawing[key] = o[key];
-    else if (RENDER_OPTIONS.includes(key)) throw new TypeError(`toCanvas has no option '${key}'`);
+    else if (PBM_OPTIONS.includes(key)) drawing[key] = o[key];
+    else if (CANVAS_OPTIONS.includes(key)) continue;
     else encoding[key] = o[key];
   }
-  const dark = rgba(colour('dark', o.dark, 0x000000ff));
-  const light = rgba(colour('light', o.light, 0xffffffff));
+  const dark = rgba('dark', o.dark, 'rgba(0, 0, 0, 1)');
+  const light = rgba('light', o.light, 'rgba(255, 255, 255, 1)');
   const symbol = encode(o.data, encoding);
   // The scale checked by the renderer, as for every other drawing.
-  symbol.pbm({ ...drawing, scale });
+  symbol.pbm({ ...drawing, module: scale });
   const pbm = symbol.pbm(drawing);
   const { width, height, at } = parsePbm(pbm);
   const ctx = canvas.getContext('2d');

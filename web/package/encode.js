@@ -1,10 +1,12 @@
-// Encoding: the data checked and written, the encoder called, its symbols.
+// Encoding: the data checked for what only JavaScript can get wrong (lone
+// surrogates), converted where the package converts them, and handed to
+// the library with the options' handle; the sizes the library knows.
 import M from './load.js';
 import { convert, convertsHere } from './charsets.js';
-import { Ecc200Error, lastError } from './errors.js';
-import { heap, utf8Decoder, writeInput } from './memory.js';
-import { TEXT, encodeArguments, typeName } from './options.js';
-import { Ecc200Symbol, Source, encodeWith } from './symbol.js';
+import { Ecc200Error, errorAt, typeName } from './errors.js';
+import { ERR, OUT, cString } from './memory.js';
+import { eciOf, encodeHandles, translate } from './options.js';
+import { Ecc200Symbol, Source } from './symbol.js';
 
 function hex(code) {
   return code.toString(16).toUpperCase().padStart(4, '0');
@@ -32,29 +34,29 @@ function checkUnicode(text) {
 // size (a string of n UTF-16 units has n / 2 characters at the least).
 const CHECKED_FROM = 4096;
 
-function checkSize(data, args) {
+function checkSize(fn, data, handle, sequence) {
   const n = typeof data === 'string' ? Math.ceil(data.length / 2) : data.byteLength;
   if (typeof n !== 'number' || n <= CHECKED_FROM) return;
-  if (M._ecc_check_size(n, args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7],
-    args[8], args[9]) < 0) {
-    throw lastError();
-  }
+  if (M._ecc200_check_size(n, sequence ? 1 : 0, handle, ERR) !== 0) throw errorAt(ERR, fn);
 }
 
-function run(data, options, sequence) {
-  const args = encodeArguments(options, sequence);
-  checkSize(data, args);
+function run(fn, data, options, sequence) {
+  const translated = translate(fn, options);
+  // Made (and so checked) before the data are looked at.
+  const handle = encodeHandles.get(fn, translated);
+  checkSize(fn, data, handle, sequence);
   let converted = null;
   if (typeof data !== 'string' && !(data instanceof Uint8Array)) {
     if (!(data instanceof ArrayBuffer || ArrayBuffer.isView(data))) {
-      throw new TypeError(`data: a string or a Uint8Array, not ${typeName(data)}`);
+      throw new TypeError(`${fn}: data: a string or a Uint8Array, not ${typeName(data)}`);
     }
     data = converted = data instanceof ArrayBuffer ? new Uint8Array(data.slice(0))
       : new Uint8Array(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength));
   }
+  let text = false;
   if (typeof data === 'string') {
     checkUnicode(data);
-    const eci = args[5];
+    const eci = eciOf(translated);
     if (eci >= 0 && convertsHere(eci)) {
       // Converted here, then encoded as bytes under the ECI.
       const bytes = convert(data, eci);
@@ -65,19 +67,16 @@ function run(data, options, sequence) {
       }
       data = converted = bytes;
     } else {
-      args[0] |= TEXT;
+      text = true;
     }
   }
-  const n = writeInput(data);
-  const count = encodeWith(n, args);
-  if (count < 0) throw lastError();
   // Bytes the caller may change later are copied; strings and converted
   // text are kept as they are.
-  const source = new Source(data instanceof Uint8Array && data !== converted ? data.slice() : data, args);
-  if (!sequence) return new Ecc200Symbol(source, 0);
-  const symbols = [];
-  for (let i = 0; i < count; ++i) symbols.push(new Ecc200Symbol(source, i));
-  return symbols;
+  const kept = data instanceof Uint8Array && data !== converted ? data.slice() : data;
+  const source = new Source(fn, kept, text, translated, sequence);
+  const symbols = source.encode();
+  if (!sequence) return new Ecc200Symbol(source, 0, symbols[0]);
+  return symbols.map((p, i) => new Ecc200Symbol(source, i, p));
 }
 
 /**
@@ -87,7 +86,7 @@ function run(data, options, sequence) {
  * its bytes.
  */
 export function encode(data, options) {
-  return run(data, options, false);
+  return run('encode', data, options, false);
 }
 
 /**
@@ -95,14 +94,22 @@ export function encode(data, options) {
  * of up to 16 symbols; data that fit one symbol give that one symbol.
  */
 export function encodeSequence(data, options) {
-  return run(data, options, true);
+  return run('encodeSequence', data, options, true);
 }
 
 /** The library's version, "1.0.0". */
-export const version = (() => {
-  const p = M._ecc_version();
-  const h = heap();
-  let end = p;
-  while (h[end] !== 0) ++end;
-  return utf8Decoder.decode(h.subarray(p, end));
+export const version = cString(M._ecc200_version());
+
+/**
+ * The symbol sizes the library knows, from the library: the 30 ISO sizes
+ * (10 x 10 first, the 6 rectangles last), then the 18 DMRE sizes, each
+ * { rows, cols, dataCodewords, dmre }.
+ */
+export const sizes = (() => {
+  const list = [];
+  for (let i = 0; M._ecc200_symbol_size_at(i, OUT, OUT + 4, OUT + 8, OUT + 12) !== 0; ++i) {
+    const h = M.HEAP32, q = OUT >> 2;
+    list.push(Object.freeze({ rows: h[q], cols: h[q + 1], dataCodewords: h[q + 2], dmre: h[q + 3] !== 0 }));
+  }
+  return Object.freeze(list);
 })();

@@ -1,13 +1,20 @@
-// The package's errors: the encoder's and the renderer's refusals, with the
-// library's message and figures.
+// The package's errors: Ecc200Error, made from the library's ecc200_error
+// (its code, its English message and the figures the code carries).
 import M from './load.js';
-import { heap, heap32, heapU8, utf8Decoder } from './memory.js';
+import { ERROR } from './lib/layout.js';
 
-// ErrorCode in ByteArray.h, by number; 101 and 102 are the binding's own.
-const ERROR_CODES = ['capacity', 'size', 'range', 'overflow', 'monic', 'kernel', 'option', 'gs1',
-  'charset', 'render'];
-const FIGURES = ['needed', 'neededAtLeast', 'capacity', 'symbolRows', 'symbolCols', 'askedRows',
-  'askedCols', 'row', 'col'];
+// ecc200_status by number.
+const CODES = { 1: 'capacity', 2: 'size', 3: 'range', 4: 'overflow', 5: 'monic', 6: 'kernel',
+  7: 'option', 8: 'gs1', 9: 'charset', 10: 'render', 100: 'argument', 101: 'memory', 102: 'internal' };
+// The figures of ecc200_error that each code fills in (ecc200_c.h).
+const FIGURES = {
+  capacity: [['needed', 'needed'], ['neededAtLeast', 'needed_at_least'], ['capacity', 'capacity'],
+    ['symbolRows', 'symbol_rows'], ['symbolCols', 'symbol_cols']],
+  size: [['askedRows', 'asked_rows'], ['askedCols', 'asked_cols']],
+  range: [['symbolRows', 'symbol_rows'], ['symbolCols', 'symbol_cols'], ['row', 'row'], ['col', 'col']],
+};
+const decoder = new TextDecoder();
+
 /** A failure the encoder or the renderer reports. */
 export class Ecc200Error extends Error {
   constructor(code, message, figures = {}) {
@@ -18,21 +25,26 @@ export class Ecc200Error extends Error {
   }
 }
 
-export function lastError() {
-  heap();
-  const p = M._ecc_error() >> 2;
-  const number = heap32[p];
-  const figures = {};
-  for (let i = 0; i < FIGURES.length; ++i) {
-    const v = heap32[p + 1 + i];
-    if (i === 1) {
-      if (heap32[p + 1] !== -1) figures.neededAtLeast = v !== 0;
-    } else if (v !== -1) {
-      figures[FIGURES[i]] = v;
-    }
-  }
-  const message = utf8Decoder.decode(heapU8.subarray(heap32[p + 10], heap32[p + 10] + heap32[p + 11]));
-  const code = ERROR_CODES[number] ?? (number === 101 ? 'memory' : 'internal');
-  return new Ecc200Error(code, message, figures);
+export function typeName(v) {
+  return v === null ? 'null' : Array.isArray(v) ? 'array' : typeof v;
 }
 
+// The failure in the ecc200_error at p. An option's failure names the
+// function called, and the option as the caller spelled it (key) where the
+// library names it otherwise (name).
+export function errorAt(p, fn, key, name) {
+  const h32 = M.HEAP32, u8 = M.HEAPU8;
+  const code = CODES[h32[(p + ERROR.code) >> 2]] ?? 'internal';
+  const from = p + ERROR.message, limit = from + ERROR.messageSize;
+  let end = from;
+  while (end < limit && u8[end] !== 0) ++end;
+  let message = decoder.decode(u8.subarray(from, end));
+  if (key !== undefined && key !== name && message.startsWith(`${name}:`)) {
+    message = key + message.slice(name.length);
+  }
+  if (code === 'option' && fn !== undefined) message = `${fn}: ${message}`;
+  const figures = {};
+  for (const [figure, field] of FIGURES[code] ?? []) figures[figure] = h32[(p + ERROR[field]) >> 2];
+  if (code === 'capacity') figures.neededAtLeast = figures.neededAtLeast !== 0;
+  return new Ecc200Error(code, message, figures);
+}

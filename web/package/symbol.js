@@ -1,79 +1,108 @@
-// Symbols: the class, its renderers and explanations, and which encode's
-// results the module holds.
+// Symbols: the class, its drawings and explanations, and the library's
+// symbols behind them. A symbol's size, modules and codewords are copied
+// out at once and the library's symbol freed by the next encode; what is
+// read later (plan, features, explanation, module map) comes from the
+// library's symbol, encoded again from its source when another encode has
+// come between.
 import M from './load.js';
-import { Ecc200Error, lastError } from './errors.js';
-import { heap, heap32, heapU8, inputBuffer, output, utf8Decoder, latin1Decoder, writeInput } from './memory.js';
-import { SCHEMES, RENDER_OPTIONS, checkBool, checkInt, checkNames, checkObject, checkReal, colour } from './options.js';
+import { Ecc200Error, errorAt, typeName } from './errors.js';
+import { FEATURES, MODULE, NOTE, SEGMENT } from './lib/layout.js';
+import { ERR, OUT, cString, heap, heap32, heapU32, heapU8, inputBuffer, latin1Decoder, outArray,
+  utf8Decoder, word, writeInput } from './memory.js';
+import { encodeHandles, renderHandles, translate } from './options.js';
 
+// The library's names of its schemes (ECC200_NAME_SCHEME), by value.
+const SCHEMES = [];
+for (let v = 0, p; (p = M._ecc200_name(0, v)) !== 0; ++v) SCHEMES.push(cString(p));
 const ROLES = ['data', 'pad', 'check'];
-const FORMAT = { png: 0, svg: 1, pdf: 2, eps: 3, pbm: 4, text: 5, matrix: 6 };
+const MODULE_KINDS = ['finder', 'clock', 'cornerFill', 'codeword'];
 
-// Where a symbol came from: the data (a string, or bytes of the package's
-// own), the arguments, and the encode whose results the module still holds,
-// or not.
+/**
+ * What a symbol was made from, to make it again: the data (a string, or
+ * bytes of the package's own), whether they are text, the translated
+ * options, and whether it was a sequence.
+ */
 export class Source {
-  constructor(data, args) {
+  constructor(fn, data, text, options, sequence) {
+    this.fn = fn;
     this.data = data;
-    this.args = args;
-    this.serial = encodes;
+    this.text = text;
+    this.options = options;
+    this.sequence = sequence;
   }
 
-  // Writes the data into the input buffer again: its length.
-  write() {
-    return writeInput(this.data);
+  // The library's symbols, made now: an array of their addresses.
+  encode() {
+    const n = writeInput(this.data);
+    const at = inputBuffer(0);
+    const options = encodeHandles.get(this.fn, this.options);
+    let status;
+    if (this.sequence) {
+      status = (this.text ? M._ecc200_encode_text_sequence : M._ecc200_encode_sequence)(at, n, options,
+        OUT, OUT + 4, ERR);
+    } else {
+      status = (this.text ? M._ecc200_encode_text : M._ecc200_encode)(at, n, options, OUT, ERR);
+    }
+    if (status !== 0) throw errorAt(ERR, this.fn);
+    if (!this.sequence) {
+      hold(this, 0, [word(OUT)]);
+    } else {
+      const [array, count] = outArray();
+      const symbols = [];
+      for (let i = 0; i < count; ++i) symbols.push(heapU32[(array >> 2) + i]);
+      hold(this, array, symbols);
+    }
+    return held.symbols;
   }
 
-  // Makes the module hold this source's symbols again.
-  current() {
-    if (this.serial === encodes) return;
-    if (encodeWith(this.write(), this.args) < 0) throw lastError();
-    this.serial = encodes;
+  // The library's symbol i, encoded again if another encode came between.
+  symbol(i) {
+    return (held.source === this ? held.symbols : this.encode())[i];
   }
 }
 
-// The encodes so far: the module holds the symbols of the last one.
-let encodes = 0;
+// The library's symbols of the last encode: freed by the next.
+let held = { source: null, array: 0, symbols: [] };
 
-export function encodeWith(n, a) {
-  ++encodes;
-  return M._ecc_encode(n, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
+function hold(source, array, symbols) {
+  if (held.array !== 0) M._ecc200_sequence_free(held.array);
+  else if (held.symbols.length === 1) M._ecc200_symbol_free(held.symbols[0]);
+  held = { source, array, symbols };
 }
 
-// The source whose explanation the module holds, and which symbol.
-let explainedSource = null, explainedIndex = -1;
+// What a drawing method is named, by its format.
+const FORMATS = { png: ['format', 'format', 'png'], svg: ['format', 'format', 'svg'],
+  pdf: ['format', 'format', 'pdf'], eps: ['format', 'format', 'eps'], pbm: ['format', 'format', 'pbm'],
+  text: ['format', 'format', 'text'] };
 
-function explainIn(source, index) {
-  if (explainedSource === source && explainedIndex === index) return;
-  const n = source.write();
-  if (M._ecc_explain(index, n, ...source.args) < 0) throw lastError();
-  explainedSource = source;
-  explainedIndex = index;
-}
-
-function render(rows, cols, modules, format, options) {
-  const o = checkObject('options', options);
-  checkNames('the drawing', o, RENDER_OPTIONS);
-  const scale = o.scale === undefined || o.scale === null ? 8 : checkInt('scale', o.scale, 1, 1000);
-  const xdim = o.xdim === undefined || o.xdim === null ? 0 : checkReal('xdim', o.xdim, 0, 100);
-  const dpi = o.dpi === undefined || o.dpi === null ? 0 : checkInt('dpi', o.dpi, 1, 100000);
-  const quiet = o.quiet === undefined ? 2 : checkInt('quiet', o.quiet, 0, 100);
-  const dark = colour('dark', o.dark, 0x000000ff);
-  const light = colour('light', o.light, 0xffffffff);
-  const reverse = o.reverse === undefined ? false : checkBool('reverse', o.reverse);
-  let rotate = 0;
-  if (o.rotate !== undefined) {
-    rotate = checkInt('rotate', o.rotate, 0, 270);
-    if (rotate % 90 !== 0) throw new RangeError(`rotate ${rotate}: 0, 90, 180 or 270 degrees`);
+function renderOptions(fn, options, format) {
+  const translated = translate(fn, options);
+  if (translated.list.includes('format')) {
+    throw new TypeError(`${fn}: option 'format': the method chooses the format`);
   }
-  const dots = o.dots === undefined || o.dots === null ? 0 : checkReal('dots', o.dots, 0, 1);
+  return renderHandles.get(fn, translated, FORMATS[format]);
+}
+
+// The buffer at OUT of the size at OUT + 4, copied out or decoded, and freed.
+function takeOutput(decoder) {
+  const [p, n] = outArray();
+  const bytes = heapU8.subarray(p, p + n);
+  const result = decoder === undefined ? bytes.slice() : decoder.decode(bytes);
+  M._ecc200_free(p);
+  return result;
+}
+
+function render(fn, rows, cols, modules, options, decoder) {
+  const handle = renderOptions(fn, options, fn);
+  // Modules transferred elsewhere are 0 long, and cannot be drawn.
+  if (modules.length !== rows * cols) {
+    throw new Ecc200Error('option',
+      `modules: ${modules.length} bytes for a symbol of ${rows} x ${cols} modules`);
+  }
   const p = inputBuffer(modules.length);
-  // Modules transferred elsewhere are 0 long, and cannot be read.
-  if (modules.length > 0) heap().set(modules, p);
-  // The modules' own length: the renderer refuses one that is not rows * cols.
-  const n = M._ecc_render(modules.length, rows, cols, format, scale, xdim, dpi, quiet, dark, light,
-    reverse ? 1 : 0, rotate, dots);
-  if (n < 0) throw lastError();
-  return output(n);
+  heap().set(modules, p);
+  if (M._ecc200_render_modules(p, rows, cols, handle, OUT, OUT + 4, ERR) !== 0) throw errorAt(ERR, fn);
+  return takeOutput(decoder);
 }
 
 // Codewords wait in this pool until first read, when they get an
@@ -82,6 +111,30 @@ function render(rows, cols, modules, format, options) {
 // its size), half the encode of a small symbol.
 const POOL_SIZE = 64 * 1024;
 let pool = new Uint8Array(POOL_SIZE), poolUsed = 0;
+
+function outOfSymbol(symbol, row, col) {
+  return new Ecc200Error('range',
+    `module (${row}, ${col}) is outside the ${symbol.rows}x${symbol.cols} symbol`, { row, col });
+}
+
+function inSymbol(symbol, row, col) {
+  return Number.isInteger(row) && Number.isInteger(col) && row >= 0 && col >= 0 && row < symbol.rows &&
+    col < symbol.cols;
+}
+
+// A module's hint from the library, through a buffer grown to fit.
+let hintAt = 0, hintSize = 0;
+
+function hint(p, row, col) {
+  for (;;) {
+    const n = M._ecc200_symbol_hint(p, row, col, hintAt, hintSize);
+    if (n < hintSize) return utf8Decoder.decode(heap().subarray(hintAt, hintAt + n));
+    if (hintAt !== 0) M._free(hintAt);
+    hintSize = Math.max(256, n + 1);
+    hintAt = M._malloc(hintSize);
+    if (hintAt === 0) throw new Ecc200Error('memory', 'out of memory for a hint');
+  }
+}
 
 /**
  * One Data Matrix symbol, read-only: its size, modules and codewords are
@@ -102,26 +155,27 @@ export class Ecc200Symbol {
   #index;
   #plan;
   #features;
+  #moduleMap;
 
-  constructor(source, index) {
-    const p = M._ecc_symbol(index) >> 2;
-    heap();  // after the call, which may have grown the memory
-    const h = heap32;
-    const rows = h[p], cols = h[p + 1], at = h[p + 2], n = rows * cols;
+  constructor(source, index, p) {
+    const rows = M._ecc200_symbol_rows(p), cols = M._ecc200_symbol_cols(p), n = rows * cols;
+    const modules = M._ecc200_symbol_modules(p);
+    const codewords = M._ecc200_symbol_codewords(p, OUT, OUT + 4);
+    heap();  // after the calls, which may have grown the memory
+    const h = heapU32, count = h[OUT >> 2];
     this.#rows = rows;
     this.#cols = cols;
-    this.#modules = heapU8.slice(at, at + n);
-    const count = h[p + 3];
+    this.#modules = heapU8.slice(modules, modules + n);
     if (count > POOL_SIZE - poolUsed) {
       pool = new Uint8Array(POOL_SIZE);
       poolUsed = 0;
     }
     this.#codewords = pool.subarray(poolUsed, poolUsed + count);
-    this.#codewords.set(heapU8.subarray(at + n, at + n + count));
+    this.#codewords.set(heapU8.subarray(codewords, codewords + count));
     poolUsed += count;
     this.#pooled = true;
-    this.#dataCount = h[p + 4];
-    this.#dataUsed = h[p + 5];
+    this.#dataCount = h[(OUT + 4) >> 2];
+    this.#dataUsed = M._ecc200_symbol_data_used(p);
     this.#source = source;
     this.#index = index;
   }
@@ -158,119 +212,124 @@ export class Ecc200Symbol {
     return this.#dataUsed;
   }
 
-  #details() {
-    this.#source.current();
-    const p = M._ecc_details(this.#index) >> 2;
-    heap();
-    const h = heap32;
-    const append = h[p + 3] === 0 ? null
-      : Object.freeze({ index: h[p + 2], count: h[p + 3], fileId1: h[p + 4], fileId2: h[p + 5] });
-    this.#features = Object.freeze({
-      gs1: h[p] !== 0,
-      eci: h[p + 1] < 0 ? null : h[p + 1],
-      append,
-      readerInit: h[p + 6] !== 0,
-      macro: h[p + 7],
-      eciChosen: h[p + 8] !== 0,
-    });
-    const plan = [];
-    for (let i = 0, q = p + 10; i < h[p + 9]; ++i, q += 5) {
-      plan.push(Object.freeze({ scheme: SCHEMES[h[q]], begin: h[q + 1], end: h[q + 2],
-        firstCodeword: h[q + 3], endCodeword: h[q + 4] }));
-    }
-    this.#plan = Object.freeze(plan);
+  #symbol() {
+    return this.#source.symbol(this.#index);
   }
 
   /** The runs of schemes, in input order. */
   get plan() {
-    if (this.#plan === undefined) this.#details();
+    if (this.#plan === undefined) {
+      const at = M._ecc200_symbol_plan(this.#symbol(), OUT);
+      const count = word(OUT), h = heap32, plan = [];
+      for (let i = 0, q = at; i < count; ++i, q += SEGMENT.size) {
+        plan.push(Object.freeze({ scheme: SCHEMES[h[(q + SEGMENT.scheme) >> 2]],
+          begin: h[(q + SEGMENT.begin) >> 2], end: h[(q + SEGMENT.end) >> 2],
+          firstCodeword: h[(q + SEGMENT.first_codeword) >> 2], endCodeword: h[(q + SEGMENT.end_codeword) >> 2] }));
+      }
+      this.#plan = Object.freeze(plan);
+    }
     return this.#plan;
   }
 
   /** What the symbol carries besides its data. */
   get features() {
-    if (this.#features === undefined) this.#details();
+    if (this.#features === undefined) {
+      const p = M._ecc200_symbol_features(this.#symbol());
+      heap();
+      const f = (field) => heap32[(p + FEATURES[field]) >> 2];
+      const append = f('append_count') === 0 ? null : Object.freeze({ index: f('append_index'),
+        count: f('append_count'), fileId1: f('append_file_id1'), fileId2: f('append_file_id2') });
+      this.#features = Object.freeze({ gs1: f('gs1') !== 0, eci: f('eci') < 0 ? null : f('eci'), append,
+        readerInit: f('reader_init') !== 0, macro: f('macro'), eciChosen: f('eci_chosen') !== 0 });
+    }
     return this.#features;
   }
 
-  dark(row, col) {
-    if (!Number.isInteger(row) || !Number.isInteger(col) || row < 0 || col < 0 || row >= this.rows ||
-        col >= this.cols) {
-      throw new Ecc200Error('range',
-        `module (${row}, ${col}) is outside the ${this.rows}x${this.cols} symbol`, { row, col });
+  /**
+   * What every module is, row by row: { kind: 'finder', 'clock',
+   * 'cornerFill' or 'codeword', codeword (from 1) and bit (1, the most
+   * significant, to 8) of a codeword's module, else 0 }.
+   */
+  get moduleMap() {
+    if (this.#moduleMap === undefined) {
+      const at = M._ecc200_symbol_module_map(this.#symbol(), OUT);
+      if (at === 0) throw new Ecc200Error('memory', 'out of memory for the module map');
+      const count = word(OUT), h = heap32, map = new Array(count);
+      for (let i = 0, q = at; i < count; ++i, q += MODULE.size) {
+        map[i] = Object.freeze({ kind: MODULE_KINDS[h[(q + MODULE.kind) >> 2]],
+          codeword: h[(q + MODULE.codeword) >> 2], bit: h[(q + MODULE.bit) >> 2] });
+      }
+      this.#moduleMap = Object.freeze(map);
     }
+    return this.#moduleMap;
+  }
+
+  dark(row, col) {
+    if (!inSymbol(this, row, col)) throw outOfSymbol(this, row, col);
     return this.modules[row * this.cols + col] !== 0;
   }
 
   // inline: the <svg> element alone, without the XML prolog, for HTML.
   svg(options) {
-    const o = checkObject('options', options);
-    const inline = o.inline === undefined ? false : checkBool('inline', o.inline);
-    delete o.inline;
-    const text = utf8Decoder.decode(render(this.rows, this.cols, this.modules, FORMAT.svg, o));
+    const inline = options?.inline;
+    if (inline !== undefined && typeof inline !== 'boolean') {
+      throw new TypeError(`svg: inline: true or false, not ${typeName(inline)}`);
+    }
+    const rest = inline === undefined ? options : { ...options, inline: undefined };
+    const text = render('svg', this.rows, this.cols, this.modules, rest, utf8Decoder);
     return inline ? text.slice(text.indexOf('<svg')) : text;
   }
 
   png(options) {
-    return render(this.rows, this.cols, this.modules, FORMAT.png, options).slice();
+    return render('png', this.rows, this.cols, this.modules, options);
   }
 
   pdf(options) {
-    return render(this.rows, this.cols, this.modules, FORMAT.pdf, options).slice();
+    return render('pdf', this.rows, this.cols, this.modules, options);
   }
 
   eps(options) {
-    return latin1Decoder.decode(render(this.rows, this.cols, this.modules, FORMAT.eps, options));
+    return render('eps', this.rows, this.cols, this.modules, options, latin1Decoder);
   }
 
   pbm(options) {
-    return render(this.rows, this.cols, this.modules, FORMAT.pbm, options).slice();
+    return render('pbm', this.rows, this.cols, this.modules, options);
   }
 
   text(options) {
-    return utf8Decoder.decode(render(this.rows, this.cols, this.modules, FORMAT.text, options));
+    return render('text', this.rows, this.cols, this.modules, options, utf8Decoder);
   }
 
   /** What every codeword stands for, and what every module is. */
   explain() {
-    const source = this.#source, index = this.#index;
-    explainIn(source, index);
-    const n = this.codewords.length;
-    const p = M._ecc_explained_codewords() >> 2;
-    heap();
-    const h = heap32;
-    const text = output(h[p + (n - 1) * 5 + 3] + h[p + (n - 1) * 5 + 4]);
-    const codewords = [];
-    for (let k = 0, q = p; k < n; ++k, q += 5) {
+    const symbol = this;
+    const at = () => this.#symbol();
+    if (M._ecc200_symbol_explain(at(), OUT, OUT + 4, ERR) !== 0) throw errorAt(ERR, 'explain');
+    const [notes, count] = outArray();
+    const h = heap32, value = this.codewords, codewords = [];
+    for (let k = 0, q = notes; k < count; ++k, q += NOTE.size) {
       codewords.push({
         index: k,
-        value: this.codewords[k],
-        role: ROLES[h[q]],
-        meaning: utf8Decoder.decode(text.subarray(h[q + 3], h[q + 3] + h[q + 4])),
-        begin: h[q + 1],
-        end: h[q + 2],
+        value: value[k],
+        role: ROLES[h[(q + NOTE.role) >> 2]],
+        meaning: cString(heapU32[(q + NOTE.meaning) >> 2]),
+        begin: h[(q + NOTE.begin) >> 2],
+        end: h[(q + NOTE.end) >> 2],
       });
     }
-    const rows = this.rows, cols = this.cols;
     return {
       codewords,
       hint(row, col) {
-        checkInt('row', row, 0, rows - 1);
-        checkInt('col', col, 0, cols - 1);
-        explainIn(source, index);
-        return utf8Decoder.decode(output(M._ecc_hint(row, col)));
+        if (!inSymbol(symbol, row, col)) throw outOfSymbol(symbol, row, col);
+        return hint(at(), row, col);
       },
       svg(options) {
-        const o = checkObject('options', options);
-        checkNames('the explanation', o, ['scale', 'quiet']);
-        const scale = o.scale === undefined ? 16 : checkInt('scale', o.scale, 12, 1000);
-        const quiet = o.quiet === undefined ? 2 : checkInt('quiet', o.quiet, 1, 100);
-        explainIn(source, index);
-        const length = M._ecc_explained_svg(scale, quiet);
-        if (length < 0) throw lastError();
-        return utf8Decoder.decode(output(length));
+        const handle = renderOptions('explain().svg', options, 'svg');
+        if (M._ecc200_render_explain(at(), handle, OUT, OUT + 4, ERR) !== 0) {
+          throw errorAt(ERR, 'explain().svg');
+        }
+        return takeOutput(utf8Decoder);
       },
     };
   }
 }
-

@@ -124,9 +124,9 @@ function encodeOptions(v) {
   if (v[144] !== undefined) o.order144 = v[144];
   if (v.pads !== undefined) o.pads = v.pads;
   if (v.gs1) o.gs1 = true;
-  if (v['gs-separator']) o.gs_separator = true;
+  if (v['gs-separator']) o.gsSeparator = true;
   if (v.eci !== undefined) o.eci = whole('eci', v.eci);
-  if (v['reader-init']) o.reader_init = true;
+  if (v['reader-init']) o.readerInit = true;
   if (v['file-id'] !== undefined && v.append === undefined) throw usage('--file-id requires --append');
   if (v.append !== undefined) {
     o.append = pair('append', v.append, '/');
@@ -137,10 +137,10 @@ function encodeOptions(v) {
 
 function drawOptions(v) {
   const o = {};
-  if (v.module !== undefined) o.scale = whole('module', v.module);
+  if (v.module !== undefined) o.module = whole('module', v.module);
   if (v.quiet !== undefined) o.quiet = whole('quiet', v.quiet);
-  if (v.fg !== undefined) o.dark = v.fg;
-  if (v.bg !== undefined) o.light = v.bg;
+  if (v.fg !== undefined) o.fg = v.fg;
+  if (v.bg !== undefined) o.bg = v.bg;
   if (v.xdim !== undefined) o.xdim = length(v.xdim);
   if (v.dpi !== undefined) o.dpi = whole('dpi', v.dpi);
   if (v.xdim !== undefined && v.dpi === undefined && !['svg', 'pdf', 'eps'].includes(v.format)) o.dpi = 300;
