@@ -129,7 +129,8 @@ export interface Symbol {
   readonly moduleMap: readonly Readonly<{ kind: 'finder' | 'clock' | 'cornerFill' | 'codeword'; codeword: number; bit: number }>[];
   /** Whether the module at (row, col) is dark; Ecc200Error code 'range' outside the symbol. */
   dark(row: number, col: number): boolean;
-  svg(options?: RenderOptions): string;
+  /** inline: the <svg> element alone, without the XML prolog (for HTML). */
+  svg(options?: RenderOptions & { inline?: boolean }): string;
   png(options?: RenderOptions): Uint8Array;
   pdf(options?: RenderOptions): Uint8Array;
   eps(options?: RenderOptions): string;
@@ -185,3 +186,33 @@ export const version: string;
 
 /** The symbol sizes the library knows: the 30 ISO sizes, then the 18 DMRE ones. */
 export const sizes: readonly Readonly<{ rows: number; cols: number; dataCodewords: number; dmre: boolean }>[];
+
+/** The options of toCanvas: the data, encode's options and the drawing's that a canvas takes. */
+export interface CanvasOptions extends EncodeOptions, Pick<RenderOptions, 'scale' | 'quiet' | 'dark' | 'light' | 'reverse' | 'rotate'> {
+  data: string | Uint8Array;
+}
+
+/** The 2d-context canvases toCanvas draws on (HTMLCanvasElement, OffscreenCanvas, or alike). */
+export interface CanvasLike {
+  width: number;
+  height: number;
+  getContext(kind: '2d'): {
+    fillStyle: unknown;
+    fillRect(x: number, y: number, w: number, h: number): void;
+    clearRect(x: number, y: number, w: number, h: number): void;
+  } | null;
+}
+
+/** Encodes options.data and draws it on the canvas, resized to fit, scale pixels a module. */
+export function toCanvas(canvas: CanvasLike, options: CanvasOptions): Symbol;
+
+/** import ecc200 from 'ecc200': the same functions and values on one object. */
+declare const ecc200: {
+  Ecc200Error: typeof Ecc200Error;
+  encode: typeof encode;
+  encodeSequence: typeof encodeSequence;
+  version: typeof version;
+  sizes: typeof sizes;
+  toCanvas: typeof toCanvas;
+};
+export default ecc200;

@@ -6,3 +6,11 @@
 // the library's message and figures. index.d.ts documents the interface.
 export { Ecc200Error } from './errors.js';
 export { encode, encodeSequence, sizes, version } from './encode.js';
+export { toCanvas } from './canvas.js';
+
+import { Ecc200Error } from './errors.js';
+import { encode, encodeSequence, sizes, version } from './encode.js';
+import { toCanvas } from './canvas.js';
+
+// import ecc200 from 'ecc200': the same functions on one object.
+export default { Ecc200Error, encode, encodeSequence, sizes, version, toCanvas };

@@ -5,7 +5,7 @@
 // library's symbol, encoded again from its source when another encode has
 // come between.
 import M from './load.js';
-import { Ecc200Error, errorAt } from './errors.js';
+import { Ecc200Error, errorAt, typeName } from './errors.js';
 import { FEATURES, MODULE, NOTE, SEGMENT } from './lib/layout.js';
 import { ERR, OUT, cString, heap, heap32, heapU32, heapU8, inputBuffer, latin1Decoder, outArray,
   utf8Decoder, word, writeInput } from './memory.js';
@@ -269,8 +269,15 @@ export class Ecc200Symbol {
     return this.modules[row * this.cols + col] !== 0;
   }
 
+  // inline: the <svg> element alone, without the XML prolog, for HTML.
   svg(options) {
-    return render('svg', this.rows, this.cols, this.modules, options, utf8Decoder);
+    const inline = options?.inline;
+    if (inline !== undefined && typeof inline !== 'boolean') {
+      throw new TypeError(`svg: inline: true or false, not ${typeName(inline)}`);
+    }
+    const rest = inline === undefined ? options : { ...options, inline: undefined };
+    const text = render('svg', this.rows, this.cols, this.modules, rest, utf8Decoder);
+    return inline ? text.slice(text.indexOf('<svg')) : text;
   }
 
   png(options) {
