@@ -3,12 +3,13 @@
 // pixel a module (PBM: the quiet zone, the turn and the reversal applied),
 // and its dark pixels are filled here at the scale, in the colours.
 import { encode } from './encode.js';
+import { pbmOf } from './symbol.js';
 import { typeName } from './errors.js';
 
 // The drawing options a canvas takes; the rest are the encoder's.
-const CANVAS_OPTIONS = ['scale', 'quiet', 'dark', 'light', 'reverse', 'rotate'];
+const CANVAS_OPTIONS = ['scale', 'border', 'dark', 'light', 'reverse', 'rotate'];
 // Those the renderer's PBM drawing takes as they are.
-const PBM_OPTIONS = ['quiet', 'reverse', 'rotate'];
+const PBM_OPTIONS = ['border', 'reverse', 'rotate'];
 
 const COLOUR = /^#([0-9a-fA-F]{6})([0-9a-fA-F]{2})?$/;
 
@@ -32,7 +33,7 @@ function parsePbm(pbm) {
 
 /**
  * Encodes options.data and draws the symbol on the canvas, resized to fit
- * it: options are encode's and the drawing's (scale, quiet, dark, light,
+ * it: options are encode's and the drawing's (scale, border, dark, light,
  * reverse, rotate). Returns the symbol.
  */
 export function toCanvas(canvas, options) {
@@ -44,7 +45,7 @@ export function toCanvas(canvas, options) {
   }
   const o = { ...options };
   if (!('data' in o)) throw new TypeError('toCanvas: options.data, the string or bytes to encode, is missing');
-  const drawing = { module: 1 }, encoding = {};
+  const drawing = { scale: 1 }, encoding = {};
   let scale = 8;
   for (const key of Object.keys(o)) {
     if (key === 'data') continue;
@@ -57,8 +58,8 @@ export function toCanvas(canvas, options) {
   const light = rgba('light', o.light, 'rgba(255, 255, 255, 1)');
   const symbol = encode(o.data, encoding);
   // The scale checked by the renderer, as for every other drawing.
-  symbol.pbm({ ...drawing, module: scale });
-  const pbm = symbol.pbm(drawing);
+  pbmOf(symbol, { ...drawing, scale }, 'toCanvas');
+  const pbm = pbmOf(symbol, drawing, 'toCanvas');
   const { width, height, at } = parsePbm(pbm);
   const ctx = canvas.getContext('2d');
   if (!ctx) throw new Error('ecc200: the canvas gave no 2d context (it has another already)');

@@ -42,17 +42,17 @@ export type SequenceOptions = Omit<EncodeOptions, 'append'>;
 
 export interface RenderOptions {
   /** Pixels (printer dots) a module, 1 to 1000. Default 8. */
-  module?: number;
+  scale?: number;
   /** The X-dimension in mm, 0.001 to 100. */
   xdim?: number | string | null;
   /** Resolution in dots per inch, 1 to 100000. */
   dpi?: number | null;
-  /** Light modules around the symbol, 0 to 100. Default 2. */
-  quiet?: number;
+  /** Light modules around the symbol (the quiet zone), 0 to 100. Default 2. */
+  border?: number;
   /** Colour of the dark modules, '#rrggbb', '#rrggbbaa' or 'transparent' (null too). Default '#000000'. */
-  fg?: string | null;
+  dark?: string | null;
   /** Colour of the light modules and the quiet zone, likewise. Default '#ffffff'. */
-  bg?: string | null;
+  light?: string | null;
   /** Light on dark. */
   reverse?: boolean;
   /** Degrees clockwise. */
@@ -188,7 +188,7 @@ export const version: string;
 export const sizes: readonly Readonly<{ rows: number; cols: number; dataCodewords: number; dmre: boolean }>[];
 
 /** The options of toCanvas: the data, encode's options and the drawing's that a canvas takes. */
-export interface CanvasOptions extends EncodeOptions, Pick<RenderOptions, 'scale' | 'quiet' | 'dark' | 'light' | 'reverse' | 'rotate'> {
+export interface CanvasOptions extends EncodeOptions, Pick<RenderOptions, 'scale' | 'border' | 'dark' | 'light' | 'reverse' | 'rotate'> {
   data: string | Uint8Array;
 }
 

@@ -9,6 +9,12 @@ import M from './load.js';
 import { Ecc200Error, errorAt, typeName } from './errors.js';
 import { ERR, writeTexts } from './memory.js';
 
+// The drawing options' names, as Python's and segno's: scale, border,
+// dark, light for the library's module, quiet, fg, bg, which a drawing
+// does not take under their own names.
+export const DRAWING_NAMES = Object.freeze({ scale: 'module', border: 'quiet', dark: 'fg', light: 'bg' });
+const LIBRARY_DRAWING_NAMES = Object.fromEntries(Object.entries(DRAWING_NAMES).map(([k, v]) => [v, k]));
+
 // The separator of an array's elements, by option; others take ','.
 const SEPARATOR = { size: 'x', append: '/' };
 // What null stands for, by option; null elsewhere is refused by the library.
@@ -38,7 +44,7 @@ function valueText(fn, key, name, v) {
  * the values' text, three entries an option; key names them all, for the
  * handle caches. An options object of none gives the empty list.
  */
-export function translate(fn, options) {
+export function translate(fn, options, names = undefined) {
   if (options === undefined || options === null) return NONE;
   if (typeof options !== 'object' || Array.isArray(options)) {
     throw new TypeError(`${fn}: options: an object, not ${typeName(options)}`);
@@ -51,7 +57,11 @@ export function translate(fn, options) {
     if (k.includes('_') || k.includes('\0')) {
       throw new TypeError(`${fn}: option '${k}': options are named in camelCase (readerInit, fileId)`);
     }
-    const name = k.replace(/[A-Z]/g, (c) => `_${c.toLowerCase()}`);
+    if (names !== undefined && Object.hasOwn(LIBRARY_DRAWING_NAMES, k)) {
+      throw new TypeError(`${fn}: option '${k}': a drawing's is named ${LIBRARY_DRAWING_NAMES[k]}`);
+    }
+    const name = (names !== undefined && Object.hasOwn(names, k) ? names[k] : undefined) ??
+      k.replace(/[A-Z]/g, (c) => `_${c.toLowerCase()}`);
     const text = valueText(fn, k, name, v);
     list.push(k, name, text);
     key += `${name}\0${text}\0`;

@@ -9,7 +9,7 @@ import { Ecc200Error, errorAt, typeName } from './errors.js';
 import { FEATURES, MODULE, NOTE, SEGMENT } from './lib/layout.js';
 import { ERR, OUT, cString, heap, heap32, heapU32, heapU8, inputBuffer, latin1Decoder, outArray,
   utf8Decoder, word, writeInput } from './memory.js';
-import { encodeHandles, renderHandles, translate } from './options.js';
+import { DRAWING_NAMES, encodeHandles, renderHandles, translate } from './options.js';
 
 // The library's names of its schemes (ECC200_NAME_SCHEME), by value.
 const SCHEMES = [];
@@ -76,11 +76,16 @@ const FORMATS = { png: ['format', 'format', 'png'], svg: ['format', 'format', 's
   text: ['format', 'format', 'text'] };
 
 function renderOptions(fn, options, format) {
-  const translated = translate(fn, options);
+  const translated = translate(fn, options, DRAWING_NAMES);
   if (translated.list.includes('format')) {
     throw new TypeError(`${fn}: option 'format': the method chooses the format`);
   }
   return renderHandles.get(fn, translated, FORMATS[format]);
+}
+
+/** A symbol drawn as PBM, for a caller (fn) that names itself in refusals. */
+export function pbmOf(symbol, options, fn = 'pbm') {
+  return render('pbm', symbol.rows, symbol.cols, symbol.modules, options, undefined, fn);
 }
 
 // The buffer at OUT of the size at OUT + 4, copied out or decoded, and freed.
@@ -92,8 +97,8 @@ function takeOutput(decoder) {
   return result;
 }
 
-function render(fn, rows, cols, modules, options, decoder) {
-  const handle = renderOptions(fn, options, fn);
+function render(format, rows, cols, modules, options, decoder, fn = format) {
+  const handle = renderOptions(fn, options, format);
   // Modules transferred elsewhere are 0 long, and cannot be drawn.
   if (modules.length !== rows * cols) {
     throw new Ecc200Error('option',
@@ -293,7 +298,7 @@ export class Ecc200Symbol {
   }
 
   pbm(options) {
-    return render('pbm', this.rows, this.cols, this.modules, options);
+    return pbmOf(this, options);
   }
 
   text(options) {

@@ -466,8 +466,8 @@ $('explain-picture').addEventListener('mouseleave', hideTip);
 // module takes. SVG and PDF draw the X-dimension exactly.
 function renderOptions(format) {
   const unit = form.querySelector('input[name="unit"]:checked').value;
-  const opts = { quiet: Number($('quiet').value) };
-  if (unit === 'px') opts.module = Number($('scale').value);
+  const opts = { border: Number($('quiet').value) };
+  if (unit === 'px') opts.scale = Number($('scale').value);
   else {
     opts.xdim = Number($('xdim').value);
     if (format === 'png') opts.dpi = Number($('dpi').value);

@@ -23,10 +23,10 @@ function fakeCanvas() {
 }
 
 test('toCanvas draws the PBM drawing at the scale, in the colours', () => {
-  for (const options of [{}, { quiet: 0, rotate: 90 }, { reverse: true, dark: '#102030', light: '#ffffff80' }]) {
+  for (const options of [{}, { border: 0, rotate: 90 }, { reverse: true, dark: '#102030', light: '#ffffff80' }]) {
     const canvas = fakeCanvas();
     const symbol = toCanvas(canvas, { data: 'Canvas', shape: 'rectangle', scale: 3, ...options });
-    const pbm = symbol.pbm({ ...options, dark: undefined, light: undefined, module: 3 });
+    const pbm = symbol.pbm({ ...options, dark: undefined, light: undefined, scale: 3 });
     const [, w, h] = /^P4\n(\d+) (\d+)\n/.exec(new TextDecoder().decode(pbm.subarray(0, 20))).map(Number);
     assert.deepEqual([canvas.width, canvas.height], [w, h]);
     const at = pbm.length - h * ((w + 7) >> 3);
@@ -47,7 +47,7 @@ test('toCanvas refuses bad arguments before drawing', () => {
     ['fake', { data: 'A' }, /canvas: /],
     [fakeCanvas(), {}, /options.data/],
     [fakeCanvas(), { data: 'A', dots: 0.5 }, /dots/],
-    [fakeCanvas(), { data: "A", scale: 0 }, /module 0/],
+    [fakeCanvas(), { data: 'A', scale: 0 }, /toCanvas: scale 0/],
     [fakeCanvas(), { data: 'A', dark: 'red' }, /dark: .*'red'/],
     [fakeCanvas(), { data: 'A', shape: 'round' }, /shape|round/],
   ]) {
@@ -59,9 +59,9 @@ test('toCanvas refuses bad arguments before drawing', () => {
 
 test('svg({ inline: true }) is the <svg> element alone', () => {
   const s = encode('Inline');
-  const full = s.svg({ module: 3 });
+  const full = s.svg({ scale: 3 });
   assert.match(full, /^<\?xml /);
-  assert.equal(s.svg({ module: 3, inline: true }), full.slice(full.indexOf('<svg')));
+  assert.equal(s.svg({ scale: 3, inline: true }), full.slice(full.indexOf('<svg')));
   assert.equal(s.svg({ inline: false }), s.svg());
   assert.throws(() => s.svg({ inline: 1 }), /inline: true or false/);
 });

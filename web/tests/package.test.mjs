@@ -271,9 +271,9 @@ test('bad options are refused by the library, naming the function and the option
   assert.throws(() => encode(42), TypeError);
   const s = encode('x');
   for (const [options, message] of [
-    [{ module: 0 }, /^svg: module\b/], [{ fg: 'black' }, /^svg: fg\b/],
-    [{ bg: 5 }, /^svg: bg\b/], [{ rotate: 45 }, /^svg: rotate\b/],
-    [{ dots: 2 }, /^svg: dots\b/], [{ quiet: -1 }, /^svg: quiet\b/],
+    [{ scale: 0 }, /^svg: scale\b/], [{ dark: 'black' }, /^svg: dark\b/],
+    [{ light: 5 }, /^svg: light\b/], [{ rotate: 45 }, /^svg: rotate\b/],
+    [{ dots: 2 }, /^svg: dots\b/], [{ border: -1 }, /^svg: border\b/],
     [{ colour: '#000000' }, /^svg: unknown option "colour"/],
   ]) {
     assert.throws(() => s.svg(options), (e) => e instanceof Ecc200Error && e.code === 'option' &&
@@ -290,7 +290,7 @@ test('PNG, SVG and PDF from the package are read back', () => {
   const text = 'Read me back, 2024!';
   const s = encode(text);
   const png = join(work, 'a.png');
-  writeFileSync(png, s.png({ module: 4, dpi: 300 }));
+  writeFileSync(png, s.png({ scale: 4, dpi: 300 }));
   assert.equal(zxingRead(png), text);
   // A valid PNG with its resolution: pHYs of 300 dpi in dots a metre.
   const bytes = readFileSync(png);
@@ -299,13 +299,13 @@ test('PNG, SVG and PDF from the package are read back', () => {
   assert.equal(bytes.readUInt32BE(at + 4), 11811);
 
   const svg = join(work, 'a.svg'), fromSvg = join(work, 'svg.png');
-  writeFileSync(svg, s.svg({ module: 4, fg: '#202080', bg: '#fff8e0' }));
+  writeFileSync(svg, s.svg({ scale: 4, dark: '#202080', light: '#fff8e0' }));
   execFileSync('rsvg-convert', ['-o', fromSvg, svg]);
   assert.equal(zxingRead(fromSvg), text);
 
   // Rotated, reversed, round dots and a transparent background still read.
   const other = join(work, 'b.png');
-  writeFileSync(other, s.png({ module: 6, rotate: 90, dots: 0.9 }));
+  writeFileSync(other, s.png({ scale: 6, rotate: 90, dots: 0.9 }));
   assert.equal(zxingRead(other), text);
 
   // PDF: its content stream inflates to the drawing.
@@ -412,7 +412,7 @@ test('options are read from the object itself, not its prototype', () => {
   assert.equal(matrixText(encode(gs1, Object.create({ gs1: true, size: [24, 24] }))), plain);
   assert.equal(encodeSequence(gs1, { __proto__: { eci: 26 } })[0].features.eci, null);
   const s = encode('x');
-  assert.equal(s.svg({ __proto__: { fg: '#ff0000', module: 3 } }), s.svg());
+  assert.equal(s.svg({ __proto__: { dark: '#ff0000', scale: 3 } }), s.svg());
   // Even when every object has them.
   Object.prototype.gs1 = true;
   Object.prototype.fg = '#ff0000';
@@ -466,10 +466,10 @@ test('transparent is spelled as the tool spells it; null stays', () => {
   };
   const s = encode('Hello');
   for (const [options, args] of [
-    [{ bg: 'transparent' }, ['--bg', 'transparent']],
-    [{ bg: null }, ['--bg', 'transparent']],
-    [{ bg: 'transparent', fg: '#20208080' }, ['--bg', 'transparent', '--fg', '#20208080']],
-    [{ fg: null, bg: '#fff8e0' }, ['--fg', 'transparent', '--bg', '#fff8e0']],
+    [{ light: 'transparent' }, ['--bg', 'transparent']],
+    [{ light: null }, ['--bg', 'transparent']],
+    [{ light: 'transparent', dark: '#20208080' }, ['--bg', 'transparent', '--fg', '#20208080']],
+    [{ dark: null, light: '#fff8e0' }, ['--fg', 'transparent', '--bg', '#fff8e0']],
   ]) {
     const name = JSON.stringify(options);
     assert.equal(s.svg(options), native('Hello', ['--format', 'svg', '-o', '-', ...args]), name);
@@ -477,5 +477,5 @@ test('transparent is spelled as the tool spells it; null stays', () => {
     native('Hello', ['-o', file, ...args]);
     assert.deepEqual(chunks(s.png(options)), chunks(readFileSync(file)), name);
   }
-  assert.throws(() => s.svg({ bg: 'clear' }), { name: 'Ecc200Error', code: 'option', message: /^svg: bg\b/ });
+  assert.throws(() => s.svg({ light: 'clear' }), { name: 'Ecc200Error', code: 'option', message: /^svg: light\b/ });
 });

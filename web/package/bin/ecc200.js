@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { Ecc200Error, encode, version } from '../index.js';
+import { Ecc200Error, encode, sizes, version } from '../index.js';
 
 const HELP = `Writes a Data Matrix (ECC200) symbol of TEXT, of standard input or of a file.
 Usage: ecc200 [OPTIONS] [TEXT]   (- or no TEXT reads standard input)
@@ -66,29 +66,8 @@ const OPTIONS = {
 };
 const FORMATS = ['png', 'svg', 'pdf', 'eps', 'pbm', 'text', 'matrix'];
 const EXTENSIONS = { '.png': 'png', '.svg': 'svg', '.pdf': 'pdf', '.eps': 'eps', '.pbm': 'pbm', '.txt': 'text' };
-// The 30 ISO/IEC 16022 sizes, by their number.
-const SIZES = ['10x10', '12x12', '14x14', '16x16', '18x18', '20x20', '22x22', '24x24', '26x26', '32x32',
-  '36x36', '40x40', '44x44', '48x48', '52x52', '64x64', '72x72', '80x80', '88x88', '96x96', '104x104',
-  '120x120', '132x132', '144x144', '8x18', '8x32', '12x26', '12x36', '16x36', '16x48'];
-
-// Numbers are decimal digits only, as the native tool's.
-function whole(option, text) {
-  if (!/^\d+$/.test(text)) throw usage(`--${option} ${text}: a whole number of decimal digits`);
-  return Number(text);
-}
-
-function pair(option, text, separator) {
-  const parts = text.split(separator);
-  if (parts.length !== 2) throw usage(`--${option} ${text}: two numbers, ${separator} between`);
-  return parts.map((part) => whole(option, part));
-}
-
-const MM = { mm: 1, in: 25.4, mil: 0.0254 };
-function length(text) {
-  const m = /^(\d+(?:\.\d+)?)(mm|in|mil)$/.exec(text);
-  if (!m || Number(m[1]) === 0) throw usage(`--xdim ${text}: a length above 0 with its unit, e.g. 0.4mm, 0.02in, 15mil`);
-  return Number(m[1]) * MM[m[2]];
-}
+// The symbol numbers of --size, 1 to 30: the library's ISO sizes, in order.
+const SIZES = sizes.filter((size) => !size.dmre).map(({ rows, cols }) => `${rows}x${cols}`);
 
 function readData(values, positionals) {
   if (positionals.length > 1) throw usage(`one text, not ${positionals.length}`);
@@ -109,14 +88,13 @@ function readData(values, positionals) {
   return text;
 }
 
+// The flags as the library's options: their values go as they are, and
+// the library checks them (a refusal is a usage error, exit 2).
 function encodeOptions(v) {
   const o = {};
   if (v.encodation !== undefined) o.scheme = v.encodation;
   if (v.rect) o.shape = 'rectangle';
-  if (v.size !== undefined) {
-    o.size = /^\d+$/.test(v.size) ? SIZES[whole('size', v.size) - 1] : v.size;
-    if (o.size === undefined) throw usage(`--size ${v.size}: symbol numbers run from 1 to 30`);
-  }
+  if (v.size !== undefined) o.size = /^\d+$/.test(v.size) ? (SIZES[Number(v.size) - 1] ?? v.size) : v.size;
   if (v.dmre) {
     if (!v.rect && v.size === undefined) throw usage('--dmre needs --rect or --size');
     o.dmre = true;
@@ -125,33 +103,21 @@ function encodeOptions(v) {
   if (v.pads !== undefined) o.pads = v.pads;
   if (v.gs1) o.gs1 = true;
   if (v['gs-separator']) o.gsSeparator = true;
-  if (v.eci !== undefined) o.eci = whole('eci', v.eci);
+  if (v.eci !== undefined) o.eci = v.eci;
   if (v['reader-init']) o.readerInit = true;
-  if (v['file-id'] !== undefined && v.append === undefined) throw usage('--file-id requires --append');
-  if (v.append !== undefined) {
-    o.append = pair('append', v.append, '/');
-    if (v['file-id'] !== undefined) o.append.push(...pair('file-id', v['file-id'], ','));
-  }
+  if (v.append !== undefined) o.append = v.append;
+  if (v['file-id'] !== undefined) o.fileId = v['file-id'];
   return o;
 }
 
-function drawOptions(v) {
+function drawOptions(v, format) {
   const o = {};
-  if (v.module !== undefined) o.module = whole('module', v.module);
-  if (v.quiet !== undefined) o.quiet = whole('quiet', v.quiet);
-  if (v.fg !== undefined) o.fg = v.fg;
-  if (v.bg !== undefined) o.bg = v.bg;
-  if (v.xdim !== undefined) o.xdim = length(v.xdim);
-  if (v.dpi !== undefined) o.dpi = whole('dpi', v.dpi);
-  if (v.xdim !== undefined && v.dpi === undefined && !['svg', 'pdf', 'eps'].includes(v.format)) o.dpi = 300;
-  if (v.rotate !== undefined) o.rotate = whole('rotate', v.rotate);
-  if (v.reverse) o.reverse = true;
-  if (v.dots !== undefined) {
-    if (!/^(0|1)?(\.\d+)?$/.test(v.dots) || !(Number(v.dots) > 0 && Number(v.dots) <= 1)) {
-      throw usage(`--dots ${v.dots}: a fraction above 0, at most 1`);
-    }
-    o.dots = Number(v.dots);
+  for (const [flag, name] of [['module', 'scale'], ['quiet', 'border'], ['fg', 'dark'], ['bg', 'light'],
+    ['xdim', 'xdim'], ['dpi', 'dpi'], ['rotate', 'rotate'], ['dots', 'dots']]) {
+    if (v[flag] !== undefined) o[name] = v[flag];
   }
+  if (v.xdim !== undefined && v.dpi === undefined && !['svg', 'pdf', 'eps'].includes(format)) o.dpi = 300;
+  if (v.reverse) o.reverse = true;
   return o;
 }
 
@@ -207,7 +173,7 @@ function main(args) {
     throw usage('--format matrix is drawn unturned and unreversed here');
   }
   const format = formatOf(v);
-  const encoding = encodeOptions(v), drawing = drawOptions(v);
+  const encoding = encodeOptions(v), drawing = drawOptions(v, format);
   const data = readData(v, positionals);
   let body;
   try {

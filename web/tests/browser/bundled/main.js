@@ -11,7 +11,7 @@ try {
   shown.width = offscreen.width;
   shown.height = offscreen.height;
   shown.getContext('2d').drawImage(offscreen.transferToImageBitmap(), 0, 0);
-  document.getElementById('svg').innerHTML = ecc200.encode('Inline SVG').svg({ inline: true, module: 6 });
+  document.getElementById('svg').innerHTML = ecc200.encode('Inline SVG').svg({ inline: true, scale: 6 });
   document.title = 'ready';
 } catch (e) {
   document.title = `error: ${e}`;
