@@ -31,13 +31,18 @@ function checkUnicode(text) {
 
 // Data longer than the input buffer holds at first are asked about before
 // they are copied or converted: those that cannot fit are refused by their
-// size (a string of n UTF-16 units has n / 2 characters at the least).
+// size, a text's as its characters (a surrogate pair is one), as every
+// front end counts them.
 const CHECKED_FROM = 4096;
+const PAIR = /[\uD800-\uDBFF][\uDC00-\uDFFF]/g;
 
 function checkSize(fn, data, translated, handle, sequence) {
-  const n = typeof data === 'string' ? Math.ceil(data.length / 2) : data.byteLength;
+  const n = typeof data === 'string' ? data.length : data.byteLength;
   if (typeof n !== 'number' || n <= CHECKED_FROM) return;
-  if (M._ecc200_check_size(n, sequence ? 1 : 0, handle, ERR) !== 0) throw errorAt(ERR, fn, translated.list);
+  const characters = typeof data === 'string' ? n - (data.match(PAIR)?.length ?? 0) : n;
+  if (M._ecc200_check_size(characters, sequence ? 1 : 0, handle, ERR) !== 0) {
+    throw errorAt(ERR, fn, translated.list);
+  }
 }
 
 function run(fn, data, options, sequence) {
