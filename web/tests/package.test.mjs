@@ -319,16 +319,22 @@ test('PNG, SVG and PDF from the package are read back', () => {
 });
 
 test('data far too long are refused by their size, before the module holds them', () => {
+  // A string as a program holds one read from a file: flat, not the rope
+  // that repeat() builds (counting its characters would flatten that).
+  const big = 'A'.repeat(1e8);
+  big.charCodeAt(big.length - 1);
   const before = process.memoryUsage().rss;
   for (const [f, what] of [
-    [() => encode('A'.repeat(1e8)), 'a string'],
-    [() => encodeSequence('A'.repeat(1e8)), 'a string in a sequence'],
+    [() => encode(big), 'a string'],
+    [() => encodeSequence(big), 'a string in a sequence'],
     [() => encode(new Uint8Array(1e8)), 'bytes'],
   ]) {
     assert.throws(f, (e) => {
       assert.ok(e instanceof Ecc200Error, `${what}: ${e}`);
       assert.equal(e.code, 'capacity', what);
       assert.ok(e.neededAtLeast && e.needed >= 1e6, `${what}: ${e.message}`);
+      // The bound is the library's for 1e8 characters, as every front end gives it.
+      if (what === 'a string') assert.equal(e.needed, 49999996, what);
       return true;
     });
   }
