@@ -3,10 +3,16 @@
 // options left as they were.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "Encode.h"
+#include "Explain.h"
 
 namespace ecc200 {
 namespace {
@@ -103,6 +109,8 @@ struct BadCase {
   const char* name;
   const char* value;
   const char* message;  // the whole message
+  ErrorCode code = ErrorCode::InvalidOption;
+  std::pair<int, int> asked = {-1, -1};  // SizeChoice's figures
 };
 
 TEST(SetOption, RefusesBadValuesNamingTheOptionAndTheValue) {
@@ -119,9 +127,20 @@ TEST(SetOption, RefusesBadValuesNamingTheOptionAndTheValue) {
       {"shape", "", "shape: \"\" is not one of square, rectangle, any"},
       {"order144", "zint", "order144: \"zint\" is not one of iso, compat"},
       {"pads", "random", "pads: \"random\" is not one of iso, plain"},
-      {"size", "11x11",
-       "size: \"11x11\" names no symbol of ISO/IEC 16022 or DMRE (rows x columns)"},
-      {"size", "0x0", "size: \"0x0\" names no symbol of ISO/IEC 16022 or DMRE (rows x columns)"},
+      // Well-formed, but no symbol has that size: a size choice, as Encode says.
+      {"size",
+       "11x11",
+       "size: \"11x11\" names no symbol of ISO/IEC 16022 or DMRE (rows x columns)",
+       ErrorCode::SizeChoice,
+       {11, 11}},
+      {"size",
+       "999999999x8",
+       "size: \"999999999x8\" names no symbol of ISO/IEC 16022 or DMRE (rows x columns)",
+       ErrorCode::SizeChoice,
+       {999999999, 8}},
+      {"size", "0x0", "size: \"0x0\" is not ROWSxCOLS (such as 16x48) or auto"},
+      {"size", "0x10", "size: \"0x10\" is not ROWSxCOLS (such as 16x48) or auto"},
+      {"size", "axb", "size: \"axb\" is not ROWSxCOLS (such as 16x48) or auto"},
       {"size", "16", "size: \"16\" is not ROWSxCOLS (such as 16x48) or auto"},
       {"size", "16x", "size: \"16x\" is not ROWSxCOLS (such as 16x48) or auto"},
       {"dmre", "yes", "dmre: \"yes\" is not a boolean (true, false, 1 or 0)"},
@@ -132,7 +151,12 @@ TEST(SetOption, RefusesBadValuesNamingTheOptionAndTheValue) {
       {"append", "0/5", "append 0/5: a sequence has 2 to 16 symbols, numbered from 1"},
       {"append", "1/17", "append 1/17: a sequence has 2 to 16 symbols, numbered from 1"},
       {"append", "1-2", "append: \"1-2\" is not I/N (symbol I of N) or none"},
-      {"file_id", "255,1", "file_id 255,1: each part runs from 1 to 254"},
+      {"file_id", "255,1",
+       "file_id 255,1: each part runs from 1 to 254 (0,0 or auto: derived from the data)"},
+      {"file_id", "0,5",
+       "file_id 0,5: each part runs from 1 to 254 (0,0 or auto: derived from the data)"},
+      {"file_id", "5,0",
+       "file_id 5,0: each part runs from 1 to 254 (0,0 or auto: derived from the data)"},
       {"file_id", "1", "file_id: \"1\" is not A,B (each 1 to 254) or auto"},
       {"colour", "red", "unknown option \"colour\""},
       {"", "", "unknown option \"\""},
@@ -144,8 +168,9 @@ TEST(SetOption, RefusesBadValuesNamingTheOptionAndTheValue) {
       SetOption(o, c.name, c.value);
       ADD_FAILURE() << c.name << "=" << c.value << " accepted";
     } catch (const EncoderError& e) {
-      EXPECT_EQ(e.code(), ErrorCode::InvalidOption) << c.name << "=" << c.value;
+      EXPECT_EQ(e.code(), c.code) << c.name << "=" << c.value;
       EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(std::pair(e.figures().askedRows, e.figures().askedCols), c.asked) << c.value;
     }
     EncodeOptions unchanged;
     unchanged.rows = unchanged.cols = 12;
@@ -182,6 +207,50 @@ TEST(SetOption, EncodesAsTheStructDoes) {
   EXPECT_NO_THROW(Encode(std::string_view("(01)09521234543213(10)A1"), both));
   SetOption(both, "reader_init", "true");
   EXPECT_THROW(Encode(std::string_view("(01)09521234543213"), both), EncoderError);
+}
+
+// A file id alone is set in any order, but a symbol of its own has no
+// header to carry it: every entry to one symbol refuses it, naming it; a
+// sequence takes it (and a sequence of one symbol has no header).
+TEST(SetOption, AFileIdNeedsASequence) {
+  EncodeOptions alone;
+  SetOption(alone, "file_id", "7,9");
+  const std::string_view data = "HELLO";
+  const std::pair<const char*, void (*)(const EncodeOptions&, std::string_view)> entries[] = {
+      {"Encode", [](const EncodeOptions& o, std::string_view d) { (void)Encode(d, o); }},
+      {"EncodeText", [](const EncodeOptions& o, std::string_view d) { (void)EncodeText(d, o); }},
+      {"Explain", [](const EncodeOptions& o, std::string_view d) { (void)Explain(d, o); }},
+      {"CheckDataSize",
+       [](const EncodeOptions& o, std::string_view d) { CheckDataSize(d.size(), o); }},
+  };
+  for (const auto& [entry, call] : entries) {
+    try {
+      call(alone, data);
+      ADD_FAILURE() << entry << " took a file id without append";
+    } catch (const EncoderError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::InvalidOption) << entry;
+      EXPECT_STREQ(e.what(), "file_id 7,9: a file id needs a structured-append sequence (append)");
+    }
+  }
+  EXPECT_NO_THROW(CheckDataSize(data.size(), alone, true));
+
+  const auto bytes = [](std::string_view d) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(d.data()), d.size());
+  };
+  const std::vector<Symbol> one = EncodeSequence(bytes(data), alone);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].features().append.count, 0);
+  EXPECT_EQ(ExplainSequence(bytes(data), alone).size(), 1u);
+  const std::string longer(3000, 'x');
+  const std::vector<Symbol> many = EncodeSequence(bytes(longer), alone);
+  ASSERT_GT(many.size(), 1u);
+  for (const Symbol& s : many) {
+    EXPECT_EQ(std::pair(s.features().append.fileId1, s.features().append.fileId2), std::pair(7, 9));
+  }
+  EXPECT_EQ(ExplainSequence(bytes(longer), alone).size(), many.size());
+
+  SetOption(alone, "append", "1/2");
+  EXPECT_EQ(Encode(data, alone).features().append.fileId1, 7);
 }
 
 }  // namespace

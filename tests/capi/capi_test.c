@@ -173,7 +173,10 @@ static void test_option_names(void) {
       {"shape", "round", ECC200_ERROR_INVALID_OPTION, "square, rectangle, any"},
       {"size", "16x48", ECC200_OK, NULL},
       {"size", "auto", ECC200_OK, NULL},
-      {"size", "11x11", ECC200_ERROR_INVALID_OPTION, "size: \"11x11\" names no symbol"},
+      {"size", "11x11", ECC200_ERROR_SIZE_CHOICE, "size: \"11x11\" names no symbol"},
+      {"size", "11", ECC200_ERROR_INVALID_OPTION, "ROWSxCOLS"},
+      {"size", "axb", ECC200_ERROR_INVALID_OPTION, "ROWSxCOLS"},
+      {"size", "0x0", ECC200_ERROR_INVALID_OPTION, "ROWSxCOLS"},
       {"size", "16", ECC200_ERROR_INVALID_OPTION, "ROWSxCOLS"},
       {"size", "-8x18", ECC200_ERROR_INVALID_OPTION, "size: \"-8x18\""},
       {"dmre", "true", ECC200_OK, NULL},
@@ -202,7 +205,11 @@ static void test_option_names(void) {
       {"append", "2", ECC200_ERROR_INVALID_OPTION, "append: \"2\" is not I/N"},
       {"file_id", "1,254", ECC200_OK, NULL},
       {"file_id", "auto", ECC200_OK, NULL},
+      {"file_id", "0,0", ECC200_OK, NULL},
       {"file_id", "1,255", ECC200_ERROR_INVALID_OPTION, "file_id 1,255"},
+      {"file_id", "0,5", ECC200_ERROR_INVALID_OPTION, "file_id 0,5"},
+      {"file_id", "5,0", ECC200_ERROR_INVALID_OPTION, "file_id 5,0"},
+      {"file_id", "255,1", ECC200_ERROR_INVALID_OPTION, "file_id 255,1"},
       {"file_id", "7", ECC200_ERROR_INVALID_OPTION, "file_id: \"7\""},
       {"foo", "1", ECC200_ERROR_INVALID_OPTION, "unknown option \"foo\""},
       {"Scheme", "auto", ECC200_ERROR_INVALID_OPTION, "unknown option \"Scheme\""},
@@ -214,6 +221,8 @@ static void test_option_names(void) {
     ecc200_symbol* after = NULL;
     const ecc200_status status = ecc200_options_set(o, cases[k].name, cases[k].value, &error);
     check_setting(&cases[k], status, &error);
+    /* A size that names no symbol comes with the size asked for. */
+    if (status == ECC200_ERROR_SIZE_CHOICE) CHECK(error.asked_rows == 11 && error.asked_cols == 11);
     if (status != ECC200_OK) {
       /* unchanged: still 12 x 12 */
       CHECK(encode_text("A", o, &after, NULL) == ECC200_OK && ecc200_symbol_rows(after) == 12);
@@ -240,8 +249,12 @@ static void test_typed_setters(void) {
         strstr(error.message, "pads 2") != NULL);
   CHECK(ecc200_options_set_size(o, 16, 48, &error) == ECC200_OK);
   CHECK(ecc200_options_set_size(o, 0, 0, &error) == ECC200_OK);
-  CHECK(ecc200_options_set_size(o, 11, 13, &error) == ECC200_ERROR_INVALID_OPTION &&
-        strstr(error.message, "size") != NULL && strstr(error.message, "11x13") != NULL);
+  CHECK(ecc200_options_set_size(o, 11, 13, &error) == ECC200_ERROR_SIZE_CHOICE &&
+        strstr(error.message, "size") != NULL && strstr(error.message, "11x13") != NULL &&
+        error.asked_rows == 11 && error.asked_cols == 13);
+  CHECK(ecc200_options_set_size(o, 0, 10, &error) == ECC200_ERROR_INVALID_OPTION &&
+        error.asked_rows == -1);
+  CHECK(ecc200_options_set_size(o, -8, 18, &error) == ECC200_ERROR_INVALID_OPTION);
   CHECK(ecc200_options_set_dmre(o, 2, &error) == ECC200_ERROR_INVALID_OPTION &&
         strstr(error.message, "dmre") != NULL);
   CHECK(ecc200_options_set_eci(o, 26, &error) == ECC200_OK);
@@ -254,6 +267,9 @@ static void test_typed_setters(void) {
         strstr(error.message, "append 3/2") != NULL);
   CHECK(ecc200_options_set_file_id(o, 0, 255, &error) == ECC200_ERROR_INVALID_OPTION &&
         strstr(error.message, "file_id") != NULL);
+  CHECK(ecc200_options_set_file_id(o, 0, 5, &error) == ECC200_ERROR_INVALID_OPTION &&
+        strstr(error.message, "file_id 0,5") != NULL);
+  CHECK(ecc200_options_set_file_id(o, 0, 0, &error) == ECC200_OK);
   CHECK(ecc200_options_add_eci_change(o, 3, 1000000, &error) == ECC200_ERROR_INVALID_OPTION &&
         strstr(error.message, "eci 1000000") != NULL);
   CHECK(ecc200_options_add_eci_change(o, 0, 3, &error) == ECC200_ERROR_INVALID_OPTION);
@@ -432,6 +448,57 @@ static void test_messages(void) {
   ecc200_options_free(o);
 }
 
+/* Text too long is refused by its characters, whatever bytes UTF-8 takes
+ * for them: the figures of ecc200_check_size for that count, which the front
+ * ends ask first, and those of the C++ library. */
+static void test_text_capacity(void) {
+  static const struct {
+    const char* piece; /* repeated */
+    size_t times;
+    const char* settings;
+    int sequence;
+    int needed, capacity;
+  } cases[] = {
+      {"A", 100000, "", 0, 49996, 1558},
+      {"A", 100, "size=10x10", 0, 46, 3},
+      {"\xc3\xa9", 50000, "", 0, 24996, 1558},     /* two bytes each */
+      {"\xe6\x97\xa5", 30000, "", 0, 14996, 1558}, /* three */
+      {"\xf0\x9f\x98\x80", 20000, "", 0, 9996, 1558},
+      {"A", 100000, "", 1, 50000, 16 * 1554},
+      {"\xc3\xa9", 60000, "", 1, 30000, 16 * 1554},
+  };
+  size_t k;
+  for (k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+    const size_t n = strlen(cases[k].piece), length = n * cases[k].times;
+    char* text = (char*)malloc(length);
+    ecc200_options* o = options_of(cases[k].settings);
+    ecc200_error encoded, checked;
+    ecc200_symbol* s = NULL;
+    ecc200_symbol** many = NULL;
+    size_t i, count = 0;
+    ecc200_status status;
+    CHECK(text != NULL);
+    if (text == NULL) return;
+    for (i = 0; i < cases[k].times; ++i) memcpy(text + i * n, cases[k].piece, n);
+    status = cases[k].sequence
+                 ? ecc200_encode_text_sequence(text, length, o, &many, &count, &encoded)
+                 : ecc200_encode_text(text, length, o, &s, &encoded);
+    CHECK(ecc200_check_size(cases[k].times, cases[k].sequence, o, &checked) ==
+          ECC200_ERROR_CAPACITY);
+    if (status != ECC200_ERROR_CAPACITY || encoded.needed != cases[k].needed ||
+        checked.needed != cases[k].needed || encoded.capacity != cases[k].capacity ||
+        encoded.needed_at_least != 1 || strcmp(encoded.message, checked.message) != 0) {
+      fprintf(stderr,
+              "text capacity %zu: status %d needed %d (checked %d) capacity %d, want %d %d\n", k,
+              (int)status, encoded.needed, checked.needed, encoded.capacity, cases[k].needed,
+              cases[k].capacity);
+      ++failures;
+    }
+    ecc200_options_free(o);
+    free(text);
+  }
+}
+
 /* The figures of a failure as numbers, -1 where it has none; a success
  * clears them. */
 static void test_error_figures(void) {
@@ -453,9 +520,9 @@ static void test_error_figures(void) {
   CHECK(ecc200_check_size(100, 0, o, &error) == ECC200_ERROR_CAPACITY && error.capacity == 3 &&
         error.symbol_rows == 10);
 
-  /* Data too long for any symbol or sequence are refused from their length
-   * alone, before they are copied or converted: bytes past the one there is
-   * are never read. */
+  /* Bytes too long for any symbol or sequence are refused from their length
+   * alone, before they are copied: bytes past the one there is are never
+   * read. (Text is read once, to count its characters.) */
   {
     static const char one = 'x';
     const size_t huge = (size_t)-1;
@@ -463,13 +530,9 @@ static void test_error_figures(void) {
     size_t count = 0;
     CHECK(ecc200_encode(&one, huge, NULL, &s, &error) == ECC200_ERROR_CAPACITY && s == NULL &&
           error.needed_at_least == 1 && error.needed > 1000000 && error.capacity == 1558);
-    CHECK(ecc200_encode_text(&one, huge, NULL, &s, &error) == ECC200_ERROR_CAPACITY &&
-          error.needed > 1000000);
     CHECK(ecc200_encode_sequence(&one, huge, NULL, &many, &count, &error) ==
               ECC200_ERROR_CAPACITY &&
-          many == NULL && count == 0 && error.needed > 1000000);
-    CHECK(ecc200_encode_text_sequence(&one, huge, NULL, &many, &count, &error) ==
-              ECC200_ERROR_CAPACITY &&
+          many == NULL && count == 0 && error.needed > 1000000 &&
           strstr(error.message, "a sequence of 16 144x144 symbols") != NULL);
     /* The same answer for a size alone, before there are any data. */
     CHECK(ecc200_check_size(huge, 0, NULL, &error) == ECC200_ERROR_CAPACITY &&
@@ -878,6 +941,8 @@ static void test_render_option_names(void) {
     o = render_options_of("quiet=5");
     status = ecc200_render_options_set(o, cases[k].name, cases[k].value, &error);
     check_setting(&cases[k], status, &error);
+    /* A size that names no symbol comes with the size asked for. */
+    if (status == ECC200_ERROR_SIZE_CHOICE) CHECK(error.asked_rows == 11 && error.asked_cols == 11);
     if (status != ECC200_OK) {
       /* unchanged: still a quiet zone of 5 */
       CHECK(ecc200_render_measure(s, o, &width, NULL, NULL, NULL, NULL, NULL) == ECC200_OK &&
@@ -1220,6 +1285,7 @@ int main(void) {
   test_failures();
   test_messages();
   test_error_figures();
+  test_text_capacity();
   test_plan_and_features();
   test_explain();
   test_sequence();

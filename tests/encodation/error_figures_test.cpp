@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Encode.h"
@@ -12,15 +13,26 @@
 namespace ecc200 {
 namespace {
 
-EncoderError FailureOf(const std::string& text, const EncodeOptions& options) {
-  const std::vector<std::uint8_t> data(text.begin(), text.end());
+template <class Call>
+EncoderError FailureOfCall(Call call) {
   try {
-    (void)Encode(data, options);
+    call();
   } catch (const EncoderError& e) {
     return e;
   }
   ADD_FAILURE() << "encoded";
   return EncoderError(ErrorCode::InvalidOption, "");
+}
+
+EncoderError FailureOf(const std::string& text, const EncodeOptions& options) {
+  const std::vector<std::uint8_t> data(text.begin(), text.end());
+  return FailureOfCall([&] { (void)Encode(data, options); });
+}
+
+std::string Repeated(std::string_view piece, std::size_t n) {
+  std::string s;
+  for (std::size_t k = 0; k < n; ++k) s += piece;
+  return s;
 }
 
 TEST(ErrorFigures, CapacityNamesTheNeedAndTheLargestSymbol) {
@@ -73,6 +85,35 @@ TEST(ErrorFigures, CapacityOfDataFarTooLongIsALowerBoundFromTheirLength) {
     EXPECT_TRUE(e.figures().neededAtLeast);
     EXPECT_EQ(e.figures().needed, c.needed) << c.detail;
     EXPECT_EQ(e.detail().rfind(c.detail, 0), 0u) << e.detail();
+  }
+}
+
+// Text far too long is refused by its characters, before it is converted:
+// EncodeText gives what CheckDataSize gives for that count (which the front
+// ends ask first), whatever bytes UTF-8 takes for them.
+TEST(ErrorFigures, TextFarTooLongIsABoundFromItsCharacters) {
+  EncodeOptions forced;
+  forced.rows = forced.cols = 10;
+  const struct {
+    std::string text;
+    std::size_t characters;
+    EncodeOptions options;
+    int needed;  // at least
+  } cases[] = {
+      {std::string(100000, 'A'), 100000, {}, 49996},
+      {std::string(100, 'A'), 100, forced, 46},
+      {Repeated("\xc3\xa9", 50000), 50000, {}, 24996},         // two bytes each
+      {Repeated("\xe6\x97\xa5", 30000), 30000, {}, 14996},     // three
+      {Repeated("\xf0\x9f\x98\x80", 20000), 20000, {}, 9996},  // four
+  };
+  for (const auto& c : cases) {
+    const EncoderError text = FailureOfCall([&] { (void)EncodeText(c.text, c.options); });
+    const EncoderError size = FailureOfCall([&] { CheckDataSize(c.characters, c.options); });
+    EXPECT_EQ(text.code(), ErrorCode::Capacity);
+    EXPECT_TRUE(text.figures().neededAtLeast);
+    EXPECT_EQ(text.figures().needed, c.needed) << c.characters;
+    EXPECT_EQ(size.figures().needed, c.needed) << c.characters;
+    EXPECT_EQ(text.detail(), size.detail());
   }
 }
 

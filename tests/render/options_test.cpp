@@ -3,6 +3,8 @@
 // with a message naming the option and the value, the options unchanged.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <locale>
 #include <string>
 #include <tuple>
 
@@ -23,6 +25,33 @@ TEST(ParseLength, TakesMillimetresInchesAndMils) {
   } cases[] = {{"0.4mm", 0.4}, {"0.02in", 0.508}, {"15mil", 0.381},
                {"0.5", 0.5},   {".5mm", 0.5},     {"2in", 50.8}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseLength(c.text), c.mm) << c.text;
+}
+
+// Lengths are read with a decimal point whatever the program's locale
+// (one whose point is a comma, set as the global C++ locale and, where the
+// system has it, as the C locale), however many digits they have.
+TEST(ParseLength, ReadsAPointInAnyLocale) {
+  struct Comma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+  };
+  const std::locale before = std::locale::global(std::locale(std::locale::classic(), new Comma));
+  const std::string c = std::setlocale(LC_ALL, nullptr);
+  for (const char* german : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+    if (std::setlocale(LC_ALL, german) != nullptr) break;
+  }
+  const struct {
+    const char* text;
+    double mm;
+  } cases[] = {{"1.5mm", 1.5},
+               {"0.5", 0.5},
+               {"1234.5mil", 1234.5 * 0.0254},
+               {"0.1234567890123456789012345mm", 0.1234567890123456789012345},
+               {"12345678901234567890.5mm", 12345678901234567890.5}};
+  for (const auto& k : cases) EXPECT_DOUBLE_EQ(ParseLength(k.text), k.mm) << k.text;
+  std::setlocale(LC_ALL, c.c_str());
+  std::locale::global(before);
 }
 
 TEST(ParseLength, RefusesWhatIsNoPlainLength) {

@@ -77,8 +77,8 @@ ECC200_API std::optional<Pads> ParsePads(std::string_view name);
 struct StructuredAppend {
   int index = 0;  // 0: not part of a sequence
   int count = 0;
-  int fileId1 = 0;  // 0: derived from the data
-  int fileId2 = 0;
+  int fileId1 = 0;  // 0 and 0: derived from the data; only with count, or
+  int fileId2 = 0;  // in the options of EncodeSequence
 };
 
 struct EncodeOptions {
@@ -131,11 +131,13 @@ struct EncodeOptions {
 //   eci           0 to 999999, or none
 //   reader_init   boolean
 //   append        I/N (symbol I of N, 2 <= N <= 16), or none
-//   file_id       A,B (each 1 to 254), or auto (derived from the data)
+//   file_id       A,B (each 1 to 254), or auto or 0,0 (derived from the data)
 // A boolean is true, false, 1 or 0; numbers are plain decimals. Throws
 // EncoderError(ErrorCode::InvalidOption) with an English message naming the
 // option and the value (`eci: "true" is not a number from 0 to 999999`,
-// `unknown option "foo"`); options is then unchanged. What only the data
+// `unknown option "foo"`), or for a well-formed size that names no symbol
+// ErrorCode::SizeChoice with the figures asked for, as Encode does; options
+// is then unchanged. What only the data
 // or other options tell (gs1 with reader_init, a file id without append)
 // Encode checks.
 ECC200_API void SetOption(EncodeOptions& options, std::string_view name, std::string_view value);
@@ -218,8 +220,9 @@ ECC200_API Symbol Encode(std::span<const std::uint8_t> data, const EncodeOptions
 // Returns when data of `length` bytes may fit the symbols the options
 // allow (one, or with `sequence` a sequence of up to 16: encoding tells),
 // and throws the capacity failure with its figures when they cannot. For a
-// text, `length` may count its characters, which every character set writes
-// in a byte or more. Front ends ask it before they copy or convert data.
+// text, `length` is its characters (code points: in UTF-8 the bytes that
+// are not 10xxxxxx), which every character set writes in a byte or more, as
+// EncodeText counts them. Front ends ask it before they copy or convert data.
 ECC200_API void CheckDataSize(std::size_t length, const EncodeOptions& options = {},
                               bool sequence = false);
 

@@ -65,8 +65,8 @@ extern "C" {
 typedef enum ecc200_status {
   ECC200_OK = 0,
   ECC200_ERROR_CAPACITY = 1,    /* the data do not fit the symbol, or any symbol */
-  ECC200_ERROR_SIZE_CHOICE = 2, /* rows x cols names no symbol (C++ only: the C setters
-                                   refuse such a size at once, INVALID_OPTION) */
+  ECC200_ERROR_SIZE_CHOICE = 2, /* rows x cols names no symbol: from the size setters at
+                                   once, asked_rows and asked_cols filled */
   ECC200_ERROR_RANGE_CHECK = 3, /* an index outside its array (a fault of the encoder) */
   ECC200_ERROR_INTEGER_OVERFLOW = 4,
   ECC200_ERROR_NOT_MONIC = 5,
@@ -216,7 +216,8 @@ ECC200_API void ecc200_options_free(ecc200_options* options);
  * the library's C++ SetOption takes them):
  *   scheme        auto, ascii, c40, text, x12, edifact, base256
  *   shape         square, rectangle, any
- *   size          ROWSxCOLS ("16x48"), or auto (none forced)
+ *   size          ROWSxCOLS ("16x48"), or auto (none forced); a size no
+ *                 symbol has fails with ECC200_ERROR_SIZE_CHOICE
  *   dmre          boolean
  *   order144      iso, compat
  *   pads          iso, plain
@@ -225,7 +226,7 @@ ECC200_API void ecc200_options_free(ecc200_options* options);
  *   eci           0 to 999999, or none
  *   reader_init   boolean
  *   append        I/N (symbol I of N, N 2 to 16), or none
- *   file_id       A,B (each 1 to 254), or auto (derived from the data)
+ *   file_id       A,B (each 1 to 254), or auto or 0,0 (derived from the data)
  * A boolean is true, false, 1 or 0; numbers are decimal. An unknown name or
  * a bad value fails with ECC200_ERROR_INVALID_OPTION, the handle unchanged;
  * a NULL handle, name or value with ECC200_ERROR_ARGUMENT. */
@@ -241,7 +242,9 @@ ECC200_API ecc200_status ecc200_options_set_scheme(ecc200_options* options, int 
 ECC200_API ecc200_status ecc200_options_set_shape(ecc200_options* options, int shape,
                                                   ecc200_error* error); /* ecc200_shape */
 /* A forced size, e.g. 16 x 48, that some symbol has (ISO or DMRE); 0 0:
- * none, the shape chooses. */
+ * none, the shape chooses. A size that no symbol has fails with
+ * ECC200_ERROR_SIZE_CHOICE (asked_rows, asked_cols), as "size" does; a
+ * negative or a lone 0 with ECC200_ERROR_INVALID_OPTION. */
 ECC200_API ecc200_status ecc200_options_set_size(ecc200_options* options, int rows, int cols,
                                                  ecc200_error* error);
 /* Rectangles may be DMRE sizes too (ISO/IEC 21471). */
@@ -268,10 +271,9 @@ ECC200_API ecc200_status ecc200_options_set_reader_init(ecc200_options* options,
 ECC200_API ecc200_status ecc200_options_set_append(ecc200_options* options, int index, int count,
                                                    ecc200_error* error);
 /* The sequence's file id, 1 to 254 each; 0 0: derived from the data (a 0
- * beside a number derives that part alone). Only
- * with append or ecc200_encode_sequence (encoding fails with
- * ECC200_ERROR_INVALID_OPTION otherwise, so that no file id is dropped
- * without a word). */
+ * beside a number is refused). Only with append or ecc200_encode_sequence
+ * (encoding, as the C++ Encode does, fails with ECC200_ERROR_INVALID_OPTION
+ * otherwise, so that no file id is dropped without a word). */
 ECC200_API ecc200_status ecc200_options_set_file_id(ecc200_options* options, int id1, int id2,
                                                     ecc200_error* error);
 /* The bytes from `at` on (above 0, above the previous change's, at most
@@ -349,8 +351,12 @@ ECC200_API ecc200_status ecc200_encode_text_sequence(const char* utf8, size_t le
  * with sequence not 0 a sequence of up to 16), for a front end to ask
  * before it copies or converts them: ECC200_OK when they may (encoding
  * tells), ECC200_ERROR_CAPACITY with the figures when they cannot.
- * length counts bytes, or a text's characters, which every character set
- * writes in a byte or more. */
+ * length is the data's bytes; for text, its characters (Unicode code
+ * points: in UTF-8 the bytes that are not 10xxxxxx, a lone surrogate one
+ * character; not UTF-16 units), as ecc200_encode_text and
+ * ecc200_encode_text_sequence count them, so that the same text gives the
+ * same figures from every front end. Every character set writes a
+ * character in a byte or more. */
 ECC200_API ecc200_status ecc200_check_size(size_t length, int sequence,
                                            const ecc200_options* options, ecc200_error* error);
 

@@ -413,13 +413,17 @@ ECC200_COLD SequenceParts SplitSequence(std::span<const std::uint8_t> data,
     throw EncoderError(ErrorCode::InvalidOption,
                        "data that change their ECI are not split over several symbols");
   }
-  CheckOptions(options);
+  CheckSequenceOptions(options);
   if (data.size() > internal::LongestData(options, true))
     ThrowSequenceCapacity(data.size(), options, nullptr);
-  SequenceParts sequence{{}, options, {}};
+  // Data that fit one symbol make it without a sequence header, so without
+  // the file id.
+  EncodeOptions single = options;
+  single.append.fileId1 = single.append.fileId2 = 0;
+  SequenceParts sequence{{}, single, {}};
   ErrorFigures whole;
   try {
-    sequence.whole = Encode(data, options);
+    sequence.whole = Encode(data, single);
     sequence.parts.emplace_back(0, data.size());
     return sequence;
   } catch (const EncoderError& e) {
@@ -429,9 +433,10 @@ ECC200_COLD SequenceParts SplitSequence(std::span<const std::uint8_t> data,
   // Each symbol takes the longest part that it holds, after its four
   // codewords of structured append; the file id is the whole data's.
   EncodeOptions& part = sequence.part;
-  const std::pair<int, int> id = DerivedFileId(data);
-  part.append = {1, 16, options.append.fileId1 != 0 ? options.append.fileId1 : id.first,
-                 options.append.fileId2 != 0 ? options.append.fileId2 : id.second};
+  const std::pair<int, int> id = options.append.fileId1 != 0
+                                     ? std::pair{options.append.fileId1, options.append.fileId2}
+                                     : DerivedFileId(data);
+  part.append = {1, 16, id.first, id.second};
   const auto fits = [&](std::size_t from, std::size_t to) {
     try {
       (void)Encode(data.subspan(from, to - from), part);
@@ -520,7 +525,11 @@ Symbol Encode(std::string_view text, const EncodeOptions& options) {
 }
 
 void CheckDataSize(std::size_t length, const EncodeOptions& options, bool sequence) {
-  CheckOptions(options);
+  if (sequence) {
+    CheckSequenceOptions(options);
+  } else {
+    CheckOptions(options);
+  }
   if (length > LongestData(options, sequence)) ThrowTooLong(length, options, sequence);
 }
 
@@ -554,10 +563,9 @@ Symbol EncodeText(std::string_view utf8, const EncodeOptions& options) {
     throw EncoderError(ErrorCode::InvalidOption,
                        "text changes its ECI by segments: use EncodeSegments");
   }
-  // Text that no conversion could bring within reach is not converted.
-  if (utf8.size() > kUtf8BytesPerByte * LongestData(options, false)) {
-    ThrowTooLong(utf8.size() / kUtf8BytesPerByte, options, false);
-  }
+  // Text that no conversion could bring within reach is not converted:
+  // every character set writes a character in a byte or more.
+  CheckDataSize(Utf8Characters(utf8), options, false);
   // Text that is its own bytes is encoded where it stands (TextToBytes
   // would copy it).
   if (IsOwnBytes(utf8, options.eci)) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "Encode.h"
 
@@ -13,10 +14,16 @@ namespace ecc200::internal {
 // refuse longer data at once.
 std::size_t LongestData(const EncodeOptions& options, bool sequence);
 
-// UTF-8 takes up to three bytes for a character that a character set
-// writes in one (U+20AC, the euro sign, is one byte in ISO/IEC 8859-15):
-// text longer than this many times LongestData cannot fit, whatever its ECI.
-inline constexpr std::size_t kUtf8BytesPerByte = 3;
+// The characters of UTF-8 text, counted where it stands: the bytes that
+// start one (that are not 10xxxxxx). Every character set writes a
+// character in a byte or more, so text of more characters than LongestData
+// cannot fit, whatever its ECI; the front ends pass this count to
+// CheckDataSize for text.
+inline std::size_t Utf8Characters(std::string_view utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
 
 // The capacity failure of data of `bytes` bytes, longer than LongestData,
 // with figures computed from that length.

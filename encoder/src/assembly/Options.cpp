@@ -32,12 +32,22 @@ void SetOption(EncodeOptions& options, std::string_view name, std::string_view v
     } else {
       const std::size_t x = value.find_first_of("xX");
       const auto size = x == std::string_view::npos ? std::nullopt : Pair(value, value[x]);
-      if (!size) Refuse(name, value, "is not ROWSxCOLS (such as 16x48) or auto");
-      if (FindSymbol(size->first, size->second) == nullptr) {
-        Refuse(name, value, "names no symbol of ISO/IEC 16022 or DMRE (rows x columns)");
+      if (!size || size->first == 0 || size->second == 0) {
+        Refuse(name, value, "is not ROWSxCOLS (such as 16x48) or auto");
       }
       o.rows = size->first;
       o.cols = size->second;
+      // A well-formed size that no symbol has is a size choice, with the
+      // figures asked for, as Encode reports it.
+      if (FindSymbol(o.rows, o.cols) == nullptr) {
+        ErrorFigures asked;
+        asked.askedRows = o.rows;
+        asked.askedCols = o.cols;
+        throw EncoderError(ErrorCode::SizeChoice,
+                           "size: \"" + std::string(value) +
+                               "\" names no symbol of ISO/IEC 16022 or DMRE (rows x columns)",
+                           asked, {});
+      }
     }
   } else if (name == "dmre") {
     o.dmre = Boolean(name, value);

@@ -253,20 +253,10 @@ namespace {
 
 using ecc200::capi::Source;
 
-// The caller's options (the defaults for NULL) into *cpp; a sequence
-// numbers its symbols itself, so takes file ids without append.
-ecc200_status Convert(const ecc200_options* options, bool sequence, ecc200::EncodeOptions& cpp,
-                      ecc200_error* error) {
-  cpp = options != nullptr ? options->options : ecc200::EncodeOptions{};
-  // The tool refuses --file-id without --append too: a file id alone would
-  // be dropped without a word.
-  if (!sequence && cpp.append.count == 0 && (cpp.append.fileId1 != 0 || cpp.append.fileId2 != 0)) {
-    return Fail(error, ECC200_ERROR_INVALID_OPTION,
-                "file_id " + std::to_string(cpp.append.fileId1) + "," +
-                    std::to_string(cpp.append.fileId2) +
-                    ": a file id needs a structured-append sequence (append)");
-  }
-  return ECC200_OK;
+// The caller's options, or the defaults for NULL. The library checks them
+// as it encodes.
+ecc200::EncodeOptions Convert(const ecc200_options* options) {
+  return options != nullptr ? options->options : ecc200::EncodeOptions{};
 }
 
 ecc200_status EncodeOne(const void* data, size_t length, bool text, const ecc200_options* options,
@@ -277,8 +267,7 @@ ecc200_status EncodeOne(const void* data, size_t length, bool text, const ecc200
     return Fail(error, ECC200_ERROR_ARGUMENT, "data is a null pointer");
   }
   return Guard(error, [&] {
-    ecc200::EncodeOptions cpp;
-    if (const ecc200_status s = Convert(options, false, cpp, error); s != ECC200_OK) return s;
+    const ecc200::EncodeOptions cpp = Convert(options);
     // Encoded where the caller's bytes are: kept (for explaining) only
     // once they have made a symbol, so that data too long are refused
     // without a copy.
@@ -310,16 +299,11 @@ ecc200_status EncodeMany(const void* data, size_t length, bool text, const ecc20
     return Fail(error, ECC200_ERROR_ARGUMENT, "data is a null pointer");
   }
   return Guard(error, [&] {
-    ecc200::EncodeOptions cpp;
-    if (const ecc200_status s = Convert(options, true, cpp, error); s != ECC200_OK) return s;
+    const ecc200::EncodeOptions cpp = Convert(options);
     // Data that no sequence holds are refused before they are copied or
-    // converted.
+    // converted, text by its characters.
     const std::string_view input(static_cast<const char*>(data != nullptr ? data : ""), length);
-    const std::size_t longest = ecc200::internal::LongestData(cpp, true);
-    if (length > (text ? ecc200::internal::kUtf8BytesPerByte : 1) * longest) {
-      ecc200::internal::ThrowTooLong(text ? length / ecc200::internal::kUtf8BytesPerByte : length,
-                                     cpp, true);
-    }
+    ecc200::CheckDataSize(text ? ecc200::internal::Utf8Characters(input) : length, cpp, true);
     const std::unique_ptr<Source, void (*)(Source*)> source(new Source, Source::Release);
     source->text = text;
     source->options = cpp;
@@ -365,11 +349,7 @@ ecc200_status ecc200_encode_sequence(const void* data, size_t length, const ecc2
 ecc200_status ecc200_check_size(size_t length, int sequence, const ecc200_options* options,
                                 ecc200_error* error) {
   return Guard(error, [&] {
-    ecc200::EncodeOptions cpp;
-    if (const ecc200_status s = Convert(options, sequence != 0, cpp, error); s != ECC200_OK) {
-      return s;
-    }
-    ecc200::CheckDataSize(length, cpp, sequence != 0);
+    ecc200::CheckDataSize(length, Convert(options), sequence != 0);
     return ECC200_OK;
   });
 }
@@ -467,8 +447,7 @@ ecc200_status ecc200_encode_segments(const ecc200_text_segment* segments, size_t
       }
       parts.push_back({g.eci, std::string_view(g.utf8 != nullptr ? g.utf8 : "", g.length)});
     }
-    ecc200::EncodeOptions cpp;
-    if (const ecc200_status s = Convert(options, false, cpp, error); s != ECC200_OK) return s;
+    const ecc200::EncodeOptions cpp = Convert(options);
     ecc200::SegmentedBytes input = ecc200::SegmentsToBytes(parts, cpp);
     ecc200::Symbol encoded = ecc200::Encode(input.bytes, input.options);
     const std::unique_ptr<Source, void (*)(Source*)> source(new Source, Source::Release);

@@ -14,6 +14,22 @@ namespace {
   throw EncoderError(ErrorCode::InvalidOption, message);
 }
 
+std::string FileIdText(const StructuredAppend& a) {
+  return "file_id " + std::to_string(a.fileId1) + "," + std::to_string(a.fileId2);
+}
+
+// The checks of every encoding, one symbol or a sequence.
+void CheckShared(const EncodeOptions& o) {
+  CheckOptionRanges(o);
+  const StructuredAppend& a = o.append;
+  if (o.readerInit && o.gs1) Refuse("reader programming cannot be combined with GS1 data");
+  if (o.readerInit && a.count != 0) {
+    Refuse("reader programming cannot be combined with structured append");
+  }
+  if (o.gsSeparator && !o.gs1) Refuse("the GS separator applies to GS1 data only");
+  if (!o.eciChanges.empty() && o.gs1) Refuse("GS1 data cannot change their ECI");
+}
+
 }  // namespace
 
 void CheckOptionRanges(const EncodeOptions& o) {
@@ -29,10 +45,12 @@ void CheckOptionRanges(const EncodeOptions& o) {
              " symbols, numbered from 1");
     }
   }
+  // 0 0 is the file id derived from the data; a part 0 on its own is none.
+  const bool derived = a.fileId1 == 0 && a.fileId2 == 0;
   for (const int id : {a.fileId1, a.fileId2}) {
-    if (id < 0 || id > kMaxFileId) {
-      Refuse("file_id " + std::to_string(a.fileId1) + "," + std::to_string(a.fileId2) +
-             ": each part runs from 1 to " + std::to_string(kMaxFileId));
+    if (!derived && (id < 1 || id > kMaxFileId)) {
+      Refuse(FileIdText(a) + ": each part runs from 1 to " + std::to_string(kMaxFileId) +
+             " (0,0 or auto: derived from the data)");
     }
   }
   if (o.eciChanges.size() > kMaxEciChanges) Refuse("too many ECI changes");
@@ -51,15 +69,16 @@ void CheckOptionRanges(const EncodeOptions& o) {
 }
 
 void CheckOptions(const EncodeOptions& o) {
-  CheckOptionRanges(o);
+  CheckShared(o);
+  // A file id alone would be dropped without a word: a symbol of its own
+  // has no structured-append header to carry it.
   const StructuredAppend& a = o.append;
-  if (o.readerInit && o.gs1) Refuse("reader programming cannot be combined with GS1 data");
-  if (o.readerInit && a.count != 0) {
-    Refuse("reader programming cannot be combined with structured append");
+  if (a.count == 0 && (a.fileId1 != 0 || a.fileId2 != 0)) {
+    Refuse(FileIdText(a) + ": a file id needs a structured-append sequence (append)");
   }
-  if (o.gsSeparator && !o.gs1) Refuse("the GS separator applies to GS1 data only");
-  if (!o.eciChanges.empty() && o.gs1) Refuse("GS1 data cannot change their ECI");
 }
+
+void CheckSequenceOptions(const EncodeOptions& o) { CheckShared(o); }
 
 namespace {
 
@@ -99,11 +118,7 @@ std::vector<std::uint8_t> Header(const EncodeOptions& o, std::span<const std::ui
   features = {o.gs1, o.eci, a, o.readerInit, macro};
   if (a.count != 0) {
     std::pair<int, int> id{a.fileId1, a.fileId2};
-    if (id.first == 0 || id.second == 0) {
-      const std::pair<int, int> derived = DerivedFileId(data);
-      if (id.first == 0) id.first = derived.first;
-      if (id.second == 0) id.second = derived.second;
-    }
+    if (id.first == 0) id = DerivedFileId(data);  // both 0, or neither
     features.append.fileId1 = id.first;
     features.append.fileId2 = id.second;
     header.push_back(kStructuredAppend);

@@ -40,8 +40,13 @@ inline constexpr int kMaxFileId = 254;
 void CheckOptionRanges(const EncodeOptions& options);
 
 // Refuses options out of range or in contradiction, with
-// EncoderError(ErrorCode::InvalidOption).
+// EncoderError(ErrorCode::InvalidOption): those of one symbol, where a file
+// id needs structured append.
 void CheckOptions(const EncodeOptions& options);
+
+// The same for the options of a sequence that EncodeSequence splits and
+// numbers itself: a file id without append is the sequence's.
+void CheckSequenceOptions(const EncodeOptions& options);
 
 // Checks the options (EncoderError with ErrorCode::InvalidOption) and turns
 // data into the planner's input: a GS1 element string parsed and checked, a
