@@ -26,15 +26,16 @@ void End() { std::printf("});\n"); }
 
 }  // namespace
 
-#define FIELD(type, field)                                                    \
-  do {                                                                        \
+#define FIELD(type, field)                                                         \
+  do {                                                                             \
     static_assert(Word<decltype(type::field)>, #type "." #field " is not a word"); \
-    Field(#field, offsetof(type, field));                                     \
+    Field(#field, offsetof(type, field));                                          \
   } while (0)
 
 int main() {
-  std::printf("// Written by web/src/layout.cpp when the module is built: where the\n"
-              "// fields of the C interface's structs sit, in bytes.\n");
+  std::printf(
+      "// Written by web/src/layout.cpp when the module is built: where the\n"
+      "// fields of the C interface's structs sit, in bytes.\n");
   Begin("ERROR", sizeof(ecc200_error));
   FIELD(ecc200_error, code);
   Field("message", offsetof(ecc200_error, message));
