@@ -553,6 +553,27 @@ def test_inline_outputs_for_html_and_notebooks():
     assert symbol.png(light=None) != symbol.png()
 
 
+def inflated(kind, content):
+    """A PNG's chunks or a PDF's streams, inflated: the same drawing compares
+    equal whichever deflate compressed it (zlib in the tool, the renderer's
+    own in the wheel)."""
+    if kind == "pdf":
+        streams = re.findall(rb"stream\r?\n(.*?)\r?\nendstream", content, re.S)
+        return [zlib.decompress(s) if s[:1] == b"x" else s for s in streams]
+    if kind != "png":
+        return content
+    pos, chunks, idat = 8, [], b""
+    while pos < len(content):
+        (length,) = struct.unpack(">I", content[pos:pos + 4])
+        name, body = content[pos + 4:pos + 8], content[pos + 8:pos + 8 + length]
+        if name == b"IDAT":
+            idat += body
+        else:
+            chunks.append((name, body))
+        pos += 12 + length
+    return chunks, zlib.decompress(idat)
+
+
 @pytest.mark.parametrize("kind", ["png", "svg", "pdf"])
 def test_transparent_is_spelled_as_the_tool_spells_it(kind, tmp_path):
     symbol = ecc200.encode("Hello")
@@ -562,7 +583,7 @@ def test_transparent_is_spelled_as_the_tool_spells_it(kind, tmp_path):
     if TOOL is not None:
         out = tmp_path / f"tool.{kind}"
         subprocess.run([TOOL, "--bg", "transparent", "-o", str(out), "Hello"], check=True)
-        assert out.read_bytes() == drawn
+        assert inflated(kind, out.read_bytes()) == inflated(kind, drawn)
 
 
 def test_numpy_and_pillow():
