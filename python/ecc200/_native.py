@@ -97,15 +97,7 @@ class FeaturesC(ctypes.Structure):
         for name in ("gs1", "eci", "append_index", "append_count", "append_file_id1",
                      "append_file_id2", "reader_init", "macro", "eci_chosen")
     ]
-    gs1: int
-    eci: int
-    append_index: int
-    append_count: int
-    append_file_id1: int
-    append_file_id2: int
-    reader_init: int
-    macro: int
-    eci_chosen: int
+    # Fields read as ctypes gives them (int); Structure's attributes are Any to mypy.
 
 
 class NoteC(ctypes.Structure):
