@@ -116,9 +116,10 @@ def _encode(data: Data, sequence: bool, given: _native.Settings) -> Tuple[Symbol
     # Data that no symbol (or sequence) holds are refused from their size,
     # characters or bytes, before they are converted or copied.
     size = len(data) if isinstance(data, str) else memoryview(data).nbytes
-    _native.check_size(size, sequence, given)
+    options = _native.encode_options(given)
+    _native.check_size(size, sequence, options)
     raw = data.encode("utf-8", "surrogatepass") if isinstance(data, str) else bytes(data)
-    with _native.Encoded(raw, text, given, sequence) as handles:
+    with _native.Encoded(raw, text, options, sequence) as handles:
         return tuple(_symbol_from(handle, (raw, text, given, sequence, k))
                      for k, handle in enumerate(handles))
 

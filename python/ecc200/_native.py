@@ -227,8 +227,7 @@ def render_options(given: Settings) -> _Handle:
 class Encoded:
     """The library's symbols of data (encoded once, or as a sequence), freed on exit."""
 
-    def __init__(self, data: bytes, text: bool, given: Settings, sequence: bool) -> None:
-        options = encode_options(given)
+    def __init__(self, data: bytes, text: bool, options: _Handle, sequence: bool) -> None:
         error = Error()
         self.array: Optional[Any] = None
         if sequence:
@@ -260,9 +259,8 @@ class Encoded:
                 lib.ecc200_symbol_free(handle)
 
 
-def check_size(size: int, sequence: bool, given: Settings) -> None:
+def check_size(size: int, sequence: bool, options: _Handle) -> None:
     """Refuses data of this size that no symbol (or sequence) the options allow holds."""
-    options = encode_options(given)
     error = Error()
     status = int(lib.ecc200_check_size(size, 1 if sequence else 0, options.handle,
                                        ctypes.byref(error)))

@@ -166,7 +166,7 @@ class Symbol:
         notes = ctypes.POINTER(_native.NoteC)()
         count = ctypes.c_size_t()
         error = _native.Error()
-        with _native.Encoded(data, text, given, sequence) as handles:
+        with _native.Encoded(data, text, _native.encode_options(given), sequence) as handles:
             status = int(_native.lib.ecc200_symbol_explain(
                 handles[index], ctypes.byref(notes), ctypes.byref(count), ctypes.byref(error)))
             if status != 0:
@@ -257,7 +257,7 @@ class Symbol:
                              "nothing to explain")
         data, text, given, sequence, index = self._source
         drawing = _native.render_options(_drawing(kind, options))
-        with _native.Encoded(data, text, given, sequence) as handles:
+        with _native.Encoded(data, text, _native.encode_options(given), sequence) as handles:
             return _native.take_buffer(_native.renderer(), "ecc200_render_explain",
                                        handles[index], drawing.handle)
 
