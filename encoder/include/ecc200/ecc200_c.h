@@ -19,10 +19,11 @@
  * Options are an opaque handle, so that new options come as new setters.
  * Every setter checks its value at once: a bad one leaves the handle as it
  * was and fails with ECC200_ERROR_INVALID_OPTION and a message that names
- * the option and the value. What only the data can tell (a forced size too
- * small, gs1 with reader_init, an ECI change past the end of the data) fails
- * when encoding, with the same status. Every function that takes options
- * takes NULL for the defaults.
+ * the option and the value. What only the options together or the data
+ * tell (gs1 with reader_init, a file id without append, an ECI change past
+ * the end of the data) fails when encoding, with the same status; data too
+ * long for a forced size fail with ECC200_ERROR_CAPACITY. Every function
+ * that takes options takes NULL for the defaults.
  *
  * Ownership: a handle or symbol that the library hands out belongs to the
  * caller, who frees it with its _free function, once. The arrays and
@@ -64,7 +65,8 @@ extern "C" {
 typedef enum ecc200_status {
   ECC200_OK = 0,
   ECC200_ERROR_CAPACITY = 1,    /* the data do not fit the symbol, or any symbol */
-  ECC200_ERROR_SIZE_CHOICE = 2, /* rows x cols names no symbol */
+  ECC200_ERROR_SIZE_CHOICE = 2, /* rows x cols names no symbol (C++ only: the C setters
+                                   refuse such a size at once, INVALID_OPTION) */
   ECC200_ERROR_RANGE_CHECK = 3, /* an index outside its array (a fault of the encoder) */
   ECC200_ERROR_INTEGER_OVERFLOW = 4,
   ECC200_ERROR_NOT_MONIC = 5,
@@ -265,7 +267,8 @@ ECC200_API ecc200_status ecc200_options_set_reader_init(ecc200_options* options,
  * a symbol of its own. */
 ECC200_API ecc200_status ecc200_options_set_append(ecc200_options* options, int index, int count,
                                                    ecc200_error* error);
-/* The sequence's file id, 1 to 254 each; 0 0: derived from the data. Only
+/* The sequence's file id, 1 to 254 each; 0 0: derived from the data (a 0
+ * beside a number derives that part alone). Only
  * with append or ecc200_encode_sequence (encoding fails with
  * ECC200_ERROR_INVALID_OPTION otherwise, so that no file id is dropped
  * without a word). */

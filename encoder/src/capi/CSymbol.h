@@ -60,6 +60,7 @@ struct Source {
     return std::move(converted.bytes);
   }
 
+  // The bytes that were explained: only once ExplainOnce has returned.
   std::span<const std::uint8_t> Data() const {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
   }

@@ -505,8 +505,9 @@ size_t ecc200_symbol_hint(const ecc200_symbol* symbol, int row, int col, char* b
   if (buffer != nullptr && size > 0) buffer[0] = '\0';
   if (symbol == nullptr) return 0;
   try {
-    const std::string hint =
-        ecc200::ModuleHint(symbol->Explained(), row, col, symbol->source->Data());
+    // Explained first: the bytes it keeps are written by the first call.
+    const ecc200::ExplainedSymbol& explained = symbol->Explained();
+    const std::string hint = ecc200::ModuleHint(explained, row, col, symbol->source->Data());
     if (buffer != nullptr && size > 0) {
       std::size_t n = std::min(hint.size(), size - 1);
       // Cut at the start of a character, never inside one.

@@ -64,7 +64,7 @@ ECC200_API void ecc200_render_options_free(ecc200_render_options* options);
  *            (0.001 to 100 mm; no exponents), or none
  *   dpi      1 to 100000, or none
  *   quiet    0 to 100 modules (0: none)
- *   fg       #rrggbb or #rrggbbaa
+ *   fg       #rrggbb or #rrggbbaa (either case; transparent too, as #ffffff00)
  *   bg       #rrggbb, #rrggbbaa or transparent
  *   reverse  boolean: light on dark
  *   rotate   0, 90, 180, 270 degrees, clockwise
@@ -94,7 +94,8 @@ ECC200_API ecc200_status ecc200_render_options_set_dpi(ecc200_render_options* op
 /* The quiet zone in modules, 0 to 100 (0: none; the default is 2). */
 ECC200_API ecc200_status ecc200_render_options_set_quiet(ecc200_render_options* options, int quiet,
                                                          ecc200_error* error);
-/* "#rrggbb" or "#rrggbbaa" for fg, "transparent" too for bg. */
+/* "#rrggbb", "#rrggbbaa" or "transparent", as the names take them; NULL
+ * fails with ECC200_ERROR_ARGUMENT. */
 ECC200_API ecc200_status ecc200_render_options_set_fg(ecc200_render_options* options,
                                                       const char* colour, ecc200_error* error);
 ECC200_API ecc200_status ecc200_render_options_set_bg(ecc200_render_options* options,

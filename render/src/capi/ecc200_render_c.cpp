@@ -219,6 +219,7 @@ ecc200_status ecc200_render_explain(const ecc200_symbol* symbol,
   if (!Outputs(data, size, error)) return ECC200_ERROR_ARGUMENT;
   if (symbol == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "symbol is a null pointer");
   return Guard(error, [&] {
+    // Explained first: the bytes it keeps are written by the first call.
     const ecc200::ExplainedSymbol& explained = symbol->Explained();
     return Hand(ecc200::RenderExplained(explained, symbol->source->Data(), OptionsOf(options)),
                 data, size);
