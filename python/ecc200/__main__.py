@@ -12,6 +12,7 @@ from typing import NoReturn, Optional, Sequence
 from ._encode import SHAPES, encode
 from ._errors import EncodeError, ErrorCode
 from ._files import EXTENSIONS, kind_of, write_file
+from ._native import symbol_sizes
 from ._symbol import FORMATS, SCHEMES, Symbol
 
 # Refused data are exit 1, refused options exit 2, as the tool has them.
@@ -36,7 +37,8 @@ def _parser() -> argparse.ArgumentParser:
                    "from the extension of -o (" + " ".join(EXTENSIONS) + ")")
     p.add_argument("--encodation", metavar="SCHEME", default="auto",
                    help=", ".join(SCHEMES) + " (default auto)")
-    p.add_argument("--size", metavar="RxC", help="a forced size, ROWSxCOLS: 16x48")
+    p.add_argument("--size", metavar="N|RxC",
+                   help="a forced size: symbol number 1 to 30, or ROWSxCOLS (16x48)")
     p.add_argument("--shape", default="square", help=", ".join(SHAPES) + " (default square)")
     p.add_argument("--rect", action="store_const", dest="shape", const="rectangle",
                    help="the smallest rectangle: --shape rectangle")
@@ -67,6 +69,17 @@ class _Refused(Exception):
         self.status = status
 
 
+def _size(text: Optional[str]) -> Optional[str]:
+    # A symbol number, as the tool takes it: the Nth ISO/IEC 16022 size.
+    if text is None or not (text.isascii() and text.isdigit()):
+        return text
+    iso = [size for size in symbol_sizes() if not size[3]]
+    if not 1 <= int(text) <= len(iso):
+        raise _Refused(2, f"--size {text}: symbol numbers run from 1 to {len(iso)}")
+    rows, cols, _, _ = iso[int(text) - 1]
+    return f"{rows}x{cols}"
+
+
 def _data(text: str) -> str:
     if text != "-":
         return text
@@ -88,7 +101,8 @@ def _run(argv: Optional[Sequence[str]]) -> int:
     # The values as the user wrote them: the library reads them, as the tool's.
     options = dict(scale=a.scale, border=a.border, dark=a.dark, light=a.light, xdim=a.xdim,
                    dpi=a.dpi, rotate=a.rotate, reverse=a.reverse)
-    symbol: Symbol = encode(_data(a.text), scheme=a.encodation, shape=a.shape, size=a.size,
+    symbol: Symbol = encode(_data(a.text), scheme=a.encodation, shape=a.shape,
+                            size=_size(a.size),
                             dmre=a.dmre, gs1=a.gs1, eci=a.eci, reader_init=a.reader_init)
     if terminal:
         symbol.terminal(**options)

@@ -140,6 +140,7 @@ _declare(lib, "ecc200_symbol_data_used", _size, _void_p)
 _declare(lib, "ecc200_symbol_plan", _P(SegmentC), _void_p, _P(_size))
 _declare(lib, "ecc200_symbol_features", _P(FeaturesC), _void_p)
 _declare(lib, "ecc200_symbol_explain", _int, _void_p, _P(_P(NoteC)), _P(_size), _P(Error))
+_declare(lib, "ecc200_symbol_size_at", _int, _size, _P(_int), _P(_int), _P(_int), _P(_int))
 
 _render_lib: Optional[ctypes.CDLL] = None
 
@@ -165,6 +166,17 @@ def renderer() -> ctypes.CDLL:
 def version() -> str:
     """The version of the loaded libecc200, "1.0.0"."""
     return bytes(lib.ecc200_version()).decode()
+
+
+def symbol_sizes() -> Tuple[Tuple[int, int, int, bool], ...]:
+    """The sizes the library knows, as (rows, cols, data codewords, DMRE): the
+    30 of ISO/IEC 16022 in the order of its Table 7, then the 18 DMRE ones."""
+    sizes: List[Tuple[int, int, int, bool]] = []
+    rows, cols, data, dmre = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    while lib.ecc200_symbol_size_at(len(sizes), ctypes.byref(rows), ctypes.byref(cols),
+                                    ctypes.byref(data), ctypes.byref(dmre)):
+        sizes.append((rows.value, cols.value, data.value, bool(dmre.value)))
+    return tuple(sizes)
 
 
 # Options as the library takes them: (name, value text) pairs, in order.

@@ -42,6 +42,8 @@ def test_writes_a_png_that_a_decoder_reads(tmp_path):
 # The tool's options under the tool's names, each against the same keywords.
 SAME_AS_KEYWORDS = [
     (["--size", "16x48", "--format", "svg"], {"size": (16, 48)}, "svg", {}),
+    (["--size", "5", "--format", "matrix"], {"size": (18, 18)}, "matrix", {}),  # Table 7's 5th
+    (["--size", "30", "--format", "matrix"], {"size": (16, 48)}, "matrix", {}),
     (["--gs1", "--format", "matrix"], {"gs1": True}, "matrix", {}),
     (["--eci", "26", "--shape", "any", "--format", "pbm"], {"eci": 26, "shape": "any"}, "pbm", {}),
     (["--module", "3", "--quiet", "0", "--fg", "#102030", "--bg", "transparent"], {}, "png",
@@ -68,6 +70,7 @@ def test_options_as_the_keywords(args, encode, kind, render):
     (["--eci", "3", "日本"], 1, ""),                      # not in ISO/IEC 8859-1
     (["--size", "9x9", "A"], 2, "9x9"),                  # no such size
     (["--size", "big", "A"], 2, "size"),
+    (["--size", "31", "A"], 2, "from 1 to 30"),
     (["--scale", "0", "A"], 2, "module 0"),
     (["--eci", "+8", "A"], 2, "eci"),                    # decimal digits only, as the tool
     (["--xdim", "0.4cm", "A"], 2, "xdim 0.4cm"),
