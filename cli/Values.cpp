@@ -144,15 +144,14 @@ Format LibraryFormat(TFormat format) {
 std::optional<TFormat> FormatOfPath(const std::string& path) {
   const auto dot = path.rfind('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
-  std::string ext = path.substr(dot + 1);
+  std::string ext = path.substr(dot);
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return std::tolower(c); });
-  if (ext == "png") return TFormat::PNG;
-  if (ext == "svg") return TFormat::SVG;
-  if (ext == "pbm") return TFormat::PBM;
-  if (ext == "pdf") return TFormat::PDF;
-  if (ext == "eps") return TFormat::EPS;
-  if (ext == "txt") return TFormat::Text;
+  // .txt is Text's, the first of the formats written so.
+  for (const TFormat f :
+       {TFormat::PNG, TFormat::SVG, TFormat::PBM, TFormat::PDF, TFormat::EPS, TFormat::Text}) {
+    if (ext == FormatExtension(f)) return f;
+  }
   return std::nullopt;
 }
 

@@ -14,59 +14,22 @@
 namespace ecc200::internal {
 
 namespace gfni512 {
+
+using Widest = __m512i;
+
 namespace {
 
-inline __m128i Load(const std::uint8_t* p, __m128i) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline __m256i Load(const std::uint8_t* p, __m256i) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
 inline __m512i Load(const std::uint8_t* p, __m512i) { return _mm512_loadu_si512(p); }
-inline void Store(std::uint8_t* p, __m128i a) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a);
-}
-inline void Store(std::uint8_t* p, __m256i a) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a);
-}
 inline void Store(std::uint8_t* p, __m512i a) { _mm512_storeu_si512(p, a); }
-inline __m128i Zero(__m128i) { return _mm_setzero_si128(); }
-inline __m256i Zero(__m256i) { return _mm256_setzero_si256(); }
 inline __m512i Zero(__m512i) { return _mm512_setzero_si512(); }
-inline __m128i Xor(__m128i a, __m128i b) { return _mm_xor_si128(a, b); }
-inline __m256i Xor(__m256i a, __m256i b) { return _mm256_xor_si256(a, b); }
 inline __m512i Xor(__m512i a, __m512i b) { return _mm512_xor_si512(a, b); }
-inline __m128i Times(__m128i a, std::uint64_t m) {
-  return _mm_gf2p8affine_epi64_epi8(a, _mm_set1_epi64x(static_cast<long long>(m)), 0);
-}
-inline __m256i Times(__m256i a, std::uint64_t m) {
-  return _mm256_gf2p8affine_epi64_epi8(a, _mm256_set1_epi64x(static_cast<long long>(m)), 0);
-}
 inline __m512i Times(__m512i a, std::uint64_t m) {
   return _mm512_gf2p8affine_epi64_epi8(a, _mm512_set1_epi64(static_cast<long long>(m)), 0);
 }
 
-#include "ReedSolomonPowers.inc"
-
 }  // namespace
 
-void Remainder(const std::uint8_t* rows, int rowBytes, const std::uint8_t* data, int D, int stride,
-               std::uint8_t* out) {
-  switch (rowBytes) {
-    case 16:
-      SumOfPowers<__m128i, 1>(rows, rowBytes, data, D, stride, out);
-      break;
-    case 32:
-      SumOfPowers<__m256i, 1>(rows, rowBytes, data, D, stride, out);
-      break;
-    case 64:
-      SumOfPowers<__m512i, 1>(rows, rowBytes, data, D, stride, out);
-      break;
-    default:
-      SumOfPowers<__m512i, 2>(rows, rowBytes, data, D, stride, out);
-      break;
-  }
-}
+#include "ReedSolomonPowers.inc"
 
 }  // namespace gfni512
 

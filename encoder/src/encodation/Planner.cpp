@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "PlannerSearch.h"
+#include "tables/Candidates.h"
 
 namespace ecc200::internal {
 
@@ -22,8 +23,7 @@ PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::
                                const std::vector<CodewordNote>* headerNotes,
                                std::span<const int> ecis, bool everyScheme) {
   const auto capacityFailure = [] { return EncoderError(ErrorCode::Capacity, kCapacityMessage); };
-  int largest = 0;
-  for (const TSymbolInfo* s : candidates) largest = std::max(largest, s->dataCW);
+  const int largest = LargestCandidate(candidates).dataCW;
   // No scheme writes more than two bytes a codeword.
   if (data.size() + 2 * header.size() > 2 * static_cast<std::size_t>(largest)) {
     ErrorFigures figures;  // none writes more than two characters a codeword

@@ -52,7 +52,6 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
     open = {next, at, at, out.size(), out.size()};
     current = next;
   };
-  const std::size_t ucap = static_cast<std::size_t>(cap);
 
   // Notes, when asked for: what each codeword written since `from` stands
   // for, the characters [begin, end) in the current scheme.
@@ -88,14 +87,13 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
     }
   };
   auto closeTriplets = [&] {
-    // 254 unless the symbol is full or has one codeword left.
-    if (out.size() + 2 <= ucap) {
+    if (TripletUnlatch(static_cast<std::int64_t>(out.size()), cap) != 0) {
       out.push_back(kUnlatch);
       note(out.size() - 1, CodewordNote::Kind::Unlatch, 0, 0);
     }
   };
   auto closeEdifact = [&](int p, std::size_t at) {
-    if (p == 0 && out.size() + 2 >= ucap) return;  // the decoder returns to ASCII by itself
+    if (EdifactUnlatch(p, static_cast<std::int64_t>(out.size()), cap) == 0) return;
     const std::size_t before = out.size();
     packer.Put(out, kEdifactUnlatch);
     packer.Flush(out);
@@ -109,28 +107,9 @@ void Search::Emit(const Result& result, int cap, PlannedCodewords& planned) cons
     const Char* chars = data_.data() + s.from;
     switch (s.edge) {
       case kAsciiByteEdge:
-      case kAsciiPairEdge: {
-        const std::size_t before = out.size();
-        if (*chars >= kEciChar) {
-          const int eci = ecis_[*chars - kEciChar];
-          AppendEci(out, eci);
-          if (notes != nullptr) {
-            for (std::size_t k = before; k < out.size(); ++k) {
-              notes->push_back({CodewordNote::Role::Data, CodewordNote::Kind::Eci, current, s.from,
-                                s.from, eci});
-            }
-          }
-          break;
-        }
-        EncodeAsciiRun(chars, s.to - s.from,
-                       [&](unsigned c) { out.push_back(static_cast<std::uint8_t>(c)); });
-        note(before, *chars == kFnc1 ? CodewordNote::Kind::Fnc1 : CodewordNote::Kind::Value, s.from,
-             s.to);
-        if (notes != nullptr && out.size() - before == 2) {
-          (*notes)[before].kind = CodewordNote::Kind::UpperShift;
-        }
+      case kAsciiPairEdge:
+        AppendAscii(data_, s.from, s.to, ecis_, out, notes);
         break;
-      }
       case kLatchEdge: {
         const int base = BaseOf(s.toState);
         switchTo(SchemeOf(base), s.from);

@@ -148,16 +148,14 @@ Result Search::Run(int cap, bool resume) {
       const int base = kC40 + 3 * k;
       const std::int32_t c = Cost(i, base);
       if (c < kInfinity) {
-        Relax(i, kAscii, c + (Codewords(c) >= cap - 1 ? 0 : 1), i, base, kUnlatchEdge);
+        Relax(i, kAscii, c + TripletUnlatch(Codewords(c), cap), i, base, kUnlatchEdge);
       }
     }
     if (allowEdifact_) {
       for (int p = 0; p < 4; ++p) {
         const std::int32_t c = Cost(i, kEdifact + p);
         if (c >= kInfinity) continue;
-        // p values and the unlatch, 6 bits each, to whole codewords.
-        const int unlatch = p == 0 ? (Codewords(c) >= cap - 2 ? 0 : 1) : (6 * (p + 1) + 7) / 8;
-        Relax(i, kAscii, c + unlatch, i, kEdifact + p, kUnlatchEdge);
+        Relax(i, kAscii, c + EdifactUnlatch(p, Codewords(c), cap), i, kEdifact + p, kUnlatchEdge);
       }
     }
 
@@ -249,8 +247,7 @@ Result Search::Run(int cap, bool resume) {
       for (int p = 0; p < 4; ++p) {
         const std::int32_t c = Cost(i, kEdifact + p);
         if (c >= kInfinity) continue;
-        // A group starts only with three codewords or more left.
-        if (p == 0 && Codewords(c) > cap - 3) continue;
+        if (p == 0 && EdifactEndsByItself(Codewords(c), cap)) continue;
         Set(i + 1, kEdifact + (p + 1) % 4, c + (p == 3 ? 3 : 0), i, kEdifact + p);
       }
     }
@@ -269,17 +266,18 @@ Result Search::Run(int cap, bool resume) {
   //   something only where the character is one EDIFACT holds.
   std::size_t start = 0;
   if (resume) {
-    const auto reaches = [&](std::int32_t c, int left) {
-      return c < kInfinity && Codewords(c) >= cap - left;
+    const auto tripletEnds = [&](std::int32_t c) {
+      return c < kInfinity && TripletEndsByItself(Codewords(c), cap);
     };
     for (start = 0; start <= n; ++start) {
       const std::int32_t* const c = costs + start * kStates;
       const std::int32_t ascii = c[kAscii];
-      const bool triplet = (reaches(c[kC40], 1) && c[kC40] <= ascii) ||
-                           (reaches(c[kText], 1) && c[kText] <= ascii) ||
-                           (reaches(c[kX12], 1) && c[kX12] <= ascii);
+      const bool triplet = (tripletEnds(c[kC40]) && c[kC40] <= ascii) ||
+                           (tripletEnds(c[kText]) && c[kText] <= ascii) ||
+                           (tripletEnds(c[kX12]) && c[kX12] <= ascii);
       const std::int32_t e = c[kEdifact];
-      const bool edifact = reaches(e, 2) && (e <= ascii || (start < n && info[start].edifact));
+      const bool edifact = e < kInfinity && EdifactEndsByItself(Codewords(e), cap) &&
+                           (e <= ascii || (start < n && info[start].edifact));
       if (triplet || edifact) break;
     }
     if (start > n) start = n;
@@ -335,12 +333,12 @@ Result Search::Run(int cap, bool resume) {
     const std::int32_t c = Cost(n, base);
     const int cw = Codewords(c);
     // 254 unless the symbol is full or has one codeword left (read as ASCII).
-    consider(c, cw + (cw <= cap - 2 ? 1 : 0), static_cast<std::uint8_t>(base), Ending::Plain);
+    consider(c, cw + TripletUnlatch(cw, cap), static_cast<std::uint8_t>(base), Ending::Plain);
     if (base != kX12) {
       // Two values left: Shift 1 completes the last pair.
       const std::int32_t c2 = Cost(n, base + 2);
       const int cw2 = Codewords(c2) + 2;
-      consider(c2 + 2, cw2 + (cw2 <= cap - 2 ? 1 : 0), static_cast<std::uint8_t>(base + 2),
+      consider(c2 + 2, cw2 + TripletUnlatch(cw2, cap), static_cast<std::uint8_t>(base + 2),
                Ending::ShiftPad);
     }
   }
@@ -348,8 +346,8 @@ Result Search::Run(int cap, bool resume) {
     for (int p = 0; p < 4; ++p) {
       const std::int32_t c = Cost(n, kEdifact + p);
       const int cw = Codewords(c);
-      const int unlatch = p == 0 ? (cw <= cap - 3 ? 1 : 0) : (6 * (p + 1) + 7) / 8;
-      consider(c, cw + unlatch, static_cast<std::uint8_t>(kEdifact + p), Ending::Plain);
+      consider(c, cw + EdifactUnlatch(p, cw, cap), static_cast<std::uint8_t>(kEdifact + p),
+               Ending::Plain);
     }
   }
   // A long Base256 run that fills the symbol exactly saves a length codeword.

@@ -59,6 +59,25 @@ inline constexpr std::int32_t kInfinity = 0x3F3F3F3F;
 inline constexpr std::int32_t kPenalty = 1 << 16;
 constexpr std::int32_t Codewords(std::int32_t cost) { return cost & (kPenalty - 1); }
 
+// Where a decoder returns to ASCII by itself, `written` codewords of a
+// symbol of `cap` data codewords standing before (ISO/IEC 16022, 5.2.5.2,
+// 5.2.7, 5.2.8.2): one codeword or none left after a C40, Text or X12 pair,
+// at most two at the start of an EDIFACT group. No EDIFACT group starts
+// there either.
+constexpr bool TripletEndsByItself(std::int64_t written, int cap) { return written >= cap - 1; }
+constexpr bool EdifactEndsByItself(std::int64_t written, int cap) { return written >= cap - 2; }
+
+// The codewords of the return to ASCII there: 254 after a whole pair unless
+// the decoder returns by itself; EDIFACT's unlatch value after p values of
+// the group, 6 bits each, to whole codewords (none at a group's start where
+// the decoder returns by itself).
+constexpr int TripletUnlatch(std::int64_t written, int cap) {
+  return TripletEndsByItself(written, cap) ? 0 : 1;
+}
+constexpr int EdifactUnlatch(int p, std::int64_t written, int cap) {
+  return p == 0 ? (EdifactEndsByItself(written, cap) ? 0 : 1) : (6 * (p + 1) + 7) / 8;
+}
+
 // The longest Base256 run with a one-codeword length field.
 inline constexpr std::size_t kShortBase256 = 249;
 
