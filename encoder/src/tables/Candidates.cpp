@@ -47,7 +47,7 @@ std::span<const TSymbolInfo* const> ShapeCandidates(Shape shape, bool dmre) {
     for (int k = 0; k < 6; ++k) all[k] = MakeCandidates(static_cast<Shape>(k % 3), k / 3 != 0);
     return all;
   }();
-  return lists[static_cast<std::size_t>(shape) + 3 * (dmre ? 1 : 0)];
+  return lists[static_cast<std::size_t>(shape) + (dmre ? std::size_t{3} : 0)];
 }
 
 const TSymbolInfo* FirstHolding(std::span<const TSymbolInfo* const> candidates, std::size_t n) {
