@@ -117,6 +117,29 @@ struct EncodeOptions {
   std::vector<EciChange> eciChanges{};
 };
 
+// Sets one option by its name, the value as text: the one place where
+// option names, value syntax and ranges are checked, for every front end
+// (the tool, C, Python, JavaScript translate their idioms to these names).
+//   scheme        auto, ascii, c40, text, x12, edifact, base256
+//   shape         square, rectangle, any
+//   size          ROWSxCOLS ("16x48", a size of SymbolTable or DmreTable), or auto
+//   dmre          boolean
+//   order144      iso, compat
+//   pads          iso, plain
+//   gs1           boolean
+//   gs_separator  boolean
+//   eci           0 to 999999, or none
+//   reader_init   boolean
+//   append        I/N (symbol I of N, 2 <= N <= 16), or none
+//   file_id       A,B (each 1 to 254), or auto (derived from the data)
+// A boolean is true, false, 1 or 0; numbers are plain decimals. Throws
+// EncoderError(ErrorCode::InvalidOption) with an English message naming the
+// option and the value (`eci: "true" is not a number from 0 to 999999`,
+// `unknown option "foo"`); options is then unchanged. What only the data
+// or other options tell (gs1 with reader_init, a file id without append)
+// Encode checks.
+ECC200_API void SetOption(EncodeOptions& options, std::string_view name, std::string_view value);
+
 // One run of the plan: input bytes [begin, end) written in one scheme, as the
 // data codewords [firstCodeword, endCodeword), latch and unlatch included.
 struct Segment {

@@ -1,34 +1,53 @@
 /* The C interface of the ecc200 encoder: bytes in, a Data Matrix (ECC200)
  * symbol out, as an opaque handle.
  *
- *   ecc200_options options = {0};        all zero: the defaults
- *   options.shape = ECC200_SHAPE_RECTANGLE;
- *
  *   ecc200_error error;
+ *   ecc200_options* options = ecc200_options_new();     the defaults
+ *   ecc200_options_set_shape(options, ECC200_SHAPE_RECTANGLE, &error);
+ *   ecc200_options_set(options, "eci", "26", &error);   or by name, as text
+ *
  *   ecc200_symbol* symbol = NULL;
- *   if (ecc200_encode(data, length, &options, &symbol, &error) != ECC200_OK) {
+ *   if (ecc200_encode(data, length, options, &symbol, &error) != ECC200_OK) {
  *     fprintf(stderr, "%s: %s\n", ecc200_status_text(error.code), error.message);
  *   } else {
  *     const unsigned char* m = ecc200_symbol_modules(symbol);
  *     ... m[row * ecc200_symbol_cols(symbol) + col] is 1 for dark ...
  *     ecc200_symbol_free(symbol);
  *   }
+ *   ecc200_options_free(options);
  *
- * Ownership: a symbol that ecc200_encode hands out belongs to the caller,
- * who frees it with ecc200_symbol_free, once. The arrays the accessors
- * return belong to the symbol and live as long as it does. Strings from the
- * library (ecc200_version) are static.
+ * Options are an opaque handle, so that new options come as new setters.
+ * Every setter checks its value at once: a bad one leaves the handle as it
+ * was and fails with ECC200_ERROR_INVALID_OPTION and a message that names
+ * the option and the value. What only the data can tell (a forced size too
+ * small, gs1 with reader_init, an ECI change past the end of the data) fails
+ * when encoding, with the same status. Every function that takes options
+ * takes NULL for the defaults.
+ *
+ * Ownership: a handle or symbol that the library hands out belongs to the
+ * caller, who frees it with its _free function, once. The arrays and
+ * strings the accessors return belong to the symbol (or GS1 fields) and live
+ * as long as it does. Strings from the library (ecc200_version,
+ * ecc200_status_text, ecc200_name) are static.
  *
  * Errors come back as the return value and, when the caller passes one, in
  * an ecc200_error of the caller's, so that threads never share error state.
- * No call lets a C++ exception out. Every function may be called from any
- * thread; a symbol is read-only once made, so threads may read it side by
- * side, but only one frees it.
+ * No call lets a C++ exception out.
  *
- * The layouts of the structs below (ecc200_options, ecc200_error,
- * ecc200_segment, ecc200_features, ecc200_note) and the values of the
- * enumerations stay as they are from the first release of libecc200.so.1
- * on: what comes later comes as new functions, not as new fields. */
+ * Threads: every function may be called from any thread, and several
+ * threads may call them side by side. An options handle may be read by
+ * several threads at once (encoding with it, copying it), but not while one
+ * thread sets it: a handle being set belongs to that thread alone. A symbol
+ * is read-only once made, so threads may read it side by side (its
+ * explanation, module map and hints are made once, on the first call that
+ * needs them, whichever thread makes it); only one thread frees it, after
+ * the others are done with it. The same holds for GS1 fields.
+ *
+ * The layouts of the structs below (ecc200_error, ecc200_segment,
+ * ecc200_features, ecc200_note, ecc200_text_segment, ecc200_module) and the
+ * values of the enumerations stay as they are from the first release of
+ * libecc200.so.1 on: what comes later comes as new functions, not as new
+ * fields. */
 #ifndef ECC200_C_H
 #define ECC200_C_H
 
@@ -45,7 +64,8 @@ extern "C" {
 typedef enum ecc200_status {
   ECC200_OK = 0,
   ECC200_ERROR_CAPACITY = 1,    /* the data do not fit the symbol, or any symbol */
-  ECC200_ERROR_SIZE_CHOICE = 2, /* rows x cols names no symbol */
+  ECC200_ERROR_SIZE_CHOICE = 2, /* rows x cols names no symbol (C++ only: the C setters
+                                   refuse such a size at once, INVALID_OPTION) */
   ECC200_ERROR_RANGE_CHECK = 3, /* an index outside its array (a fault of the encoder) */
   ECC200_ERROR_INTEGER_OVERFLOW = 4,
   ECC200_ERROR_NOT_MONIC = 5,
@@ -89,34 +109,14 @@ typedef enum ecc200_pads {
   ECC200_PADS_PLAIN = 1 /* 129 every one */
 } ecc200_pads;
 
-/* Options of ecc200_encode, as ecc200::EncodeOptions. Every field's 0 is
- * the default, so a struct of zeros (or ecc200_options_init) asks for the
- * automatic encodation, the smallest square, no ECI and ISO pads; flags are
- * 0 or not 0. */
-typedef struct ecc200_options {
-  int scheme; /* ecc200_scheme */
-  int shape;  /* ecc200_shape */
-  int rows;   /* a forced size, e.g. 16 x 48; 0 x 0 lets the shape choose */
-  int cols;
-  int dmre;            /* rectangles may be DMRE sizes too (ISO/IEC 21471) */
-  int order144;        /* ecc200_order144 */
-  int gs1;             /* the data are a GS1 element string, "(01)09521234543213(17)251231" */
-  int gs_separator;    /* GS1: GS (29) between fields instead of FNC1 */
-  int has_eci;         /* not 0: write the ECI below; 0: no ECI */
-  int eci;             /* Extended Channel Interpretation 0 to 999999 (26: UTF-8); must stay 0
-                          without has_eci */
-  int reader_init;     /* reader programming */
-  int append_index;    /* structured append: symbol append_index of append_count, */
-  int append_count;    /* 0 0 for a symbol of its own */
-  int append_file_id1; /* the sequence's file id, 1 to 254 each; 0 derives it from the data;
-                          only with append_count (ECC200_ERROR_INVALID_OPTION otherwise) */
-  int append_file_id2;
-  int pads; /* ecc200_pads */
-} ecc200_options;
+/* Options of the encoding, as ecc200::EncodeOptions: opaque, set through
+ * the functions below. */
+typedef struct ecc200_options ecc200_options;
 
-/* What a failure was: the code (ecc200_status), a message in UTF-8 (the
- * encoder's own, then in brackets the same in English with its figures,
- * where it has figures), cut at a character boundary to fit, and the
+/* What a failure was: the code (ecc200_status), a message in UTF-8,
+ * English, with its figures where it has figures ("the data need 2000 data
+ * codewords, the largest symbol allowed holds 1558"), cut at a character
+ * boundary to fit, and the
  * figures as numbers, -1 where the failure has none. On success code is
  * ECC200_OK, message empty and every figure -1. */
 typedef struct ecc200_error {
@@ -198,9 +198,88 @@ typedef struct ecc200_symbol ecc200_symbol;
 /* The library's version, "1.0.0". */
 ECC200_API const char* ecc200_version(void);
 
-/* Sets the defaults: automatic encodation, the smallest square, no ECI;
- * every field 0. */
-ECC200_API void ecc200_options_init(ecc200_options* options);
+/* A new options handle with the defaults: automatic encodation, the
+ * smallest square, ISO/IEC 16022's 144 x 144 order and pads, no DMRE, no
+ * GS1, no ECI, no reader programming, no structured append. NULL when out
+ * of memory. */
+ECC200_API ecc200_options* ecc200_options_new(void);
+
+/* A new handle with the same options as `options` (the defaults for NULL);
+ * NULL when out of memory. */
+ECC200_API ecc200_options* ecc200_options_copy(const ecc200_options* options);
+
+/* Frees a handle from ecc200_options_new or _copy; NULL is ignored. */
+ECC200_API void ecc200_options_free(ecc200_options* options);
+
+/* Sets an option by its name, the value as text (both NUL-terminated, as
+ * the library's C++ SetOption takes them):
+ *   scheme        auto, ascii, c40, text, x12, edifact, base256
+ *   shape         square, rectangle, any
+ *   size          ROWSxCOLS ("16x48"), or auto (none forced)
+ *   dmre          boolean
+ *   order144      iso, compat
+ *   pads          iso, plain
+ *   gs1           boolean
+ *   gs_separator  boolean
+ *   eci           0 to 999999, or none
+ *   reader_init   boolean
+ *   append        I/N (symbol I of N, N 2 to 16), or none
+ *   file_id       A,B (each 1 to 254), or auto (derived from the data)
+ * A boolean is true, false, 1 or 0; numbers are decimal. An unknown name or
+ * a bad value fails with ECC200_ERROR_INVALID_OPTION, the handle unchanged;
+ * a NULL handle, name or value with ECC200_ERROR_ARGUMENT. */
+ECC200_API ecc200_status ecc200_options_set(ecc200_options* options, const char* name,
+                                            const char* value, ecc200_error* error);
+
+/* The typed setters: each checks its value at once, as ecc200_options_set
+ * does, and fails with ECC200_ERROR_INVALID_OPTION naming the option (the
+ * handle unchanged), or ECC200_ERROR_ARGUMENT for a NULL handle. Flags
+ * (`on`) are 0 or 1. */
+ECC200_API ecc200_status ecc200_options_set_scheme(ecc200_options* options, int scheme,
+                                                   ecc200_error* error); /* ecc200_scheme */
+ECC200_API ecc200_status ecc200_options_set_shape(ecc200_options* options, int shape,
+                                                  ecc200_error* error); /* ecc200_shape */
+/* A forced size, e.g. 16 x 48, that some symbol has (ISO or DMRE); 0 0:
+ * none, the shape chooses. */
+ECC200_API ecc200_status ecc200_options_set_size(ecc200_options* options, int rows, int cols,
+                                                 ecc200_error* error);
+/* Rectangles may be DMRE sizes too (ISO/IEC 21471). */
+ECC200_API ecc200_status ecc200_options_set_dmre(ecc200_options* options, int on,
+                                                 ecc200_error* error);
+ECC200_API ecc200_status ecc200_options_set_order144(ecc200_options* options, int order,
+                                                     ecc200_error* error); /* ecc200_order144 */
+ECC200_API ecc200_status ecc200_options_set_pads(ecc200_options* options, int pads,
+                                                 ecc200_error* error); /* ecc200_pads */
+/* The data are a GS1 element string, "(01)09521234543213(17)251231". */
+ECC200_API ecc200_status ecc200_options_set_gs1(ecc200_options* options, int on,
+                                                ecc200_error* error);
+/* GS1: GS (29) between fields instead of FNC1. */
+ECC200_API ecc200_status ecc200_options_set_gs_separator(ecc200_options* options, int on,
+                                                         ecc200_error* error);
+/* Extended Channel Interpretation 0 to 999999 (26: UTF-8); -1: none. */
+ECC200_API ecc200_status ecc200_options_set_eci(ecc200_options* options, int eci,
+                                                ecc200_error* error);
+/* Reader programming (not with gs1 or append). */
+ECC200_API ecc200_status ecc200_options_set_reader_init(ecc200_options* options, int on,
+                                                        ecc200_error* error);
+/* Structured append: symbol index (1 to count) of count (2 to 16); 0 0:
+ * a symbol of its own. */
+ECC200_API ecc200_status ecc200_options_set_append(ecc200_options* options, int index, int count,
+                                                   ecc200_error* error);
+/* The sequence's file id, 1 to 254 each; 0 0: derived from the data (a 0
+ * beside a number derives that part alone). Only
+ * with append or ecc200_encode_sequence (encoding fails with
+ * ECC200_ERROR_INVALID_OPTION otherwise, so that no file id is dropped
+ * without a word). */
+ECC200_API ecc200_status ecc200_options_set_file_id(ecc200_options* options, int id1, int id2,
+                                                    ecc200_error* error);
+/* The bytes from `at` on (above 0, above the previous change's, at most
+ * the data's length, which encoding checks) are in ECI eci (0 to 999999);
+ * its codewords sit between the bytes before and after. Not with gs1. The
+ * changes stay in the handle: a new handle (or ecc200_encode_segments)
+ * starts without. */
+ECC200_API ecc200_status ecc200_options_add_eci_change(ecc200_options* options, size_t at, int eci,
+                                                       ecc200_error* error);
 
 /* The kinds of value that have names: ecc200_scheme, ecc200_shape,
  * ecc200_order144, ecc200_pads. */
@@ -234,7 +313,7 @@ ECC200_API ecc200_status ecc200_encode(const void* data, size_t length,
                                        ecc200_error* error);
 
 /* Encodes length bytes of UTF-8 text (utf8 may be NULL when length is 0):
- * without an ECI in the options (has_eci 0), in ISO/IEC 8859-1 without an ECI when every
+ * without an ECI in the options, in ISO/IEC 8859-1 without an ECI when every
  * character is in it, else as UTF-8 under ECI 26; with an ECI, converted to
  * its character set (ECI 3-18 ISO/IEC 8859, 20 Shift JIS, 21-24
  * Windows-125x, 25-26 and 33-35 UTF-16/8/32, 27 US-ASCII, 28 Big5, 29
@@ -247,10 +326,9 @@ ECC200_API ecc200_status ecc200_encode_text(const char* utf8, size_t length,
                                             ecc200_error* error);
 
 /* The data spread over the fewest symbols of a structured-append sequence
- * (at most 16, each with the same file id: the options' append_file_id1/2,
- * or 0 0 to derive it from the data); data that fit one symbol give that
- * one symbol, without a sequence header. The options' append_index and
- * append_count must be 0, and gs1 too. On success *symbols is a new array
+ * (at most 16, each with the same file id: the options' file_id, or derived
+ * from the data); data that fit one symbol give that one symbol, without a
+ * sequence header. The options may not set append, nor gs1. On success *symbols is a new array
  * of *count symbols, followed by a NULL, for the caller to free with
  * ecc200_sequence_free, once (not symbol by symbol); on failure it is NULL
  * and *count 0. Otherwise as ecc200_encode. */
@@ -312,6 +390,93 @@ ECC200_API const ecc200_features* ecc200_symbol_features(const ecc200_symbol* sy
 ECC200_API ecc200_status ecc200_symbol_explain(const ecc200_symbol* symbol,
                                                const ecc200_note** notes, size_t* count,
                                                ecc200_error* error);
+
+/* One part of a text with a character set of its own: length bytes of
+ * UTF-8 (utf8 may be NULL when length is 0), written in the character set
+ * of ECI eci (as ecc200_encode_text lists them); -1: as ecc200_encode_text
+ * chooses for the first segment, and for a later one ECI 3 when ISO/IEC
+ * 8859-1 holds it, else 26. */
+typedef struct ecc200_text_segment {
+  int eci;
+  const char* utf8;
+  size_t length;
+} ecc200_text_segment;
+
+/* Encodes count segments (1 to 255, none empty) in one symbol, each opened
+ * by its ECI; the planner crosses their borders in whatever scheme is
+ * shortest. The segments set the ECIs: the options' ECI is replaced by the
+ * first segment's, and options with ECI changes of their own fail with
+ * ECC200_ERROR_INVALID_OPTION. A bad segment fails with
+ * ECC200_ERROR_INVALID_OPTION or ECC200_ERROR_CHARSET naming it. Otherwise
+ * as ecc200_encode; ecc200_features' eci_chosen is 1 when the first
+ * segment, of ECI -1, needed UTF-8 under ECI 26. */
+ECC200_API ecc200_status ecc200_encode_segments(const ecc200_text_segment* segments, size_t count,
+                                                const ecc200_options* options,
+                                                ecc200_symbol** symbol, ecc200_error* error);
+
+/* What each module of a symbol is. */
+typedef enum ecc200_module_kind {
+  ECC200_MODULE_FINDER = 0,      /* the solid left and bottom edges of a data region */
+  ECC200_MODULE_CLOCK = 1,       /* the alternating top and right edges of a data region */
+  ECC200_MODULE_CORNER_FILL = 2, /* the fixed 2 x 2 block no codeword reaches (some sizes) */
+  ECC200_MODULE_CODEWORD = 3     /* one bit of a codeword */
+} ecc200_module_kind;
+
+/* A module's role: its kind (ecc200_module_kind) and, for a CODEWORD,
+ * which codeword (from 1, in the order of ecc200_symbol_codewords) and
+ * which bit of it (1, the most significant, to 8); 0 0 otherwise. */
+typedef struct ecc200_module {
+  int kind;
+  int codeword;
+  int bit;
+} ecc200_module;
+
+/* Every module's role: rows * cols entries, row by row from the top, as
+ * ecc200_symbol_modules. *count (when not NULL) gets their number. Made on
+ * the first call; the array belongs to the symbol. NULL for a NULL symbol
+ * or when out of memory (and then *count 0). */
+ECC200_API const ecc200_module* ecc200_symbol_module_map(const ecc200_symbol* symbol,
+                                                         size_t* count);
+
+/* The tooltip text of the module at (row, col), in UTF-8: "data 3: 142,
+ * digits 12\nbit 5 of 8 (most significant first)", "finder pattern",
+ * "clock track", "corner fill"; empty outside the symbol. snprintf-style:
+ * returns the length of the whole text (without its NUL) and writes at
+ * most size bytes of it, NUL included, into buffer (which may be NULL when
+ * size is 0); a text cut short is cut at a character boundary. The symbol
+ * is explained on the first call, as ecc200_symbol_explain does; 0 for a
+ * NULL symbol or when explaining fails. */
+ECC200_API size_t ecc200_symbol_hint(const ecc200_symbol* symbol, int row, int col, char* buffer,
+                                     size_t size);
+
+/* The symbol sizes the library knows: the 30 ISO sizes (in the order of
+ * ISO/IEC 16022's Table 7, 10 x 10 first, the 6 rectangles last), then the
+ * 18 DMRE sizes (ISO/IEC 21471). For index 0, 1, ... returns 1 and writes
+ * the size's rows, cols, data codewords and whether it is DMRE (1 or 0) to
+ * those of the pointers that are not NULL; past the end returns 0 and
+ * writes nothing. Front ends list sizes from here and copy no table. */
+ECC200_API int ecc200_symbol_size_at(size_t index, int* rows, int* cols, int* data_codewords,
+                                     int* dmre);
+
+/* GS1 element strings, parsed and checked as encoding with gs1 checks them. */
+typedef struct ecc200_gs1 ecc200_gs1;
+
+/* Parses length bytes of text, "(01)09521234543213(17)251231" (text may be
+ * NULL when length is 0). On success *fields is a new handle for the
+ * caller to free with ecc200_gs1_free; on failure it is NULL, with
+ * ECC200_ERROR_GS1 and a message naming the AI and what is wrong. */
+ECC200_API ecc200_status ecc200_gs1_parse(const char* text, size_t length, ecc200_gs1** fields,
+                                          ecc200_error* error);
+/* The number of fields; 0 for NULL. */
+ECC200_API size_t ecc200_gs1_count(const ecc200_gs1* fields);
+/* Field i's AI ("01"), data ("09521234543213") and GS1's title for the AI
+ * ("GTIN"), NUL-terminated strings that belong to the handle; NULL for a
+ * NULL handle or i past the end. */
+ECC200_API const char* ecc200_gs1_ai(const ecc200_gs1* fields, size_t i);
+ECC200_API const char* ecc200_gs1_data(const ecc200_gs1* fields, size_t i);
+ECC200_API const char* ecc200_gs1_title(const ecc200_gs1* fields, size_t i);
+/* Frees a handle from ecc200_gs1_parse; NULL is ignored. */
+ECC200_API void ecc200_gs1_free(ecc200_gs1* fields);
 
 /* Frees a symbol from ecc200_encode; NULL is ignored. */
 ECC200_API void ecc200_symbol_free(ecc200_symbol* symbol);

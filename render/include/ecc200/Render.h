@@ -82,12 +82,40 @@ struct RenderOptions {
   int quiet = 2;                  // light modules around the symbol on every side, 0 to 100
   Colour fg{0, 0, 0, 255};        // dark modules
   Colour bg{255, 255, 255, 255};  // light modules and the quiet zone; alpha 0: transparent
-  bool reverse = false;  // light on dark: dark modules take bg, light ones and the quiet zone fg
-  int rotate = 0;        // 0, 90, 180 or 270 degrees, clockwise
-  double dots = 0;       // 0: square modules; 0.001 to 1: every module a round dot
-                         // of that diameter, in modules (zint's --dotty draws 0.8)
-  bool ansi = false;     // Text: each line set in fg and bg with ANSI escapes, for a terminal
+  bool reverse = false;    // light on dark: dark modules take bg, light ones and the quiet zone fg
+  int rotate = 0;          // 0, 90, 180 or 270 degrees, clockwise
+  double dots = 0;         // 0: square modules; 0.001 to 1: every module a round dot
+                           // of that diameter, in modules (zint's --dotty draws 0.8)
+  bool ansi = false;       // Text: each line set in fg and bg with ANSI escapes, for a terminal
+  bool inlineSvg = false;  // SVG: no XML prolog, for inlining in HTML
 };
+
+// Sets one option by its name, the value as text, checked against
+// RenderLimits: the one place front ends go through.
+//   format   png, svg, pdf, eps, pbm, text, matrix
+//   module   1 to 1000
+//   xdim     a length (ParseLength), or none
+//   dpi      1 to 100000, or none
+//   quiet    0 to 100
+//   fg       #rrggbb or #rrggbbaa (ParseColour)
+//   bg       #rrggbb, #rrggbbaa or transparent
+//   reverse  boolean
+//   rotate   0, 90, 180, 270
+//   dots     0, or 0.001 to 1
+//   ansi     boolean
+//   inline   boolean (inlineSvg)
+// A boolean is true, false, 1 or 0; numbers are plain decimals. Throws
+// EncoderError(ErrorCode::InvalidOption) with an English message naming the
+// option and the value; options is then unchanged. What depends on the
+// symbol as well (a size below one dot a module) Measure and Render check.
+ECC200_API void SetOption(RenderOptions& options, std::string_view name, std::string_view value);
+
+// A length in mm from its text: "0.4mm", "0.02in", "15mil", or a bare
+// number of mm; a plain decimal (no exponent, no inf or nan) above 0 that
+// stays above 0 in mm. Anything else is EncoderError(InvalidOption) whose
+// message starts with `option` and names the text. The range of a length
+// (RenderLimits::kMinXdim, kMaxXdim) is SetOption's and Measure's to check.
+ECC200_API double ParseLength(std::string_view text, std::string_view option = "xdim");
 
 // What a drawing measures, from the options alone.
 struct RenderSize {
@@ -117,7 +145,7 @@ ECC200_API std::string Render(std::span<const std::uint8_t> modules, int rows, i
 // (viewBox in modules; each codeword a <g data-codeword="k"
 // data-role="data|pad|check"> with a <title>) or PNG, drawn with cairo
 // (libcairo.so.2, loaded when first needed). Of the options it takes
-// format, module (at least 12 px a module) and quiet (at least 1); `data`
+// format, module (at least 12 px a module), quiet (at least 1) and inlineSvg; `data`
 // are the bytes that were explained.
 ECC200_API std::string RenderExplained(const ExplainedSymbol& explained,
                                        std::span<const std::uint8_t> data,

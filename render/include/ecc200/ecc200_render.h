@@ -1,23 +1,24 @@
 /* The C interface of the ecc200 renderer: a symbol drawn as PNG, SVG, PDF,
  * EPS, PBM, text or the 0/1 matrix, into a buffer of the library's.
  *
- *   ecc200_render_options options = {0};   all zero: PNG, 8 px a module, quiet zone 2
- *   options.format = ECC200_FORMAT_PDF;
- *   options.xdim_mm = 0.5;
+ *   ecc200_render_options* options = ecc200_render_options_new();
+ *   ecc200_render_options_set_format(options, ECC200_FORMAT_PDF, &error);
+ *   ecc200_render_options_set(options, "xdim", "0.5mm", &error);
  *
  *   unsigned char* pdf = NULL;
  *   size_t size = 0;
- *   if (ecc200_render(symbol, &options, &pdf, &size, &error) == ECC200_OK) {
+ *   if (ecc200_render(symbol, options, &pdf, &size, &error) == ECC200_OK) {
  *     fwrite(pdf, 1, size, file);
  *     ecc200_free(pdf);
  *   }
+ *   ecc200_render_options_free(options);
  *
  * In libecc200_render (pkg-config ecc200_render, CMake ecc200::ecc200_render),
  * which needs libpng and zlib; libecc200 alone encodes and needs neither.
- * Errors and threads as in ecc200_c.h; the buffer belongs to the caller, who
- * frees it with ecc200_free, once. The layout of ecc200_render_options and
- * the values below stay as they are from the first release of
- * libecc200_render.so.1 on. */
+ * Errors, ownership and threads as in ecc200_c.h: a render options handle
+ * is set by one thread at a time and read by any number; the buffer belongs
+ * to the caller, who frees it with ecc200_free, once. The values below stay
+ * as they are from the first release of libecc200_render.so.1 on. */
 #ifndef ECC200_RENDER_H
 #define ECC200_RENDER_H
 
@@ -40,28 +41,76 @@ typedef enum ecc200_format {
   ECC200_FORMAT_MATRIX = 6 /* a line of 0 and 1 a module row, no quiet zone */
 } ecc200_format;
 
-/* quiet: no quiet zone at all (0 means the default of 2). */
-#define ECC200_NO_QUIET_ZONE (-1)
+/* How to draw, as ecc200::RenderOptions (Render.h): opaque, set through
+ * the functions below. The defaults draw a PNG of 8 pixels a module with a
+ * quiet zone of 2 modules, black on white. With an X-dimension, PNG and PBM
+ * round a module to whole dots at the resolution (300 dpi when none is
+ * set), SVG, PDF and EPS draw it exactly, or to whole dots when a
+ * resolution is set. */
+typedef struct ecc200_render_options ecc200_render_options;
 
-/* How to draw. Every field's 0 (and NULL) is the default, so a struct of
- * zeros draws a PNG of 8 pixels a module with a quiet zone of 2 modules,
- * black on white. The sizes are those of ecc200::RenderOptions (Render.h):
- * with xdim_mm, PNG and PBM round a module to whole dots at dpi (300 when
- * 0), SVG, PDF and EPS draw it exactly, or to whole dots when dpi is set. */
-typedef struct ecc200_render_options {
-  int format;     /* ecc200_format */
-  int module;     /* pixels (printer dots) a module, 1 to 1000; 0: 8 */
-  double xdim_mm; /* X-dimension in mm, at most 100; 0: none, module gives the size */
-  int dpi;        /* resolution in dots per inch, 1 to 100000; 0: none */
-  int quiet;      /* quiet zone in modules, 1 to 100; 0: 2; ECC200_NO_QUIET_ZONE: none */
-  const char* fg; /* dark modules: "#rrggbb" or "#rrggbbaa"; NULL: "#000000" */
-  const char* bg; /* light modules: "#rrggbb", "#rrggbbaa" or "transparent"; NULL: "#ffffff" */
-  int reverse;    /* not 0: light on dark, the colours of the modules swapped */
-  int rotate;     /* 0, 90, 180 or 270 degrees, clockwise */
-  double dots;    /* 0: square modules; above 0, at most 1: round dots of that diameter,
-                     in modules */
-  int ansi;       /* TEXT: not 0 sets each line in fg and bg with ANSI escapes */
-} ecc200_render_options;
+/* A new handle with the defaults; NULL when out of memory. */
+ECC200_API ecc200_render_options* ecc200_render_options_new(void);
+/* A new handle with the same options (the defaults for NULL); NULL when out
+ * of memory. */
+ECC200_API ecc200_render_options* ecc200_render_options_copy(const ecc200_render_options* options);
+/* Frees a handle from _new or _copy; NULL is ignored. */
+ECC200_API void ecc200_render_options_free(ecc200_render_options* options);
+
+/* Sets an option by its name, the value as text (both NUL-terminated):
+ *   format   png, svg, pdf, eps, pbm, text, matrix
+ *   module   1 to 1000 pixels a module
+ *   xdim     a length: 0.4mm, 0.02in, 15mil, or a bare number of mm
+ *            (0.001 to 100 mm; no exponents), or none
+ *   dpi      1 to 100000, or none
+ *   quiet    0 to 100 modules (0: none)
+ *   fg       #rrggbb or #rrggbbaa (either case; transparent too, as #ffffff00)
+ *   bg       #rrggbb, #rrggbbaa or transparent
+ *   reverse  boolean: light on dark
+ *   rotate   0, 90, 180, 270 degrees, clockwise
+ *   dots     0 (square modules) or 0.001 to 1: round dots of that diameter
+ *   ansi     boolean: TEXT in fg and bg with ANSI escapes
+ *   inline   boolean: SVG without the XML prolog, for inlining in HTML
+ * A boolean is true, false, 1 or 0; numbers are decimal. An unknown name or
+ * a bad value fails with ECC200_ERROR_INVALID_OPTION, the handle unchanged;
+ * a NULL handle, name or value with ECC200_ERROR_ARGUMENT. What depends on
+ * the symbol too (a size below one dot a module) fails when drawing. */
+ECC200_API ecc200_status ecc200_render_options_set(ecc200_render_options* options, const char* name,
+                                                   const char* value, ecc200_error* error);
+
+/* The typed setters, each checked at once as ecc200_render_options_set
+ * checks the same option; flags (`on`) are 0 or 1. */
+ECC200_API ecc200_status ecc200_render_options_set_format(ecc200_render_options* options,
+                                                          int format,
+                                                          ecc200_error* error); /* ecc200_format */
+ECC200_API ecc200_status ecc200_render_options_set_module(ecc200_render_options* options,
+                                                          int module, ecc200_error* error);
+/* The X-dimension in mm, 0.001 to 100; 0: none. */
+ECC200_API ecc200_status ecc200_render_options_set_xdim_mm(ecc200_render_options* options,
+                                                           double xdim_mm, ecc200_error* error);
+/* Dots per inch, 1 to 100000; 0: none. */
+ECC200_API ecc200_status ecc200_render_options_set_dpi(ecc200_render_options* options, int dpi,
+                                                       ecc200_error* error);
+/* The quiet zone in modules, 0 to 100 (0: none; the default is 2). */
+ECC200_API ecc200_status ecc200_render_options_set_quiet(ecc200_render_options* options, int quiet,
+                                                         ecc200_error* error);
+/* "#rrggbb", "#rrggbbaa" or "transparent", as the names take them; NULL
+ * fails with ECC200_ERROR_ARGUMENT. */
+ECC200_API ecc200_status ecc200_render_options_set_fg(ecc200_render_options* options,
+                                                      const char* colour, ecc200_error* error);
+ECC200_API ecc200_status ecc200_render_options_set_bg(ecc200_render_options* options,
+                                                      const char* colour, ecc200_error* error);
+ECC200_API ecc200_status ecc200_render_options_set_reverse(ecc200_render_options* options, int on,
+                                                           ecc200_error* error);
+ECC200_API ecc200_status ecc200_render_options_set_rotate(ecc200_render_options* options,
+                                                          int degrees, ecc200_error* error);
+/* 0: square modules; 0.001 to 1: round dots of that diameter, in modules. */
+ECC200_API ecc200_status ecc200_render_options_set_dots(ecc200_render_options* options, double dots,
+                                                        ecc200_error* error);
+ECC200_API ecc200_status ecc200_render_options_set_ansi(ecc200_render_options* options, int on,
+                                                        ecc200_error* error);
+ECC200_API ecc200_status ecc200_render_options_set_inline(ecc200_render_options* options, int on,
+                                                          ecc200_error* error);
 
 /* Draws a symbol from ecc200_encode; options NULL means the defaults. On
  * success *data is a new buffer of *size bytes (followed by a NUL byte that
@@ -80,7 +129,32 @@ ECC200_API ecc200_status ecc200_render_modules(const unsigned char* modules, int
                                                unsigned char** data, size_t* size,
                                                ecc200_error* error);
 
-/* Frees a buffer from ecc200_render or ecc200_render_modules; NULL is ignored. */
+/* What drawing the symbol with these options measures, without drawing
+ * it, as ecc200::Measure: *width and *height in modules across and down,
+ * the quiet zone included, after rotation (a raster's pixels are these
+ * times *dots); *dots the pixels or printer dots a module, 0 for a vector
+ * format drawn exactly; *dpi the resolution, 0 when none is known;
+ * *xdim_mm the X-dimension reached, 0 when no resolution is known. Any of
+ * the out pointers may be NULL. Checks the options as ecc200_render does
+ * and fails the same way (the outputs then 0). */
+ECC200_API ecc200_status ecc200_render_measure(const ecc200_symbol* symbol,
+                                               const ecc200_render_options* options, int* width,
+                                               int* height, int* dots, int* dpi, double* xdim_mm,
+                                               ecc200_error* error);
+
+/* The picture that explains the symbol: every codeword's modules outlined,
+ * numbered and coloured by its role, a legend and the plan beside it (see
+ * Render.h, RenderExplained). SVG when the format option is svg, PNG when
+ * it is png (drawn with cairo, ECC200_ERROR_RENDER_FAILED without it); any
+ * other format fails with ECC200_ERROR_INVALID_OPTION. Of the other options
+ * it takes module (at least 12) and quiet (at least 1). The buffer as
+ * ecc200_render's. */
+ECC200_API ecc200_status ecc200_render_explain(const ecc200_symbol* symbol,
+                                               const ecc200_render_options* options,
+                                               unsigned char** data, size_t* size,
+                                               ecc200_error* error);
+
+/* Frees a buffer from ecc200_render, _modules or _explain; NULL is ignored. */
 ECC200_API void ecc200_free(void* data);
 
 #ifdef __cplusplus
