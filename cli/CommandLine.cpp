@@ -3,6 +3,8 @@
 #include <CLI/App.hpp>
 #include <CLI/Config.hpp>
 #include <CLI/Formatter.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -19,19 +21,6 @@ namespace {
 
 constexpr int kMaxModule = RenderLimits::kMaxModule;  // pixels per module, the library's limit
 constexpr int kMaxQuiet = RenderLimits::kMaxQuiet;    // modules of quiet zone, the library's
-constexpr int kMaxDpi = RenderLimits::kMaxDpi;
-
-// The values of a kind by the library's names for them.
-template <typename E, std::size_t N>
-std::map<std::string, E> NamesOf(const E (&values)[N], const char* (*name)(E)) {
-  std::map<std::string, E> names;
-  for (const E value : values) names.emplace(name(value), value);
-  return names;
-}
-
-const std::map<std::string, Scheme> kSchemeNames = NamesOf(kAllSchemes, SchemeName);
-const std::map<std::string, Order144> kOrderNames = NamesOf(kAllOrders144, Order144Name);
-const std::map<std::string, Pads> kPadNames = NamesOf(kAllPads, PadsName);
 
 // The library's formats, and the tool's own listing of codewords.
 const std::map<std::string, TFormat> kFormatNames = [] {
@@ -43,35 +32,52 @@ const std::map<std::string, TFormat> kFormatNames = [] {
   return names;
 }();
 
-// CLI11's checked transformer from names to an enum, with a message that
-// lists the names (its own prints the enum's values).
-template <class Enum>
-CLI::Validator NamedValues(const std::map<std::string, Enum>& names) {
-  std::string list;
-  for (const auto& entry : names) list += (list.empty() ? "" : ",") + entry.first;
-  CLI::Validator checked = CLI::CheckedTransformer(names, CLI::ignore_case);
-  return CLI::Validator(
-      [checked, list](std::string& value) mutable {
-        const std::string given = value;
-        return checked(value).empty() ? std::string() : given + " not in {" + list + "}";
-      },
-      "");
-}
+// The tool's options that are the library's: the value of each goes to
+// SetOption under the library's name (a flag's as `value`), in this order,
+// and the library reads and checks it.
+// The names of schemes, orders and pads are the library's in any case.
+struct TLibraryOption {
+  const char* flag;
+  const char* name;
+  bool render;        // RenderOptions, else EncodeOptions
+  const char* value;  // a flag's value; null for an option that takes one
+  bool anyCase = false;
+};
+constexpr TLibraryOption kLibraryOptions[] = {
+    {"--encodation", "scheme", false, nullptr, true},
+    {"--rect", "shape", false, "rectangle"},
+    {"--dmre", "dmre", false, "true"},
+    {"--144", "order144", false, nullptr, true},
+    {"--pads", "pads", false, nullptr, true},
+    {"--gs1", "gs1", false, "true"},
+    {"--gs-separator", "gs_separator", false, "true"},
+    {"--eci", "eci", false, nullptr},
+    {"--reader-init", "reader_init", false, "true"},
+    {"--append", "append", false, nullptr},
+    {"--file-id", "file_id", false, nullptr},
+    {"--size", "size", false, nullptr},
+    {"--module", "module", true, nullptr},
+    {"--quiet", "quiet", true, nullptr},
+    {"--fg", "fg", true, nullptr},
+    {"--bg", "bg", true, nullptr},
+    {"--xdim", "xdim", true, nullptr},
+    {"--dpi", "dpi", true, nullptr},
+    {"--rotate", "rotate", true, nullptr},
+    {"--reverse", "reverse", true, "true"},
+    {"--dots", "dots", true, nullptr},
+};
 
-// Numbers are decimal digits only (ParseDecimal). Passes on the value
-// written without leading zeros, for CLI11 to convert.
-CLI::Validator DecimalIn(int first, int last) {
-  return CLI::Validator(
-      [first, last](std::string& value) {
-        const std::optional<long> number = ParseDecimal(value, first, last);
-        if (!number) {
-          return value + " is not a decimal number from " + std::to_string(first) + " to " +
-                 std::to_string(last);
-        }
-        value = std::to_string(*number);
-        return std::string();
-      },
-      "");
+// A library message that starts with one of its options' names, with the
+// tool's flag instead: "module 0: ..." is "--module 0: ...".
+std::string ToolMessage(std::string message) {
+  for (const TLibraryOption& option : kLibraryOptions) {
+    const std::string name = option.name;
+    if (message.size() > name.size() && message.compare(0, name.size(), name) == 0 &&
+        (message[name.size()] == ' ' || message[name.size()] == ':')) {
+      return option.flag + message.substr(name.size());
+    }
+  }
+  return message;
 }
 
 }  // namespace
@@ -79,8 +85,8 @@ CLI::Validator DecimalIn(int first, int last) {
 namespace {
 
 // The drawing options, checked by the library once for all symbols: a
-// size below one dot a module, a colour EPS cannot draw. The options the
-// library names become the tool's (--xdim, --dpi, ...).
+// size below one dot a module, the same colour twice, a colour EPS cannot
+// draw.
 void CheckStyle(const TOptions& o) {
   if (o.explain || o.format == TFormat::Codewords) return;
   TStyle style = o.style;
@@ -88,12 +94,7 @@ void CheckStyle(const TOptions& o) {
   try {
     Measure(10, 10, style);
   } catch (const EncoderError& e) {
-    std::string message = e.what();
-    for (const char* name :
-         {"xdim ", "dpi ", "module ", "quiet ", "rotate ", "dots ", "fg ", "bg "}) {
-      if (message.rfind(name, 0) == 0) message = "--" + message;
-    }
-    throw ToolError(kExitUsage, message);
+    throw ToolError(kExitUsage, ToolMessage(e.what()));
   }
 }
 
@@ -120,7 +121,9 @@ std::vector<const char*> WithDotsDefault(int argc, const char* const* argv) {
 
 std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   TOptions o;
-  std::string text, file, size, output, format, fg, bg, batch, xdim, dots;
+  std::string text, file, output, format, batch;
+  // The values of the library's options, by flag (kLibraryOptions).
+  std::map<std::string, std::string> values;
   const std::vector<const char*> args = WithDotsDefault(argc, argv);
 
   CLI::App app{"Writes a Data Matrix (ECC200) symbol of TEXT, of standard input or of a file.",
@@ -155,44 +158,38 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                       ->type_name("HOW")
                       ->check(CLI::IsMember({"number", "data"}));
   auto* sizeOpt =
-      app.add_option("--size", size,
+      app.add_option("--size", values["--size"],
                      "Symbol number 1 to 30, or ROWSxCOLS (10x10 ... 144x144, 8x18 ... 16x48)")
           ->type_name("N|RxC");
-  app.add_option("--encodation", o.encode.scheme,
+  app.add_option("--encodation", values["--encodation"],
                  "auto (default), ascii, c40, text, x12, edifact or base256")
-      ->type_name("SCHEME")
-      ->transform(NamedValues(kSchemeNames));
-  bool rect = false;
-  auto* rectOpt =
-      app.add_flag("--rect", rect, "Choose the smallest rectangle instead of the smallest square");
-  auto* dmreOpt =
-      app.add_flag("--dmre", o.encode.dmre,
-                   "Let --rect choose the DMRE rectangles too (needs --rect or --size)");
-  app.add_option("--144", o.encode.order144,
+      ->type_name("SCHEME");
+  auto* rectOpt = app.add_flag("--rect")->description(
+      "Choose the smallest rectangle instead of the smallest square");
+  auto* dmreOpt = app.add_flag("--dmre")->description(
+      "Let --rect choose the DMRE rectangles too (needs --rect or --size)");
+  app.add_option("--144", values["--144"],
                  "Order of the check codewords of 144x144: iso (default) or compat")
-      ->type_name("ORDER")
-      ->transform(NamedValues(kOrderNames));
-  app.add_option("--pads", o.encode.pads,
+      ->type_name("ORDER");
+  app.add_option("--pads", values["--pads"],
                  "Pads after the data: iso (default; 129, then randomised by position) or "
                  "plain (129 every one)")
-      ->type_name("PADS")
-      ->transform(NamedValues(kPadNames));
+      ->type_name("PADS");
   auto* gs1Opt =
-      app.add_flag("--gs1", o.encode.gs1, "The data are a GS1 element string: (AI)data(AI)data...");
-  app.add_flag("--gs-separator", o.encode.gsSeparator,
-               "Between GS1 fields, write GS (29) instead of FNC1")
+      app.add_flag("--gs1")->description("The data are a GS1 element string: (AI)data(AI)data...");
+  app.add_flag("--gs-separator")
+      ->description("Between GS1 fields, write GS (29) instead of FNC1")
       ->needs(gs1Opt);
-  app.add_option("--eci", o.encode.eci, "Extended Channel Interpretation, 0 to 999999 (26: UTF-8)")
-      ->type_name("N")
-      ->transform(DecimalIn(0, 999999));
-  auto* initOpt = app.add_flag("--reader-init", o.encode.readerInit,
-                               "Reader programming: the symbol programs the reader");
-  std::string append, fileId;
-  auto* appendOpt =
-      app.add_option("--append", append, "Symbol I of a structured-append sequence of N")
-          ->type_name("I/N");
+  app.add_option("--eci", values["--eci"],
+                 "Extended Channel Interpretation, 0 to 999999 (26: UTF-8)")
+      ->type_name("N");
+  auto* initOpt = app.add_flag("--reader-init")
+                      ->description("Reader programming: the symbol programs the reader");
+  auto* appendOpt = app.add_option("--append", values["--append"],
+                                   "Symbol I of a structured-append sequence of N")
+                        ->type_name("I/N");
   auto* fileIdOpt =
-      app.add_option("--file-id", fileId,
+      app.add_option("--file-id", values["--file-id"],
                      "File id of the sequence, A,B each 1 to 254 (default: from the data)")
           ->type_name("A,B");
   auto* splitOpt =
@@ -204,41 +201,38 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
       app.add_option("--format", format, "png, svg, pdf, eps, pbm, text, matrix or codewords")
           ->type_name("FORMAT")
           ->check(CLI::IsMember(kFormatNames));
-  app.add_option("--module", o.style.module,
+  app.add_option("--module", values["--module"],
                  "Pixels per module, 1 to " + std::to_string(kMaxModule) + " (default 8)")
-      ->type_name("PX")
-      ->transform(DecimalIn(1, kMaxModule));
-  app.add_option("--quiet", o.style.quiet,
+      ->type_name("PX");
+  app.add_option("--quiet", values["--quiet"],
                  "Light modules around the symbol, 0 to " + std::to_string(kMaxQuiet) +
                      " (default 2; the standard asks for 1 or more)")
-      ->type_name("N")
-      ->transform(DecimalIn(0, kMaxQuiet));
-  app.add_option("--fg", fg, "Colour of dark modules, #rrggbb or #rrggbbaa (default #000000)")
+      ->type_name("N");
+  app.add_option("--fg", values["--fg"],
+                 "Colour of dark modules, #rrggbb or #rrggbbaa (default #000000)")
       ->type_name("COLOUR");
-  app.add_option("--bg", bg,
+  app.add_option("--bg", values["--bg"],
                  "Colour of light modules and the quiet zone, #rrggbb, #rrggbbaa or transparent "
                  "(default #ffffff)")
       ->type_name("COLOUR");
-  auto* xdimOpt =
-      app.add_option("--xdim", xdim,
-                     "X-dimension (a module's side), e.g. 0.4mm, 0.02in or 15mil; PNG and PBM "
-                     "round it to whole dots at --dpi")
-          ->type_name("LENGTH");
-  app.add_option("--dpi", o.style.dpi,
+
+  app.add_option("--xdim", values["--xdim"],
+                 "X-dimension (a module's side), e.g. 0.4mm, 0.02in or 15mil; PNG and PBM "
+                 "round it to whole dots at --dpi")
+      ->type_name("LENGTH");
+  app.add_option("--dpi", values["--dpi"],
                  "Printer resolution, dots per inch (with --xdim 300 unless given); PNG records it")
-      ->type_name("N")
-      ->transform(DecimalIn(1, kMaxDpi));
-  app.add_option("--rotate", o.style.rotate, "Turn the symbol 0, 90, 180 or 270 degrees clockwise")
-      ->type_name("DEG")
-      ->transform(DecimalIn(0, 270))
-      ->check(CLI::IsMember({0, 90, 180, 270}));
-  app.add_flag(
-      "--reverse", o.style.reverse,
-      "Light on dark: dark modules in the --bg colour, light ones and the quiet zone in --fg");
-  auto* dotsOpt = app.add_option("--dots", dots,
-                                 "Draw every module as a round dot, FRACTION of a module across "
-                                 "(default 0.8)")
-                      ->type_name("[FRACTION]");
+      ->type_name("N");
+  app.add_option("--rotate", values["--rotate"],
+                 "Turn the symbol 0, 90, 180 or 270 degrees clockwise")
+      ->type_name("DEG");
+  app.add_flag("--reverse")
+      ->description(
+          "Light on dark: dark modules in the --bg colour, light ones and the quiet zone in --fg");
+  app.add_option("--dots", values["--dots"],
+                 "Draw every module as a round dot, FRACTION of a module across "
+                 "(default 0.8)")
+      ->type_name("[FRACTION]");
   auto* infoOpt =
       app.add_flag("--info", o.info, "Describe the chosen symbol instead of drawing it");
   auto* explainOpt =
@@ -287,34 +281,33 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   o.nameFromData = name == "data";
   if (fileOpt->count() > 0) o.file = file;
   if (batchOpt->count() > 0) o.batch = batch;
-  o.encode.shape = rect ? Shape::Rectangle : Shape::Square;
   // Squares have no DMRE sizes: without --rect or a forced size the flag
   // would change nothing.
-  if (dmreOpt->count() > 0 && !rect && sizeOpt->count() == 0) {
+  if (dmreOpt->count() > 0 && rectOpt->count() == 0 && sizeOpt->count() == 0) {
     throw ToolError(kExitUsage,
                     "--dmre needs --rect (to let the smallest rectangle be a DMRE one) or "
                     "--size ROWSxCOLS (see ecc200 --help)");
   }
-  if (sizeOpt->count() > 0) {
-    const TSymbolInfo& info = ParseSize(size);
-    o.encode.rows = info.rows;
-    o.encode.cols = info.cols;
+  if (fileIdOpt->count() > 0 && appendOpt->count() == 0 && splitOpt->count() == 0) {
+    throw ToolError(kExitUsage, "--file-id requires --append or --split (see ecc200 --help)");
   }
-  if (appendOpt->count() > 0) {
-    std::tie(o.encode.append.index, o.encode.append.count) = ParseAppend(append);
-  }
-  if (fileIdOpt->count() > 0) {
-    if (appendOpt->count() == 0 && splitOpt->count() == 0) {
-      throw ToolError(kExitUsage, "--file-id requires --append or --split (see ecc200 --help)");
+  for (const TLibraryOption& option : kLibraryOptions) {
+    if (app.get_option(option.flag)->count() == 0) continue;
+    std::string value = option.value != nullptr ? option.value : values[option.flag];
+    if (std::string_view(option.flag) == "--size") value = SizeName(value);
+    if (option.anyCase) {
+      std::transform(value.begin(), value.end(), value.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     }
-    std::tie(o.encode.append.fileId1, o.encode.append.fileId2) = ParseFileId(fileId);
-  }
-  if (!fg.empty()) o.style.fg = ParseColour("--fg", fg);
-  if (!bg.empty()) o.style.bg = ParseColour("--bg", bg);
-  if (xdimOpt->count() > 0) o.style.xdim = ParseLength("--xdim", xdim);
-  if (dotsOpt->count() > 0) o.style.dots = ParseDots(dots);
-  if (o.style.fg == o.style.bg || (o.style.fg.a == 0 && o.style.bg.a == 0)) {
-    throw ToolError(kExitUsage, "--fg and --bg are the same colour: the symbol would be invisible");
+    try {
+      if (option.render) {
+        SetOption(o.style, option.name, value);
+      } else {
+        SetOption(o.encode, option.name, value);
+      }
+    } catch (const EncoderError& e) {
+      throw ToolError(kExitUsage, ToolMessage(e.what()));
+    }
   }
   if (outputOpt->count() > 0) o.output = output;
   if (formatOpt->count() > 0) {

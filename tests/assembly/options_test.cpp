@@ -134,6 +134,7 @@ TEST(SetOption, RefusesBadValuesNamingTheOptionAndTheValue) {
       {"append", "1-2", "append: \"1-2\" is not I/N (symbol I of N) or none"},
       {"file_id", "255,1", "file_id 255,1: each part runs from 1 to 254"},
       {"file_id", "1", "file_id: \"1\" is not A,B (each 1 to 254) or auto"},
+      {"file_id", "0,5", "file_id: \"0,5\" is not A,B (each 1 to 254) or auto"},
       {"colour", "red", "unknown option \"colour\""},
       {"", "", "unknown option \"\""},
   };

@@ -46,26 +46,15 @@ void ExpectUsage(F f, const std::string& start) {
   }
 }
 
-TEST(ParseSize, NumbersAndRowsByColumns) {
-  EXPECT_EQ(ParseSize("1").rows, 10);
-  EXPECT_EQ(ParseSize("30").rows, 16);
-  EXPECT_EQ(ParseSize("16x48").cols, 48);
-  EXPECT_EQ(ParseSize("144X144").rows, 144);
-  ExpectUsage([] { ParseSize("0"); }, "--size 0: symbol numbers run from 1 to 30");
-  ExpectUsage([] { ParseSize("31"); }, "--size 31: symbol numbers run from 1 to 30");
-  ExpectUsage([] { ParseSize("10x11"); }, "--size 10x11: no ECC200 symbol");
-  ExpectUsage([] { ParseSize("x10"); }, "--size x10: expected");
-}
-
-TEST(ParseSequenceValues, AppendAndFileId) {
-  EXPECT_EQ(ParseAppend("2/16"), std::make_pair(2, 16));
-  EXPECT_EQ(ParseFileId("1,254"), std::make_pair(1, 254));
-  for (const char* bad : {"1/1", "3/2", "0/2", "1/17", "1-2", "/2"}) {
-    ExpectUsage([bad] { ParseAppend(bad); }, std::string("--append ") + bad + ": expected I/N");
-  }
-  for (const char* bad : {"0,1", "1,255", "1", "1,2,3"}) {
-    ExpectUsage([bad] { ParseFileId(bad); }, std::string("--file-id ") + bad + ": expected A,B");
-  }
+TEST(SizeName, SymbolNumbersBecomeRowsByColumnsTheRestIsTheLibrarys) {
+  EXPECT_EQ(SizeName("1"), "10x10");
+  EXPECT_EQ(SizeName("024"), "144x144");
+  EXPECT_EQ(SizeName("30"), "16x48");
+  EXPECT_EQ(SizeName("16x48"), "16x48");
+  EXPECT_EQ(SizeName("big"), "big");  // the library refuses it, naming --size
+  ExpectUsage([] { SizeName("0"); }, "--size 0: symbol numbers run from 1 to 30");
+  ExpectUsage([] { SizeName("31"); }, "--size 31: symbol numbers run from 1 to 30");
+  ExpectUsage([] { SizeName("99999"); }, "--size 99999: symbol numbers run from 1 to 30");
 }
 
 TEST(ParseSegment, EciAndTheTextAfterTheFirstComma) {
