@@ -27,8 +27,8 @@
 #     no ecc200 package installed before: `apt-get install` libecc200-dev and
 #     ecc200 alone, the consumer built against /usr, the tool run, then both
 #     purged again.
-#  8. The README's code is the code above, and its C and C++ blocks compile
-#     with -Wall -Wextra -Werror under GCC and Clang
+#  8. The code of the README and docs/ is the code above, and their C and
+#     C++ blocks compile with -Wall -Wextra -Werror under GCC and Clang
 #     (tests/install/readme_snippets.py).
 #
 #   scripts/test-install.sh [BUILD_DIR]      (default build, built by scripts/build.sh)
@@ -401,6 +401,6 @@ fi
 
 # --- 8. The README shows the code that ran above -----------------------------
 step "README snippets"
-"$PYTHON" tests/install/readme_snippets.py --compile README.md
+"$PYTHON" tests/install/readme_snippets.py --compile README.md docs/*.md
 
 echo "test-install: all passed in $((SECONDS - start)) s"

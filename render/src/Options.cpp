@@ -1,8 +1,10 @@
 // SetOption: the renderer's options by name, the values as text; and
 // ParseLength, the lengths every front end takes. The syntax is read here;
 // the ranges are checked by CheckRanges, as Render and Measure check them.
-#include <charconv>
 #include <cmath>
+#include <locale>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,30 @@
 namespace ecc200 {
 
 namespace {
+
+// A plain decimal fraction ("0.8", "1", ".5"): digits with one point at
+// most; no sign, exponent, inf, nan or hex. Read in the classic locale,
+// whatever the program's (std::from_chars for double is missing from the
+// WebAssembly build's standard library).
+std::optional<double> Fraction(std::string_view text) {
+  bool digit = false, point = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
+  double value = 0;
+  in >> value;
+  if (in.fail() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
 
 constexpr Format kAllFormats[] = {Format::PNG, Format::SVG,  Format::PDF,   Format::EPS,
                                   Format::PBM, Format::Text, Format::Matrix};
@@ -27,8 +53,7 @@ double ParseLength(std::string_view text, std::string_view option) {
   static constexpr Unit kUnits[] = {{"mm", 1.0}, {"in", 25.4}, {"mil", 0.0254}, {"", 1.0}};
   for (const Unit& unit : kUnits) {
     if (text.size() <= unit.suffix.size() || !text.ends_with(unit.suffix)) continue;
-    const std::optional<double> value =
-        options::Fraction(text.substr(0, text.size() - unit.suffix.size()));
+    const std::optional<double> value = Fraction(text.substr(0, text.size() - unit.suffix.size()));
     if (!value) break;
     // 0 is "none" where a length may be left out, which a length given is
     // not; nor is one that the unit takes below what a double holds.
@@ -70,7 +95,7 @@ void SetOption(RenderOptions& options, std::string_view name, std::string_view v
     if (!degrees) Refuse(name, value, "is not 0, 90, 180 or 270");
     o.rotate = *degrees;
   } else if (name == "dots") {
-    const std::optional<double> dots = options::Fraction(value);
+    const std::optional<double> dots = Fraction(value);
     if (!dots) {
       Refuse(name, value,
              "is not a number: 0 (square modules), or " + render::Number(RenderLimits::kMinDots) +

@@ -1,4 +1,5 @@
-"""Checks that the README's code is code that builds and runs in CI.
+"""Checks that the code in the README and the pages of docs/ is code that
+builds and runs in CI.
 
 A fenced block right after the line `<!-- same as PATH -->` must appear in
 the file PATH (relative to the project's root) as it is: the same lines, in
@@ -10,8 +11,9 @@ With --compile, every C and C++ block must carry one of the two marks, and
 each compiles, as the file it names or in it, with -Wall -Wextra -Werror
 (C99 and C++20) under every compiler of $README_CC (default gcc clang) and
 $README_CXX (default g++ clang++), against the headers of the source tree.
+Paths are the project root's.
 
-    python3 tests/install/readme_snippets.py [--compile] README.md
+    python3 tests/install/readme_snippets.py [--compile] README.md docs/*.md
 """
 import os
 import pathlib
@@ -22,6 +24,7 @@ import sys
 MARK = re.compile(r"^<!-- (same as|builds in) (\S+) -->\s*$")
 FENCE = re.compile(r"^```(c|cpp|c\+\+)\s*$")
 WARNINGS = ["-Wall", "-Wextra", "-Werror"]
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
 def blocks(lines):
@@ -107,18 +110,17 @@ def contains(haystack, needle):
     return any(haystack[k:k + n] == needle for k in range(len(haystack) - n + 1))
 
 
-def main(arguments):
-    compile_too = "--compile" in arguments
-    names = [a for a in arguments if a != "--compile"]
-    readme = pathlib.Path(names[0] if names else "README.md")
-    root = readme.resolve().parent
+def check(readme, compile_too, faults):
+    """Checks one page's marked blocks against the project's files, and with
+    compile_too builds them; returns how many it checked and compiled."""
+    readme = pathlib.Path(readme)
     lines = [l.rstrip() for l in readme.read_text().splitlines()]
-    faults, checked, compiled = [], 0, 0
+    checked = compiled = 0
     for kind, path, block, line in blocks(lines):
         if block is None:
             faults.append(f"{readme}:{line}: no code block after the mark for {path}")
             continue
-        source = root / path
+        source = ROOT / path
         checked += 1
         if not source.is_file():
             faults.append(f"{readme}:{line}: {path} does not exist")
@@ -129,20 +131,30 @@ def main(arguments):
                 faults.append(f"{readme}:{line}: the block is not in {path} as it stands")
                 continue
             if compile_too and source.suffix in (".c", ".cpp"):
-                faults += compile_source(root, source.read_text(), language_of(source),
+                faults += compile_source(ROOT, source.read_text(), language_of(source),
                                          f"{readme}:{line} ({path})")
                 compiled += 1
         elif compile_too:
-            faults += compile_source(root, fill(text, block, readme, line), language_of(source),
+            faults += compile_source(ROOT, fill(text, block, readme, line), language_of(source),
                                      f"{readme}:{line} (in {path})")
             compiled += 1
     if compile_too:
         for line in unmarked_code(lines):
             faults.append(f"{readme}:{line}: a C or C++ block with no mark to build it by")
+    return checked, compiled
+
+
+def main(arguments):
+    compile_too = "--compile" in arguments
+    pages = [a for a in arguments if a != "--compile"] or ["README.md"]
+    faults = []
+    counts = [check(page, compile_too, faults) for page in pages]
+    checked = sum(c[0] for c in counts)
+    compiled = sum(c[1] for c in counts)
     for fault in faults:
         print(fault, file=sys.stderr)
     if not faults:
-        print(f"   {checked} README blocks are the code of the files they name"
+        print(f"   {checked} blocks of {len(pages)} pages are the code of the files they name"
               + (f"; {compiled} compile with {' '.join(WARNINGS)} under "
                  f"{', '.join(compilers('c') + compilers('c++'))}" if compile_too else ""))
     return 1 if faults else 0

@@ -19,10 +19,11 @@
  * Options are an opaque handle, so that new options come as new setters.
  * Every setter checks its value at once: a bad one leaves the handle as it
  * was and fails with ECC200_ERROR_INVALID_OPTION and a message that names
- * the option and the value. What only the data can tell (a forced size too
- * small, gs1 with reader_init, an ECI change past the end of the data) fails
- * when encoding, with the same status. Every function that takes options
- * takes NULL for the defaults.
+ * the option and the value. What only the options together or the data
+ * tell (gs1 with reader_init, a file id without append, an ECI change past
+ * the end of the data) fails when encoding, with the same status; data too
+ * long for a forced size fail with ECC200_ERROR_CAPACITY. Every function
+ * that takes options takes NULL for the defaults.
  *
  * Ownership: a handle or symbol that the library hands out belongs to the
  * caller, who frees it with its _free function, once. The arrays and

@@ -1,12 +1,10 @@
 // The syntax of option values as text, shared by the encoder's and the
 // renderer's SetOption (and their C interfaces, which sit in the same two
 // libraries): decimals, booleans, names, and the message of a value that is
-// none of them. Ranges are not checked here: each library checks them in
-// one place, whoever set the option.
+// none of them (fractions are the renderer's alone, in render/src/Options.cpp). Ranges are not
+// checked here: each library checks them in one place, whoever set the option.
 #pragma once
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,18 +33,6 @@ inline std::optional<int> Decimal(std::string_view text) {
   for (const char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-// A plain decimal fraction ("0.8", "1", ".5"): no sign, exponent, inf or nan.
-inline std::optional<double> Fraction(std::string_view text) {
-  if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
-  double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
   }
   return value;
 }
