@@ -9,17 +9,13 @@
 
 #include "ECC200.h"
 #include "Render.h"
+#include "Values.h"
 
 namespace ecc200::cli {
-
-enum class TFormat { PNG, SVG, PBM, Text, Matrix, Codewords, PDF, EPS };
 
 // How a symbol is drawn: the library's options (Render.h), whose format
 // the tool sets from TFormat when it draws.
 using TStyle = RenderOptions;
-
-// The library's format of a tool format that draws (all but Codewords).
-Format LibraryFormat(TFormat format);
 
 struct TOptions {
   std::optional<std::string> text;  // the text argument; none or "-" reads standard input
@@ -46,28 +42,5 @@ struct TOptions {
 // Parses the arguments. Prints the help or the version and returns nothing
 // for --help and --version; throws ToolError(kExitUsage) for bad arguments.
 std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv);
-
-// The symbol that --size names: a number 1 to 30, or ROWSxCOLS of one of the
-// 30 ECC200 sizes ("8x18", "144x144") or of the DMRE rectangles ("8x48").
-const TSymbolInfo& ParseSize(const std::string& text);
-
-// --append I/N: symbol I of N.
-std::pair<int, int> ParseAppend(const std::string& text);
-
-// --file-id A,B: two numbers 1 to 254.
-std::pair<int, int> ParseFileId(const std::string& text);
-
-// A colour written #rrggbb or #rrggbbaa, or "transparent".
-Colour ParseColour(const std::string& option, const std::string& text);
-
-// An X-dimension in millimetres from "0.5mm", "0.02in", "20mil" or "0.5"
-// (millimetres).
-double ParseLength(const std::string& option, const std::string& text);
-
-// The format of an output file from its extension, or nothing.
-std::optional<TFormat> FormatOfPath(const std::string& path);
-
-// The extension batch files get in this format, with its dot.
-const char* FormatExtension(TFormat format);
 
 }  // namespace ecc200::cli

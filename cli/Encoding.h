@@ -13,8 +13,10 @@
 namespace ecc200::cli {
 
 // A library failure as the tool reports it: bad options, a size that does
-// not exist among them, are the arguments' fault (exit 2), everything else
-// the data's (exit 1), the capacity failure with a hint in English.
+// not exist among them, are the arguments' fault (exit 2, as the README has
+// it, in a batch too: the options are read before any line), everything
+// else the data's (exit 1), the capacity failure with a hint in English.
+// The one place that maps the library's codes to exit statuses.
 [[noreturn]] void Rethrow(const EncoderError& e);
 
 struct TSymbol {

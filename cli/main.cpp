@@ -53,27 +53,6 @@ std::string NumberedPath(const std::string& path, std::size_t k) {
   return path.substr(0, at) + "-" + std::to_string(k) + path.substr(at);
 }
 
-// The usual extension of a file of format.
-std::string Extension(TFormat format) {
-  switch (format) {
-    case TFormat::PNG:
-      return ".png";
-    case TFormat::SVG:
-      return ".svg";
-    case TFormat::PBM:
-      return ".pbm";
-    case TFormat::PDF:
-      return ".pdf";
-    case TFormat::EPS:
-      return ".eps";
-    case TFormat::Text:
-    case TFormat::Matrix:
-    case TFormat::Codewords:
-      break;
-  }
-  return ".txt";
-}
-
 int RunSingle(const TOptions& o) {
   if (o.info) {
     const TData data = ReadInput(o);
@@ -122,7 +101,7 @@ int RunSingle(const TOptions& o) {
     return kExitOk;
   }
   if (toStandardOutput) {
-    const std::string ext = Extension(format);
+    const std::string ext = FormatExtension(format);
     throw ToolError(kExitUsage, "--split made " + std::to_string(outputs.size()) +
                                     " symbols: give -o NAME" + ext + " to write NAME-1" + ext +
                                     " ... NAME-" + std::to_string(outputs.size()) + ext);

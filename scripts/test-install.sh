@@ -3,7 +3,8 @@
 #
 #  1. cmake --install into a scratch prefix; every header compiles alone.
 #  2. examples/consumer built outside the project, by find_package (shared
-#     and static) and by pkg-config, in C++, C and Python:
+#     and static) and by pkg-config (shared, and static with --static), in
+#     C++, C and Python:
 #     each prints the same matrix as `ecc200 --format matrix TEXT`, and
 #     fails as the tool does when the text does not fit; the label programs
 #     draw PNG, SVG, PDF and EPS in memory through the renderer, byte for
@@ -26,7 +27,9 @@
 #     no ecc200 package installed before: `apt-get install` libecc200-dev and
 #     ecc200 alone, the consumer built against /usr, the tool run, then both
 #     purged again.
-#  8. The code of the README and docs/ is the code above (tests/install/readme_snippets.py).
+#  8. The code of the README and docs/ is the code above, and their C and
+#     C++ blocks compile with -Wall -Wextra -Werror under GCC and Clang
+#     (tests/install/readme_snippets.py).
 #
 #   scripts/test-install.sh [BUILD_DIR]      (default build, built by scripts/build.sh)
 set -euo pipefail
@@ -108,12 +111,31 @@ cc -std=c99 matrix.c $(pkg-config --cflags --libs ecc200) -o matrix_c
 c++ -std=c++20 label.cpp $(pkg-config --cflags --libs ecc200_render) -o label
 cc -std=c99 label.c $(pkg-config --cflags --libs ecc200_render) -o label_c
 )
+# pkg-config --static links the static libraries with what they need
+# (Libs.private, Requires.private): here from a directory that has no
+# shared ones to fall back on.
+mkdir "$WORK/consumer-pc-static" "$WORK/static-lib"
+cp "$P/$LIBDIR"/libecc200.a "$P/$LIBDIR"/libecc200_render.a "$WORK/static-lib"
+static_pc() { pkg-config --static --define-variable=libdir="$WORK/static-lib" "$@"; }
+(
+cd "$WORK/consumer-pc"
+c++ -std=c++20 main.cpp $(static_pc --cflags --libs ecc200) -o "$WORK/consumer-pc-static/matrix"
+cc -std=c99 matrix.c $(static_pc --cflags --libs ecc200) -o "$WORK/consumer-pc-static/matrix_c"
+c++ -std=c++20 label.cpp $(static_pc --cflags --libs ecc200_render) -o "$WORK/consumer-pc-static/label"
+cc -std=c99 label.c $(static_pc --cflags --libs ecc200_render) -o "$WORK/consumer-pc-static/label_c"
+) || fail "pkg-config --static does not link the static libraries"
+for program in matrix matrix_c label label_c; do
+  if readelf -d "$WORK/consumer-pc-static/$program" | grep -q libecc200; then
+    fail "$program, linked by pkg-config --static, loads a libecc200 shared library"
+  fi
+done
 
 consumers=(
   "$WORK/consumer-cmake/matrix" "$WORK/consumer-cmake/matrix_c"
   "$WORK/consumer-cmake/matrix_static" "$WORK/consumer-cmake/matrix_c_static"
   "env LD_LIBRARY_PATH=$P/$LIBDIR $WORK/consumer-pc/matrix"
   "env LD_LIBRARY_PATH=$P/$LIBDIR $WORK/consumer-pc/matrix_c"
+  "$WORK/consumer-pc-static/matrix" "$WORK/consumer-pc-static/matrix_c"
   "env PYTHONPATH=$P/lib/python3/dist-packages $PYTHON examples/consumer/matrix.py"
 )
 texts=("Hello, world" "PART 12345" "-a dash first" "中文 UTF-8" "https://example.com/a?b=c&d=e"
@@ -381,6 +403,6 @@ fi
 
 # --- 8. The README shows the code that ran above -----------------------------
 step "README snippets"
-"$PYTHON" tests/install/readme_snippets.py README.md docs/*.md
+"$PYTHON" tests/install/readme_snippets.py --compile README.md docs/*.md
 
 echo "test-install: all passed in $((SECONDS - start)) s"

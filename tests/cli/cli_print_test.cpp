@@ -54,11 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "--xdim 0.04 mm at 300 dpi"},
         TBadPrintCase{
             "xdim below one dot at 300 dpi by default", {"--xdim", "1mil"}, "below one dot"},
-        TBadPrintCase{"dpi 0", {"--dpi", "0"}, "--dpi"},
+        TBadPrintCase{"dpi too high", {"--dpi", "100001"}, "--dpi 100001: the resolution runs"},
         TBadPrintCase{"dpi not a number", {"--dpi", "high"}, "--dpi"},
         TBadPrintCase{"rotate 45", {"--rotate", "45"}, "--rotate"},
         TBadPrintCase{"dots above 1", {"--dots", "1.5"}, "--dots 1.5"},
-        TBadPrintCase{"dots not a number", {"--dots=big"}, "--dots big"},
+        TBadPrintCase{"dots not a number", {"--dots=big"}, "--dots: \"big\" is not a number"},
         TBadPrintCase{"colour with 5 digits of alpha", {"--fg", "#000000808"}, "--fg #000000808"},
         TBadPrintCase{
             "both transparent", {"--fg", "transparent", "--bg", "#ff000000"}, "same colour"},

@@ -63,13 +63,13 @@ TEST(ErrorFigures, CapacityOfDataFarTooLongIsALowerBoundFromTheirLength) {
     int needed;  // at least
     std::string detail;
   } cases[] = {
-      {std::string(20000, 'A'),
-       {},
-       9996,
+      {std::string(20000, 'A'), EncodeOptions(), 9996,
        "the data need at least 9,996 data codewords; the largest square symbol, 144x144, holds "
        "1,558"},
-      {std::string(100000, 'A'), {}, 49996, "the data need at least 49,996 data codewords"},
-      {std::string(10000, '7'), {}, 4996, "the data need at least 4,996 data codewords"},
+      {std::string(100000, 'A'), EncodeOptions(), 49996,
+       "the data need at least 49,996 data codewords"},
+      {std::string(10000, '7'), EncodeOptions(), 4996,
+       "the data need at least 4,996 data codewords"},
       {std::string(1000, '7'), forced, 496,
        "the data need at least 496 data codewords; the 10x10 symbol asked for holds 3"},
       {[] {

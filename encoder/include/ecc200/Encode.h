@@ -105,7 +105,7 @@ struct EncodeOptions {
   // Reader programming: the symbol programs the reader (not with gs1 or
   // append).
   bool readerInit = false;
-  StructuredAppend append;
+  StructuredAppend append{};
   // ECIs that change inside the data: from byte `at` on (0 < at <= the
   // data's size, increasing), the data are in ECI `eci`; its codewords sit
   // between the bytes before and after. Not with gs1, and no 05/06 macro is
@@ -114,7 +114,7 @@ struct EncodeOptions {
     std::size_t at = 0;
     int eci = 0;
   };
-  std::vector<EciChange> eciChanges;
+  std::vector<EciChange> eciChanges{};
 };
 
 // Sets one option by its name, the value as text: the one place where
@@ -156,9 +156,9 @@ struct Segment {
 
 // What a symbol carries besides its data, as Encode wrote it.
 struct SymbolFeatures {
-  bool gs1 = false;         // FNC1 first: GS1 element strings
-  int eci = -1;             // -1: none
-  StructuredAppend append;  // with the file id written (derived ids resolved)
+  bool gs1 = false;           // FNC1 first: GS1 element strings
+  int eci = -1;               // -1: none
+  StructuredAppend append{};  // with the file id written (derived ids resolved)
   bool readerInit = false;
   int macro = 0;  // 5 or 6: the data were an ISO/IEC 15434 05 or 06 message
   // EncodeText chose ECI 26 (UTF-8) itself: the text is not all ISO/IEC 8859-1.
@@ -167,9 +167,9 @@ struct SymbolFeatures {
 
 // One field of a GS1 element string: its AI, its data and GS1's title for it.
 struct Gs1Field {
-  std::string ai;
-  std::string data;
-  std::string title;
+  std::string ai{};
+  std::string data{};
+  std::string title{};
 };
 
 // The fields of a GS1 element string, "(01)09521234543213(17)251231" or with
@@ -248,7 +248,7 @@ struct TextBytes {
     NotLatin1,  // some character is not: UTF-8 under ECI 26
     Given,      // the ECI asked for
   };
-  std::string bytes;
+  std::string bytes{};
   int eci = -1;  // -1: none
   Reason reason = Reason::Latin1;
 };
@@ -279,15 +279,15 @@ ECC200_API Symbol EncodeText(std::string_view utf8, const EncodeOptions& options
 // ECI 3 when ISO/IEC 8859-1 holds it, else 26).
 struct TextSegment {
   int eci = -1;
-  std::string_view text;
+  std::string_view text{};
 };
 
 // What EncodeSegments encodes: the segments' bytes one after the other, and
 // options with the first segment's ECI and the ECI changes at the borders.
 struct SegmentedBytes {
-  std::string bytes;
-  EncodeOptions options;
-  std::vector<TextBytes::Reason> reasons;  // one a segment
+  std::string bytes{};
+  EncodeOptions options{};
+  std::vector<TextBytes::Reason> reasons{};  // one a segment
 };
 // Converts the segments (1 to 255, none empty; EncoderError with
 // ErrorCode::InvalidOption or ErrorCode::Charset naming the segment).

@@ -50,15 +50,15 @@ struct CodewordNote {
 };
 
 struct ExplainedSymbol {
-  Symbol symbol;
+  Symbol symbol{};
   // One note a codeword, in stream order (symbol.codewords()).
-  std::vector<CodewordNote> notes;
+  std::vector<CodewordNote> notes{};
   // One role a module, row by row (symbol.modules()).
-  std::vector<ModuleRole> modules;
+  std::vector<ModuleRole> modules{};
   // The characters the data codewords encode: bytes 0 to 255,
   // kFnc1Character for FNC1 (between GS1 fields), and above it the ECI
   // changes inside the data, in order.
-  std::vector<std::uint16_t> characters;
+  std::vector<std::uint16_t> characters{};
 };
 
 inline constexpr std::uint16_t kFnc1Character = 256;

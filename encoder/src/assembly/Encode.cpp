@@ -13,6 +13,7 @@
 #include "Planner.h"
 #include "Stages.h"
 #include "encodation/Encodation.h"
+#include "tables/Candidates.h"
 #include "text/Text.h"
 
 namespace ecc200 {
@@ -71,38 +72,6 @@ Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data, std::siz
 
 namespace {
 
-// The symbols a shape allows, in order of preference.
-ECC200_COLD std::vector<const TSymbolInfo*> ShapeCandidates(Shape shape, bool dmre) {
-  std::vector<const TSymbolInfo*> list;
-  for (const TSymbolInfo& s : SymbolTable) {
-    const bool square = s.id <= kLastSquare;
-    if (shape == Shape::Any || square == (shape == Shape::Square)) list.push_back(&s);
-  }
-  if (dmre && shape != Shape::Square) {
-    for (const TSymbolInfo& s : DmreTable) list.push_back(&s);
-  }
-  // The smallest area first. On a tie a square goes first, then a rectangle
-  // of ISO/IEC 16022 (more readers take it than a DMRE one), then the
-  // smaller capacity: of two sizes of one area, the one with fewer data
-  // codewords gives the larger share to check codewords.
-  const auto rank = [](const TSymbolInfo* s) {
-    return std::array{s->rows * s->cols,
-                      s->id <= kLastSquare    ? 0
-                      : s->id <= kSymbolCount ? 1
-                                              : 2,
-                      s->dataCW};
-  };
-  // Insertion, which keeps the tables' order on a tie: a few dozen symbols,
-  // sorted once, and far less code than std::stable_sort.
-  for (std::size_t i = 1; i < list.size(); ++i) {
-    const TSymbolInfo* s = list[i];
-    std::size_t j = i;
-    for (; j > 0 && rank(s) < rank(list[j - 1]); --j) list[j] = list[j - 1];
-    list[j] = s;
-  }
-  return list;
-}
-
 // A size that names no symbol, refused with the rows and columns asked for.
 [[noreturn]] ECC200_COLD void ThrowNoSize(const EncodeOptions& options) {
   ErrorFigures f;
@@ -123,19 +92,11 @@ std::span<const TSymbolInfo* const> Candidates(const EncodeOptions& options,
     forced = s;
     return {&forced, 1};
   }
-  static const auto lists = [] {
-    std::array<std::vector<const TSymbolInfo*>, 6> all;
-    for (int k = 0; k < 6; ++k) all[k] = ShapeCandidates(static_cast<Shape>(k % 3), k / 3 != 0);
-    return all;
-  }();
-  const int k = static_cast<int>(options.shape) + 3 * (options.dmre ? 1 : 0);
-  return lists[static_cast<std::size_t>(k)];
+  return ShapeCandidates(options.shape, options.dmre);
 }
 
 std::size_t LargestCapacity(std::span<const TSymbolInfo* const> candidates) {
-  std::size_t largest = 0;
-  for (const TSymbolInfo* s : candidates) largest = std::max<std::size_t>(largest, s->dataCW);
-  return largest;
+  return static_cast<std::size_t>(LargestCandidate(candidates).dataCW);
 }
 // No scheme writes more than two characters a codeword, and GS1's
 // brackets and a macro's header and trailer add a few: data far longer
@@ -184,10 +145,7 @@ int NeededAtLeast(std::size_t bytes, const EncodeOptions& options) {
                                             const EncodeOptions& options,
                                             std::span<const TSymbolInfo* const> candidates,
                                             bool forced) {
-  const TSymbolInfo* largest = candidates.front();
-  for (const TSymbolInfo* s : candidates) {
-    if (s->dataCW > largest->dataCW) largest = s;
-  }
+  const TSymbolInfo* largest = &LargestCandidate(candidates);
   ErrorFigures f = e.figures();
   if (f.needed < 0) {
     f.needed = std::max(largest->dataCW + 1, NeededAtLeast(bytes, options));
@@ -242,43 +200,8 @@ Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions&
     if (input.chars.size() <= 2 * largest) {
       codewords = input.header;
       if (notes != nullptr) *notes = input.headerNotes;
-      // Runs of bytes and FNC1 between the ECIs inside the data.
-      for (std::size_t from = 0; from < input.chars.size();) {
-        if (input.chars[from] >= kEciChar) {
-          const int eci = input.ecis[input.chars[from] - kEciChar];
-          AppendEci(codewords, eci);
-          if (notes != nullptr) {
-            notes->resize(codewords.size(), {CodewordNote::Role::Data, CodewordNote::Kind::Eci,
-                                             Scheme::Ascii, from, from, eci});
-          }
-          ++from;
-          continue;
-        }
-        std::size_t to = from;
-        while (to < input.chars.size() && input.chars[to] < kEciChar) ++to;
-        EncodeAsciiRun(
-            input.chars.data() + from, to - from,
-            [&](unsigned c, std::size_t begin, std::size_t end) {
-              begin += from;
-              end += from;
-              if (notes != nullptr) {
-                // The upper shift's byte is never 235 (it is 1 to 128).
-                const Char first = input.chars[begin];
-                const auto kind = first == kFnc1     ? CodewordNote::Kind::Fnc1
-                                  : c == kUpperShift ? CodewordNote::Kind::UpperShift
-                                                     : CodewordNote::Kind::Value;
-                notes->push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, begin, end, 0});
-              }
-              codewords.push_back(static_cast<std::uint8_t>(c));
-            });
-        from = to;
-      }
-      for (const TSymbolInfo* s : candidates) {
-        if (static_cast<std::size_t>(s->dataCW) >= codewords.size()) {
-          chosen = s;
-          break;
-        }
-      }
+      AppendAscii(input.chars, 0, input.chars.size(), input.ecis, codewords, notes);
+      chosen = FirstHolding(candidates, codewords.size());
     }
     if (chosen == nullptr) {
       ErrorFigures f;
@@ -375,10 +298,7 @@ struct SequenceParts {
                                                     const ErrorFigures* whole) {
   const TSymbolInfo* forced = nullptr;
   const std::span<const TSymbolInfo* const> candidates = Candidates(options, forced);
-  const TSymbolInfo* largest = candidates.front();
-  for (const TSymbolInfo* s : candidates) {
-    if (s->dataCW > largest->dataCW) largest = s;
-  }
+  const TSymbolInfo* largest = &LargestCandidate(candidates);
   ErrorFigures f;
   const int bound = static_cast<int>(std::min<std::size_t>(bytes / 2 + bytes % 2, 1 << 30));
   if (whole != nullptr && whole->needed >= 0 && (!whole->neededAtLeast || whole->needed >= bound)) {

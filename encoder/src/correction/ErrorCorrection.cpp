@@ -1,8 +1,10 @@
 // Reed-Solomon check codewords by block, interleaved (ISO/IEC 16022, 5.7),
-// over the block division of ReedSolomon.cpp.
+// over the block division of ReedSolomon.cpp, and the generator
+// polynomials that every division uses.
 #include <cstring>
 
 #include "GaloisField.h"
+#include "Kernels.h"
 #include "Stages.h"
 
 namespace ecc200 {
@@ -116,13 +118,19 @@ static_assert(GeneratorsCover(SymbolTable) && GeneratorsCover(DmreTable),
 
 // The generator of the given degree.
 const TBlockDivisor& GeneratorPolynomial(int degree) {
-  for (const TBlockDivisor& g : kGenerators) {
-    if (g.degree == degree) return g;
-  }
-  ThrowRangeCheck();
+  const TBlockDivisor* g = GeneratorOfDegree(degree);
+  if (g == nullptr) ThrowRangeCheck();
+  return *g;
 }
 
 }  // namespace
+
+const TBlockDivisor* internal::GeneratorOfDegree(int E) {
+  for (const TBlockDivisor& g : kGenerators) {
+    if (g.degree == E) return &g;
+  }
+  return nullptr;
+}
 
 void internal::ComputeCheckCodewords(const TSymbolInfo& s, const TByteArray& Data,
                                      TByteArray& Stream, TKernel Kernel, Order144 order) {

@@ -2,9 +2,11 @@
 // EncodeASCII: greedy ASCII codewords and the choice of the smallest symbol.
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "Encodation.h"
 #include "Stages.h"
+#include "tables/Candidates.h"
 
 namespace ecc200 {
 
@@ -17,22 +19,54 @@ using internal::kPad;
 // The first symbol in search order whose dataCW is at least n; throws the
 // capacity failure when there is none, or when a forced symbol is too small.
 std::uint8_t ChooseSymbol(std::size_t n, std::uint8_t SizeChoice, bool Rectangular) {
-  if (SizeChoice != 0) {
-    if (n > static_cast<std::size_t>(SymbolTable[SizeChoice].dataCW)) {
-      throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
-    }
-    return SizeChoice;
-  }
-  const int first = Rectangular ? kLastSquare + 1 : 1;
-  const int last = Rectangular ? kSymbolCount : kLastSquare;
-  for (int no = first; no <= last; ++no) {
-    if (static_cast<std::size_t>(SymbolTable[no].dataCW) >= n) {
-      return static_cast<std::uint8_t>(no);
-    }
-  }
-  throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+  const TSymbolInfo* forced = SizeChoice != 0 ? &SymbolTable[SizeChoice] : nullptr;
+  const std::span<const TSymbolInfo* const> candidates =
+      forced != nullptr
+          ? std::span<const TSymbolInfo* const>(&forced, 1)
+          : internal::ShapeCandidates(Rectangular ? Shape::Rectangle : Shape::Square, false);
+  const TSymbolInfo* chosen = internal::FirstHolding(candidates, n);
+  if (chosen == nullptr) throw EncoderError(ErrorCode::Capacity, kCapacityMessage);
+  return static_cast<std::uint8_t>(chosen->id);
 }
 }  // namespace
+
+namespace internal {
+
+void AppendAscii(std::span<const Char> chars, std::size_t from, std::size_t to,
+                 std::span<const int> ecis, std::vector<std::uint8_t>& out,
+                 std::vector<CodewordNote>* notes) {
+  while (from < to) {
+    if (chars[from] >= kEciChar) {
+      const int eci = ecis[chars[from] - kEciChar];
+      const std::size_t before = out.size();
+      AppendEci(out, eci);
+      for (std::size_t k = before; notes != nullptr && k < out.size(); ++k) {
+        notes->push_back(
+            {CodewordNote::Role::Data, CodewordNote::Kind::Eci, Scheme::Ascii, from, from, eci});
+      }
+      ++from;
+      continue;
+    }
+    std::size_t end = from;
+    while (end < to && chars[end] < kEciChar) ++end;
+    EncodeAsciiRun(
+        chars.data() + from, end - from, [&](unsigned c, std::size_t begin, std::size_t stop) {
+          begin += from;
+          stop += from;
+          if (notes != nullptr) {
+            // The upper shift's byte is never 235 (it is 1 to 128).
+            const auto kind = chars[begin] == kFnc1 ? CodewordNote::Kind::Fnc1
+                              : c == kUpperShift    ? CodewordNote::Kind::UpperShift
+                                                    : CodewordNote::Kind::Value;
+            notes->push_back({CodewordNote::Role::Data, kind, Scheme::Ascii, begin, stop, 0});
+          }
+          out.push_back(static_cast<std::uint8_t>(c));
+        });
+    from = end;
+  }
+}
+
+}  // namespace internal
 
 void EncodeASCII(const TByteArray& Data, std::uint8_t SizeChoice, bool Rectangular,
                  TByteArray& Codewords, std::uint8_t& SymbolNo) {

@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <vector>
+
+#include "Explain.h"
 
 namespace ecc200::internal {
 
@@ -18,8 +21,15 @@ inline constexpr Char kFnc1 = 256;
 inline constexpr Char kEciChar = 257;
 inline constexpr std::size_t kMaxEciChanges = 65535 - kEciChar;
 
+// The largest ECI numbers that one and two codewords after 241 write
+// (5.4.1); three write the rest, to 999999.
+inline constexpr int kEciOneCodeword = 126;
+inline constexpr int kEciTwoCodewords = 16382;
+
 // The number of codewords of an ECI: 241 and one to three for its number.
-constexpr int EciLength(int eci) { return eci <= 126 ? 2 : eci <= 16382 ? 3 : 4; }
+constexpr int EciLength(int eci) {
+  return eci <= kEciOneCodeword ? 2 : eci <= kEciTwoCodewords ? 3 : 4;
+}
 
 // Codewords that only the ASCII scheme reads (5.2.3 and Table 2).
 inline constexpr std::uint8_t kPad = 129;
@@ -85,6 +95,13 @@ void EncodeAsciiRun(const Element* chars, std::size_t n, Store&& store) {
     }
   }
 }
+
+// The ASCII codewords of chars[from, to), appended to out: EncodeAsciiRun's
+// between the ECIs among them (kEciChar + k, ECI ecis[k], 241 and its
+// number). With notes, the note of every codeword too (positions in chars).
+void AppendAscii(std::span<const Char> chars, std::size_t from, std::size_t to,
+                 std::span<const int> ecis, std::vector<std::uint8_t>& out,
+                 std::vector<CodewordNote>* notes);
 
 // ---------------------------------------------------------------------------
 // C40 and Text (C40.cpp, Text.cpp): values 0 to 39, three to a codeword pair.

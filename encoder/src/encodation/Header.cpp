@@ -6,17 +6,23 @@ namespace ecc200::internal {
 
 void AppendEci(std::vector<std::uint8_t>& out, int eci) {
   out.push_back(kEci);
-  if (eci <= 126) {
-    out.push_back(static_cast<std::uint8_t>(eci + 1));
-  } else if (eci <= 16382) {
-    const int v = eci - 127;
-    out.push_back(static_cast<std::uint8_t>(v / 254 + 128));
-    out.push_back(static_cast<std::uint8_t>(v % 254 + 1));
-  } else {
-    const int v = eci - 16383;
-    out.push_back(static_cast<std::uint8_t>(v / 64516 + 192));
-    out.push_back(static_cast<std::uint8_t>((v / 254) % 254 + 1));
-    out.push_back(static_cast<std::uint8_t>(v % 254 + 1));
+  switch (EciLength(eci)) {
+    case 2:
+      out.push_back(static_cast<std::uint8_t>(eci + 1));
+      break;
+    case 3: {
+      const int v = eci - (kEciOneCodeword + 1);
+      out.push_back(static_cast<std::uint8_t>(v / 254 + 128));
+      out.push_back(static_cast<std::uint8_t>(v % 254 + 1));
+      break;
+    }
+    default: {
+      const int v = eci - (kEciTwoCodewords + 1);
+      out.push_back(static_cast<std::uint8_t>(v / 64516 + 192));
+      out.push_back(static_cast<std::uint8_t>((v / 254) % 254 + 1));
+      out.push_back(static_cast<std::uint8_t>(v % 254 + 1));
+      break;
+    }
   }
 }
 

@@ -31,7 +31,7 @@ struct PlannedCodewords {
 // With headerNotes (the header codewords' notes), the result has notes.
 // ecis: the numbers of the ECI characters in data (kEciChar + k).
 // Scheme::Auto leaves out of the search the schemes that cannot win for the
-// data (see Planner.cpp); everyScheme keeps them, for tests to compare.
+// data (see PlannerSearch.cpp); everyScheme keeps them, for tests to compare.
 PlannedCodewords PlanCodewords(std::span<const Char> data, std::span<const std::uint8_t> header,
                                Scheme scheme, std::span<const TSymbolInfo* const> candidates,
                                const std::vector<CodewordNote>* headerNotes = nullptr,

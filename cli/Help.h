@@ -1,0 +1,18 @@
+// The tool's help: the text after the options, and how each option's line
+// is written.
+#pragma once
+
+#include <CLI/Formatter.hpp>
+#include <memory>
+
+namespace ecc200::cli {
+
+// The sections after the list of options: formats, printing, text,
+// encodation, application features, batch, numbers, exit statuses, examples.
+extern const char* const kHelpFooter;
+
+// Help lines that show an option's value name and nothing of its checks,
+// defaults or exclusions (the descriptions say what matters).
+std::shared_ptr<CLI::Formatter> HelpFormatter();
+
+}  // namespace ecc200::cli
