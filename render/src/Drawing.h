@@ -40,6 +40,12 @@ struct Grid {
   }
 };
 
+// Refuses an option out of its range, each on its own (SetOption checks this
+// way, whatever the other options): format, module, xdim, dpi, quiet,
+// rotate, dots. Render and Measure check these and then how the options go
+// together.
+void CheckRanges(const RenderOptions& o);
+
 Grid MakeGrid(std::span<const std::uint8_t> modules, int rows, int cols, int quiet, int rotate);
 
 // The colours the modules get: reverse swaps them.

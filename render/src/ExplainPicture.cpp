@@ -378,8 +378,8 @@ int AppendPng(void* closure, const unsigned char* data, unsigned int length) {
 std::string ExplainSVG(const ExplainedSymbol& e, Bytes bytes, const RenderOptions& o) {
   const Picture p = Draw(e, bytes, std::max(o.quiet, 1));
   const double scale = std::max(o.module, 12);
-  std::string out =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+  std::string out = o.inlineSvg ? "" : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out +=
       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
       Number(p.width * scale) + "\" height=\"" + Number(p.height * scale) + "\" viewBox=\"0 0 " +
       Number(p.width) + " " + Number(p.height) +

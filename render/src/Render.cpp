@@ -43,7 +43,9 @@ std::string Hex(const Colour& c) {
   return text;
 }
 
-void CheckOptions(const RenderOptions& o) {
+}  // namespace
+
+void CheckRanges(const RenderOptions& o) {
   if (static_cast<int>(o.format) > static_cast<int>(Format::Matrix))
     BadOption("format " + std::to_string(static_cast<int>(o.format)) + ": not a Format");
   if (o.module < 1 || o.module > kMaxModule)
@@ -64,6 +66,12 @@ void CheckOptions(const RenderOptions& o) {
     BadOption("dots " + Shown(o.dots) +
               ": the diameter of a dot is a fraction of the module, from " + Number(kMinDots) +
               " to 1 (0 for square modules)");
+}
+
+namespace {
+
+void CheckOptions(const RenderOptions& o) {
+  CheckRanges(o);
   if (o.fg == o.bg || (o.fg.a == 0 && o.bg.a == 0))
     BadOption("fg " + Hex(o.fg) + " and bg " + Hex(o.bg) +
               ": the same colour, the symbol would be invisible");

@@ -402,9 +402,12 @@ typedef struct ecc200_text_segment {
 
 /* Encodes count segments (1 to 255, none empty) in one symbol, each opened
  * by its ECI; the planner crosses their borders in whatever scheme is
- * shortest. The options' ECI and ECI changes are replaced by the
- * segments'. A bad segment fails with ECC200_ERROR_INVALID_OPTION or
- * ECC200_ERROR_CHARSET naming it. Otherwise as ecc200_encode. */
+ * shortest. The segments set the ECIs: the options' ECI is replaced by the
+ * first segment's, and options with ECI changes of their own fail with
+ * ECC200_ERROR_INVALID_OPTION. A bad segment fails with
+ * ECC200_ERROR_INVALID_OPTION or ECC200_ERROR_CHARSET naming it. Otherwise
+ * as ecc200_encode; ecc200_features' eci_chosen is 1 when the first
+ * segment, of ECI -1, needed UTF-8 under ECI 26. */
 ECC200_API ecc200_status ecc200_encode_segments(const ecc200_text_segment* segments, size_t count,
                                                 const ecc200_options* options,
                                                 ecc200_symbol** symbol, ecc200_error* error);

@@ -71,7 +71,8 @@ inline ecc200_status Fail(ecc200_error* error, ecc200_status status, std::string
 
 // Runs body, which returns ECC200_OK or a status it has reported through
 // Fail, and turns whatever it throws into a status: the encoder's failures
-// with their message, the English detail in brackets and the figures.
+// in English first, with their figures (the detail, then the encoder's own
+// message in brackets, where they differ), and the figures as numbers.
 // On success the caller's error is cleared.
 template <class Body>
 ecc200_status Guard(ecc200_error* error, Body&& body) noexcept {
@@ -82,7 +83,7 @@ ecc200_status Guard(ecc200_error* error, Body&& body) noexcept {
     try {
       const std::string message = e.detail().empty()
                                       ? std::string(e.what())
-                                      : std::string(e.what()) + " (" + e.detail() + ")";
+                                      : e.detail() + " (" + e.what() + ")";
       return Fail(error, StatusOf(e.code()), message, e.figures());
     } catch (...) {
       return Fail(error, StatusOf(e.code()), e.what(), e.figures());

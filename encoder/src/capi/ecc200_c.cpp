@@ -1,4 +1,4 @@
-// The C interface over Encode: options checked and converted, every
+// The C interface over Encode: option handles set through SetOption, every
 // exception turned into a status and a message.
 #include "ecc200_c.h"
 
@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "CError.h"
+#include "CSymbol.h"
 #include "ECC200.h"
 #include "Explain.h"
+#include "Input.h"
+#include "ModuleMap.h"
 #include "assembly/Limits.h"
 
 // The C values are the C++ enumerators', so they convert by value.
@@ -26,119 +29,52 @@ static_assert(ECC200_SHAPE_ANY == static_cast<int>(ecc200::Shape::Any));
 static_assert(ECC200_SHAPE_RECTANGLE == static_cast<int>(ecc200::Shape::Rectangle));
 static_assert(ECC200_ORDER144_COMPAT == static_cast<int>(ecc200::Order144::Compat));
 
-namespace ecc200::capi {
-
-// What symbols were made from, to explain them when asked: the input (bytes,
-// or UTF-8 text), the options and whether they were a sequence; the
-// explanation made once for all its symbols.
-struct Source {
-  std::string input;
-  bool text = false;
-  EncodeOptions options;
-  bool sequence = false;
-  std::once_flag once;
-  std::vector<std::vector<ecc200_note>> notes;  // one list a symbol
-  std::vector<std::string> meanings;            // what the notes point into
-  // The symbols made from it, and their maker while it makes them: the
-  // last to let go deletes it.
-  std::atomic<int> holders{1};
-
-  Source* Hold() {
-    holders.fetch_add(1, std::memory_order_relaxed);
-    return this;
-  }
-  static void Release(Source* source) {
-    if (source->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete source;
-  }
-
-  // The bytes to encode, and the options with the text's ECI; eciChosen
-  // when the text needed UTF-8 under ECI 26.
-  std::string Bytes(EncodeOptions& o, bool* eciChosen = nullptr) const {
-    return Bytes(input, o, eciChosen);
-  }
-  std::string Bytes(std::string_view data, EncodeOptions& o, bool* eciChosen = nullptr) const {
-    o = options;
-    if (!text) return std::string(data);
-    TextBytes converted = TextToBytes(data, options.eci);
-    o.eci = converted.eci;
-    if (eciChosen != nullptr) *eciChosen = converted.reason == TextBytes::Reason::NotLatin1;
-    return std::move(converted.bytes);
-  }
-
-  void Explain() {
-    EncodeOptions o;
-    const std::string bytes = Bytes(o);
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                             bytes.size());
-    std::vector<ExplainedSymbol> explained;
-    if (sequence) {
-      explained = ExplainSequence(data, o);
-    } else {
-      explained.push_back(ecc200::Explain(data, o));
-    }
-    std::vector<std::vector<ecc200_note>> all(explained.size());
-    std::vector<std::string> words;
-    for (std::size_t s = 0; s < explained.size(); ++s) {
-      const ExplainedSymbol& e = explained[s];
-      for (std::size_t k = 0; k < e.notes.size(); ++k) {
-        const CodewordNote& n = e.notes[k];
-        words.push_back(Meaning(e, k, data));
-        all[s].push_back(ecc200_note{static_cast<int>(n.role), static_cast<int>(n.kind),
-                                     static_cast<int>(n.scheme), n.block, n.begin, n.end, nullptr});
-      }
-    }
-    std::size_t w = 0;
-    for (std::vector<ecc200_note>& list : all) {
-      for (ecc200_note& note : list) note.meaning = words[w++].c_str();
-    }
-    meanings = std::move(words);  // moving a vector keeps its strings where they are
-    notes = std::move(all);
-  }
-};
-
-}  // namespace ecc200::capi
-
-struct ecc200_symbol {
-  ecc200::Symbol symbol;
-  std::vector<ecc200_segment> plan;
-  ecc200_features features;
-  ecc200::capi::Source* source;  // shared by the symbols of a sequence
-  std::size_t index = 0;         // in the source's sequence
-
-  ecc200_symbol(ecc200::Symbol s, bool eciChosen, ecc200::capi::Source& from, std::size_t k)
-      : symbol(std::move(s)), source(from.Hold()), index(k) {
-    for (const ecc200::Segment& g : symbol.plan()) {
-      plan.push_back({static_cast<int>(g.scheme), g.begin, g.end, g.firstCodeword, g.endCodeword});
-    }
-    const ecc200::SymbolFeatures& f = symbol.features();
-    features = {f.gs1 ? 1 : 0,
-                f.eci,
-                f.append.index,
-                f.append.count,
-                f.append.fileId1,
-                f.append.fileId2,
-                f.readerInit ? 1 : 0,
-                f.macro,
-                eciChosen || f.eciChosen ? 1 : 0};
-  }
-  ~ecc200_symbol() { ecc200::capi::Source::Release(source); }
-  ecc200_symbol(const ecc200_symbol&) = delete;
-  ecc200_symbol& operator=(const ecc200_symbol&) = delete;
-};
-
 // The layouts are those of the first release of libecc200.so.1 (ecc200_c.h):
 // a field added, removed or widened fails here first.
-static_assert(sizeof(ecc200_options) == 16 * sizeof(int));
+static_assert(static_cast<int>(ECC200_MODULE_CODEWORD) == ecc200::ModuleRole::Codeword);
+static_assert(static_cast<int>(ECC200_MODULE_CORNER_FILL) == ecc200::ModuleRole::CornerFill);
+static_assert(static_cast<int>(ECC200_MODULE_CLOCK) == ecc200::ModuleRole::Clock);
 static_assert(sizeof(ecc200_error) == sizeof(int) + 256 + 9 * sizeof(int));
 static_assert(sizeof(ecc200_features) == 9 * sizeof(int));
 static_assert(offsetof(ecc200_segment, end_codeword) == 4 * sizeof(size_t));
 static_assert(offsetof(ecc200_note, meaning) == 4 * sizeof(int) + 2 * sizeof(size_t));
+static_assert(sizeof(ecc200_module) == 3 * sizeof(int));
+static_assert(offsetof(ecc200_text_segment, length) == sizeof(void*) + sizeof(const char*));
 
 namespace {
 
 using ecc200::capi::Fail;
 
-bool InRange(int value, int first, int last) { return value >= first && value <= last; }
+using ecc200::capi::Guard;
+
+// Sets an option by its name and text, as ecc200_options_set.
+ecc200_status SetText(ecc200_options* options, const char* name, const std::string& value,
+                      ecc200_error* error) {
+  if (options == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "options is a null pointer");
+  return Guard(error, [&] {
+    ecc200::SetOption(options->options, name, value);
+    return ECC200_OK;
+  });
+}
+
+// An enumeration's value by its name, as SetOption takes it.
+ecc200_status SetNamed(ecc200_options* options, const char* name, int kind, const char* type,
+                       int value, ecc200_error* error) {
+  const char* text = ecc200_name(kind, value);
+  if (text == nullptr) {
+    return Fail(error, ECC200_ERROR_INVALID_OPTION,
+                std::string(name) + " " + std::to_string(value) + ": not an " + type);
+  }
+  return SetText(options, name, text, error);
+}
+
+std::string Flag(int on) { return std::to_string(on); }
+
+// "A<separator>B", or `none` for 0 0.
+std::string PairText(int a, int b, char separator, const char* none) {
+  return a == 0 && b == 0 ? std::string(none)
+                          : std::to_string(a) + separator + std::to_string(b);
+}
 
 }  // namespace
 
@@ -146,12 +82,98 @@ extern "C" {
 
 const char* ecc200_version(void) { return ECC200_VERSION_STRING; }
 
-void ecc200_options_init(ecc200_options* options) {
-  if (options == nullptr) return;
-  *options = ecc200_options{};
-  options->scheme = ECC200_SCHEME_AUTO;
-  options->shape = ECC200_SHAPE_SQUARE;
-  options->order144 = ECC200_ORDER144_ISO;
+ecc200_options* ecc200_options_new(void) { return new (std::nothrow) ecc200_options{}; }
+
+ecc200_options* ecc200_options_copy(const ecc200_options* options) {
+  if (options == nullptr) return ecc200_options_new();
+  try {
+    return new ecc200_options{*options};
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void ecc200_options_free(ecc200_options* options) { delete options; }
+
+ecc200_status ecc200_options_set(ecc200_options* options, const char* name, const char* value,
+                                 ecc200_error* error) {
+  if (name == nullptr || value == nullptr) {
+    return Fail(error, ECC200_ERROR_ARGUMENT,
+                name == nullptr ? "name is a null pointer" : "value is a null pointer");
+  }
+  return Guard(error, [&] { return SetText(options, name, value, error); });
+}
+
+ecc200_status ecc200_options_set_scheme(ecc200_options* options, int scheme, ecc200_error* error) {
+  return SetNamed(options, "scheme", ECC200_NAME_SCHEME, "ecc200_scheme", scheme, error);
+}
+
+ecc200_status ecc200_options_set_shape(ecc200_options* options, int shape, ecc200_error* error) {
+  return SetNamed(options, "shape", ECC200_NAME_SHAPE, "ecc200_shape", shape, error);
+}
+
+ecc200_status ecc200_options_set_order144(ecc200_options* options, int order,
+                                          ecc200_error* error) {
+  return SetNamed(options, "order144", ECC200_NAME_ORDER144, "ecc200_order144", order, error);
+}
+
+ecc200_status ecc200_options_set_pads(ecc200_options* options, int pads, ecc200_error* error) {
+  return SetNamed(options, "pads", ECC200_NAME_PADS, "ecc200_pads", pads, error);
+}
+
+ecc200_status ecc200_options_set_size(ecc200_options* options, int rows, int cols,
+                                      ecc200_error* error) {
+  return Guard(error,
+               [&] { return SetText(options, "size", PairText(rows, cols, 'x', "auto"), error); });
+}
+
+ecc200_status ecc200_options_set_dmre(ecc200_options* options, int on, ecc200_error* error) {
+  return Guard(error, [&] { return SetText(options, "dmre", Flag(on), error); });
+}
+
+ecc200_status ecc200_options_set_gs1(ecc200_options* options, int on, ecc200_error* error) {
+  return Guard(error, [&] { return SetText(options, "gs1", Flag(on), error); });
+}
+
+ecc200_status ecc200_options_set_gs_separator(ecc200_options* options, int on,
+                                              ecc200_error* error) {
+  return Guard(error, [&] { return SetText(options, "gs_separator", Flag(on), error); });
+}
+
+ecc200_status ecc200_options_set_eci(ecc200_options* options, int eci, ecc200_error* error) {
+  return Guard(error, [&] {
+    return SetText(options, "eci", eci == -1 ? std::string("none") : std::to_string(eci), error);
+  });
+}
+
+ecc200_status ecc200_options_set_reader_init(ecc200_options* options, int on,
+                                             ecc200_error* error) {
+  return Guard(error, [&] { return SetText(options, "reader_init", Flag(on), error); });
+}
+
+ecc200_status ecc200_options_set_append(ecc200_options* options, int index, int count,
+                                        ecc200_error* error) {
+  return Guard(error, [&] {
+    return SetText(options, "append", PairText(index, count, '/', "none"), error);
+  });
+}
+
+ecc200_status ecc200_options_set_file_id(ecc200_options* options, int id1, int id2,
+                                         ecc200_error* error) {
+  return Guard(error,
+               [&] { return SetText(options, "file_id", PairText(id1, id2, ',', "auto"), error); });
+}
+
+ecc200_status ecc200_options_add_eci_change(ecc200_options* options, size_t at, int eci,
+                                            ecc200_error* error) {
+  if (options == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "options is a null pointer");
+  return Guard(error, [&] {
+    ecc200::EncodeOptions o = options->options;
+    o.eciChanges.push_back({at, eci});
+    ecc200::internal::CheckOptionRanges(o);
+    options->options = std::move(o);
+    return ECC200_OK;
+  });
 }
 
 const char* ecc200_name(int kind, int value) {
@@ -232,57 +254,21 @@ const char* ecc200_status_text(int status) {
 
 namespace {
 
-using ecc200::capi::Guard;
 using ecc200::capi::Source;
 
-// Checks the caller's options and converts them into *cpp; a sequence
-// numbers its symbols itself, so takes file ids without append_count.
+// The caller's options (the defaults for NULL) into *cpp; a sequence
+// numbers its symbols itself, so takes file ids without append.
 ecc200_status Convert(const ecc200_options* options, bool sequence, ecc200::EncodeOptions& cpp,
                       ecc200_error* error) {
-  ecc200_options defaults;
-  ecc200_options_init(&defaults);
-  const ecc200_options& o = options != nullptr ? *options : defaults;
-  // The enumerations are checked here; the encoder checks the numbers.
-  if (!InRange(o.scheme, ECC200_SCHEME_AUTO, ECC200_SCHEME_BASE256)) {
-    return Fail(error, ECC200_ERROR_INVALID_OPTION, "scheme: not an ecc200_scheme");
-  }
-  if (!InRange(o.shape, ECC200_SHAPE_SQUARE, ECC200_SHAPE_ANY)) {
-    return Fail(error, ECC200_ERROR_INVALID_OPTION, "shape: not an ecc200_shape");
-  }
-  if (!InRange(o.order144, ECC200_ORDER144_ISO, ECC200_ORDER144_COMPAT)) {
-    return Fail(error, ECC200_ERROR_INVALID_OPTION, "order144: not an ecc200_order144");
-  }
-  if (!InRange(o.pads, ECC200_PADS_ISO, ECC200_PADS_PLAIN)) {
-    return Fail(error, ECC200_ERROR_INVALID_OPTION, "pads: not an ecc200_pads");
-  }
+  cpp = options != nullptr ? options->options : ecc200::EncodeOptions{};
   // The tool refuses --file-id without --append too: a file id alone would
   // be dropped without a word.
-  if (!sequence && o.append_count == 0 && (o.append_file_id1 != 0 || o.append_file_id2 != 0)) {
+  if (!sequence && cpp.append.count == 0 && (cpp.append.fileId1 != 0 || cpp.append.fileId2 != 0)) {
     return Fail(error, ECC200_ERROR_INVALID_OPTION,
-                "append_file_id1/2: a file id needs a structured-append sequence (append_count)");
+                "file_id " + std::to_string(cpp.append.fileId1) + "," +
+                    std::to_string(cpp.append.fileId2) +
+                    ": a file id needs a structured-append sequence (append)");
   }
-  if (o.has_eci == 0 && o.eci != 0) {
-    return Fail(error, ECC200_ERROR_INVALID_OPTION,
-                "eci " + std::to_string(o.eci) + " without has_eci: set has_eci to write an ECI");
-  }
-  // -1 is the C++ options' "no ECI", which has_eci says here: with has_eci,
-  // every number below 0 is out of range.
-  if (o.has_eci != 0 && o.eci < 0) {
-    return Fail(error, ECC200_ERROR_INVALID_OPTION,
-                "ECI " + std::to_string(o.eci) + ": ECI numbers run from 0 to 999999");
-  }
-  cpp.scheme = static_cast<ecc200::Scheme>(o.scheme);
-  cpp.shape = static_cast<ecc200::Shape>(o.shape);
-  cpp.rows = o.rows;
-  cpp.cols = o.cols;
-  cpp.dmre = o.dmre != 0;
-  cpp.order144 = static_cast<ecc200::Order144>(o.order144);
-  cpp.pads = static_cast<ecc200::Pads>(o.pads);
-  cpp.gs1 = o.gs1 != 0;
-  cpp.gsSeparator = o.gs_separator != 0;
-  cpp.eci = o.has_eci != 0 ? o.eci : -1;
-  cpp.readerInit = o.reader_init != 0;
-  cpp.append = {o.append_index, o.append_count, o.append_file_id1, o.append_file_id2};
   return ECC200_OK;
 }
 
@@ -455,8 +441,7 @@ ecc200_status ecc200_symbol_explain(const ecc200_symbol* symbol, const ecc200_no
   }
   return Guard(error, [&] {
     Source& source = *symbol->source;
-    // Threads may ask side by side: the first explains, the others wait.
-    std::call_once(source.once, [&] { source.Explain(); });
+    source.ExplainOnce();
     const std::vector<ecc200_note>& list = source.notes.at(symbol->index);
     if (list.size() != symbol->symbol.codewords().size()) {
       return Fail(error, ECC200_ERROR_INTERNAL, "the explanation does not match the symbol");
@@ -466,6 +451,127 @@ ecc200_status ecc200_symbol_explain(const ecc200_symbol* symbol, const ecc200_no
     return ECC200_OK;
   });
 }
+
+ecc200_status ecc200_encode_segments(const ecc200_text_segment* segments, size_t count,
+                                     const ecc200_options* options, ecc200_symbol** symbol,
+                                     ecc200_error* error) {
+  if (symbol == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "symbol is a null pointer");
+  *symbol = nullptr;
+  if (segments == nullptr && count != 0) {
+    return Fail(error, ECC200_ERROR_ARGUMENT, "segments is a null pointer");
+  }
+  return Guard(error, [&] {
+    std::vector<ecc200::TextSegment> parts;
+    for (std::size_t k = 0; k < count; ++k) {
+      const ecc200_text_segment& g = segments[k];
+      if (g.utf8 == nullptr && g.length != 0) {
+        return Fail(error, ECC200_ERROR_ARGUMENT,
+                    "segment " + std::to_string(k + 1) + ": utf8 is a null pointer");
+      }
+      parts.push_back({g.eci, std::string_view(g.utf8 != nullptr ? g.utf8 : "", g.length)});
+    }
+    ecc200::EncodeOptions cpp;
+    if (const ecc200_status s = Convert(options, false, cpp, error); s != ECC200_OK) return s;
+    ecc200::SegmentedBytes input = ecc200::SegmentsToBytes(parts, cpp);
+    ecc200::Symbol encoded = ecc200::Encode(input.bytes, input.options);
+    const std::unique_ptr<Source, void (*)(Source*)> source(new Source, Source::Release);
+    source->input = std::move(input.bytes);
+    source->options = input.options;
+    const bool chosen = input.reasons.front() == ecc200::TextBytes::Reason::NotLatin1;
+    *symbol = new ecc200_symbol(std::move(encoded), chosen, *source, 0);
+    return ECC200_OK;
+  });
+}
+
+const ecc200_module* ecc200_symbol_module_map(const ecc200_symbol* symbol, size_t* count) {
+  if (count != nullptr) *count = 0;
+  if (symbol == nullptr) return nullptr;
+  try {
+    std::call_once(symbol->mapOnce, [&] {
+      const std::vector<ecc200::ModuleRole> roles = ecc200::MapModules(symbol->symbol.info());
+      std::vector<ecc200_module> map;
+      map.reserve(roles.size());
+      for (const ecc200::ModuleRole& r : roles) {
+        map.push_back({static_cast<int>(r.kind), r.codeword, r.bit});
+      }
+      symbol->map = std::move(map);
+    });
+  } catch (...) {
+    return nullptr;
+  }
+  if (count != nullptr) *count = symbol->map.size();
+  return symbol->map.data();
+}
+
+size_t ecc200_symbol_hint(const ecc200_symbol* symbol, int row, int col, char* buffer,
+                          size_t size) {
+  if (buffer != nullptr && size > 0) buffer[0] = '\0';
+  if (symbol == nullptr) return 0;
+  try {
+    const std::string hint =
+        ecc200::ModuleHint(symbol->Explained(), row, col, symbol->source->Data());
+    if (buffer != nullptr && size > 0) {
+      std::size_t n = std::min(hint.size(), size - 1);
+      // Cut at the start of a character, never inside one.
+      while (n < hint.size() && n > 0 && (static_cast<unsigned char>(hint[n]) & 0xC0) == 0x80) --n;
+      std::memcpy(buffer, hint.data(), n);
+      buffer[n] = '\0';
+    }
+    return hint.size();
+  } catch (...) {
+    return 0;
+  }
+}
+
+int ecc200_symbol_size_at(size_t index, int* rows, int* cols, int* data_codewords, int* dmre) {
+  const bool iso = index < ecc200::SymbolTable.size();
+  if (!iso && index - ecc200::SymbolTable.size() >= ecc200::DmreTable.size()) return 0;
+  const ecc200::TSymbolInfo& s = iso ? ecc200::SymbolTable.entries[index]
+                             : ecc200::DmreTable.entries[index - ecc200::SymbolTable.size()];
+  if (rows != nullptr) *rows = s.rows;
+  if (cols != nullptr) *cols = s.cols;
+  if (data_codewords != nullptr) *data_codewords = s.dataCW;
+  if (dmre != nullptr) *dmre = iso ? 0 : 1;
+  return 1;
+}
+
+struct ecc200_gs1 {
+  std::vector<ecc200::Gs1Field> fields;
+};
+
+ecc200_status ecc200_gs1_parse(const char* text, size_t length, ecc200_gs1** fields,
+                               ecc200_error* error) {
+  if (fields == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "fields is a null pointer");
+  *fields = nullptr;
+  if (text == nullptr && length != 0) {
+    return Fail(error, ECC200_ERROR_ARGUMENT, "text is a null pointer");
+  }
+  return Guard(error, [&] {
+    auto parsed = std::make_unique<ecc200_gs1>();
+    parsed->fields = ecc200::ParseGs1(std::string_view(text != nullptr ? text : "", length));
+    *fields = parsed.release();
+    return ECC200_OK;
+  });
+}
+
+size_t ecc200_gs1_count(const ecc200_gs1* fields) {
+  return fields != nullptr ? fields->fields.size() : 0;
+}
+
+const char* ecc200_gs1_ai(const ecc200_gs1* fields, size_t i) {
+  return fields != nullptr && i < fields->fields.size() ? fields->fields[i].ai.c_str() : nullptr;
+}
+
+const char* ecc200_gs1_data(const ecc200_gs1* fields, size_t i) {
+  return fields != nullptr && i < fields->fields.size() ? fields->fields[i].data.c_str() : nullptr;
+}
+
+const char* ecc200_gs1_title(const ecc200_gs1* fields, size_t i) {
+  return fields != nullptr && i < fields->fields.size() ? fields->fields[i].title.c_str()
+                                                        : nullptr;
+}
+
+void ecc200_gs1_free(ecc200_gs1* fields) { delete fields; }
 
 void ecc200_symbol_free(ecc200_symbol* symbol) { delete symbol; }
 

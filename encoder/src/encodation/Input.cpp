@@ -16,37 +16,49 @@ namespace {
 
 }  // namespace
 
-void CheckOptions(const EncodeOptions& o) {
-  if (o.eci < -1 || o.eci > 999999) {
-    Refuse("ECI " + std::to_string(o.eci) + ": ECI numbers run from 0 to 999999");
+void CheckOptionRanges(const EncodeOptions& o) {
+  if (o.eci < -1 || o.eci > kMaxEci) {
+    Refuse("eci " + std::to_string(o.eci) + ": ECI numbers run from 0 to " +
+           std::to_string(kMaxEci));
   }
   const StructuredAppend& a = o.append;
   if (a.index != 0 || a.count != 0) {
-    if (a.count < 2 || a.count > 16 || a.index < 1 || a.index > a.count) {
-      Refuse("structured append " + std::to_string(a.index) + "/" + std::to_string(a.count) +
-             ": a sequence has 2 to 16 symbols, numbered from 1");
+    if (a.count < 2 || a.count > kMaxAppendCount || a.index < 1 || a.index > a.count) {
+      Refuse("append " + std::to_string(a.index) + "/" + std::to_string(a.count) +
+             ": a sequence has 2 to " + std::to_string(kMaxAppendCount) +
+             " symbols, numbered from 1");
     }
   }
   for (const int id : {a.fileId1, a.fileId2}) {
-    if (id < 0 || id > 254) {
-      Refuse("structured append file id " + std::to_string(id) + ": each part runs from 1 to 254");
+    if (id < 0 || id > kMaxFileId) {
+      Refuse("file_id " + std::to_string(a.fileId1) + "," + std::to_string(a.fileId2) +
+             ": each part runs from 1 to " + std::to_string(kMaxFileId));
     }
   }
+  if (o.eciChanges.size() > kMaxEciChanges) Refuse("too many ECI changes");
+  std::size_t last = 0;
+  for (const EncodeOptions::EciChange& change : o.eciChanges) {
+    if (change.eci < 0 || change.eci > kMaxEci) {
+      Refuse("eci " + std::to_string(change.eci) + " from byte " + std::to_string(change.at) +
+             ": ECI numbers run from 0 to " + std::to_string(kMaxEci));
+    }
+    if (change.at <= last) {
+      Refuse("ECI change at byte " + std::to_string(change.at) +
+             ": ECI changes must come at increasing positions after the start");
+    }
+    last = change.at;
+  }
+}
+
+void CheckOptions(const EncodeOptions& o) {
+  CheckOptionRanges(o);
+  const StructuredAppend& a = o.append;
   if (o.readerInit && o.gs1) Refuse("reader programming cannot be combined with GS1 data");
   if (o.readerInit && a.count != 0) {
     Refuse("reader programming cannot be combined with structured append");
   }
   if (o.gsSeparator && !o.gs1) Refuse("the GS separator applies to GS1 data only");
   if (!o.eciChanges.empty() && o.gs1) Refuse("GS1 data cannot change their ECI");
-  if (o.eciChanges.size() > kMaxEciChanges) Refuse("too many ECI changes");
-  std::size_t last = 0;
-  for (const EncodeOptions::EciChange& change : o.eciChanges) {
-    if (change.eci < 0 || change.eci > 999999) {
-      Refuse("ECI " + std::to_string(change.eci) + ": ECI numbers run from 0 to 999999");
-    }
-    if (change.at <= last) Refuse("ECI changes must come at increasing positions after the start");
-    last = change.at;
-  }
 }
 
 namespace {

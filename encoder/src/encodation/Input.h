@@ -29,6 +29,16 @@ struct PreparedInput {
   std::vector<int> ecis;
 };
 
+// The limits of the options' numbers.
+inline constexpr int kMaxEci = 999999;
+inline constexpr int kMaxAppendCount = 16;
+inline constexpr int kMaxFileId = 254;
+
+// Refuses an option out of its range, each on its own (SetOption checks
+// this way, whatever the other options), with
+// EncoderError(ErrorCode::InvalidOption) naming the option and the value.
+void CheckOptionRanges(const EncodeOptions& options);
+
 // Refuses options out of range or in contradiction, with
 // EncoderError(ErrorCode::InvalidOption).
 void CheckOptions(const EncodeOptions& options);

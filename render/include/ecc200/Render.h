@@ -145,7 +145,7 @@ ECC200_API std::string Render(std::span<const std::uint8_t> modules, int rows, i
 // (viewBox in modules; each codeword a <g data-codeword="k"
 // data-role="data|pad|check"> with a <title>) or PNG, drawn with cairo
 // (libcairo.so.2, loaded when first needed). Of the options it takes
-// format, module (at least 12 px a module) and quiet (at least 1); `data`
+// format, module (at least 12 px a module), quiet (at least 1) and inlineSvg; `data`
 // are the bytes that were explained.
 ECC200_API std::string RenderExplained(const ExplainedSymbol& explained,
                                        std::span<const std::uint8_t> data,

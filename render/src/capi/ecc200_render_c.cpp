@@ -1,4 +1,4 @@
-// The C interface over Render: options converted (0 the default), the
+// The C interface over Render: option handles set through SetOption, the
 // drawing copied into a buffer of malloc's, every exception a status.
 #include <cstddef>
 #include <cstdlib>
@@ -8,89 +8,223 @@
 #include <string>
 
 #include "CError.h"
+#include "CSymbol.h"
+#include "Drawing.h"
 #include "Render.h"
 #include "ecc200_render.h"
 
 static_assert(ECC200_FORMAT_MATRIX == static_cast<int>(ecc200::Format::Matrix));
 static_assert(ECC200_FORMAT_EPS == static_cast<int>(ecc200::Format::EPS));
-// The layout of the first release of libecc200_render.so.1 (ecc200_render.h).
-static_assert(offsetof(ecc200_render_options, ansi) ==
-              6 * sizeof(int) + 2 * sizeof(double) + 2 * sizeof(const char*));
+
+struct ecc200_render_options {
+  ecc200::RenderOptions options;
+};
 
 namespace {
 
 using ecc200::capi::Fail;
+using ecc200::capi::Guard;
 
-ecc200::RenderOptions Convert(const ecc200_render_options& c) {
-  if (c.format < ECC200_FORMAT_PNG || c.format > ECC200_FORMAT_MATRIX) {
-    throw ecc200::EncoderError(ecc200::ErrorCode::InvalidOption,
-                               "format " + std::to_string(c.format) + ": not an ecc200_format");
-  }
-  if (c.quiet < ECC200_NO_QUIET_ZONE) {
-    throw ecc200::EncoderError(ecc200::ErrorCode::InvalidOption,
-                               "quiet " + std::to_string(c.quiet) +
-                                   ": 1 to 100 modules, 0 for the default, ECC200_NO_QUIET_ZONE "
-                                   "for none");
-  }
-  ecc200::RenderOptions o;
-  o.format = static_cast<ecc200::Format>(c.format);
-  if (c.module != 0) o.module = c.module;
-  o.xdim = c.xdim_mm;
-  o.dpi = c.dpi;
-  if (c.quiet != 0) o.quiet = c.quiet == ECC200_NO_QUIET_ZONE ? 0 : c.quiet;
-  if (c.fg != nullptr) o.fg = ecc200::ParseColour(c.fg, "fg");
-  if (c.bg != nullptr) o.bg = ecc200::ParseColour(c.bg, "bg");
-  o.reverse = c.reverse != 0;
-  o.rotate = c.rotate;
-  o.dots = c.dots;
-  o.ansi = c.ansi != 0;
-  return o;
+const ecc200::RenderOptions& OptionsOf(const ecc200_render_options* options) {
+  static const ecc200::RenderOptions kDefaults;
+  return options != nullptr ? options->options : kDefaults;
+}
+
+// Sets an option by its name and text, as ecc200_render_options_set.
+ecc200_status SetText(ecc200_render_options* options, const char* name, const char* value,
+                      ecc200_error* error) {
+  if (options == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "options is a null pointer");
+  if (value == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "value is a null pointer");
+  return Guard(error, [&] {
+    ecc200::SetOption(options->options, name, value);
+    return ECC200_OK;
+  });
+}
+
+ecc200_status SetNumber(ecc200_render_options* options, const char* name, int value,
+                        ecc200_error* error) {
+  return Guard(error, [&] { return SetText(options, name, std::to_string(value).c_str(), error); });
+}
+
+// A length or fraction set as a number, checked as SetOption checks it.
+ecc200_status SetReal(ecc200_render_options* options, double ecc200::RenderOptions::* field,
+                      double value, ecc200_error* error) {
+  if (options == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "options is a null pointer");
+  return Guard(error, [&] {
+    ecc200::RenderOptions o = options->options;
+    o.*field = value;
+    ecc200::render::CheckRanges(o);
+    options->options = o;
+    return ECC200_OK;
+  });
+}
+
+// The drawing into a buffer of malloc's, a NUL after it.
+ecc200_status Hand(const std::string& drawn, unsigned char** data, size_t* size) {
+  auto* buffer = static_cast<unsigned char*>(std::malloc(drawn.size() + 1));
+  if (buffer == nullptr) throw std::bad_alloc();
+  std::memcpy(buffer, drawn.data(), drawn.size());
+  buffer[drawn.size()] = '\0';
+  *data = buffer;
+  *size = drawn.size();
+  return ECC200_OK;
+}
+
+// Checks the out pointers of a drawing and clears them.
+bool Outputs(unsigned char** data, size_t* size, ecc200_error* error) {
+  if (data != nullptr) *data = nullptr;
+  if (size != nullptr) *size = 0;
+  if (data != nullptr && size != nullptr) return true;
+  Fail(error, ECC200_ERROR_ARGUMENT,
+       data == nullptr ? "data is a null pointer" : "size is a null pointer");
+  return false;
 }
 
 }  // namespace
 
 extern "C" {
 
+ecc200_render_options* ecc200_render_options_new(void) {
+  return new (std::nothrow) ecc200_render_options{};
+}
+
+ecc200_render_options* ecc200_render_options_copy(const ecc200_render_options* options) {
+  return new (std::nothrow) ecc200_render_options{OptionsOf(options)};
+}
+
+void ecc200_render_options_free(ecc200_render_options* options) { delete options; }
+
+ecc200_status ecc200_render_options_set(ecc200_render_options* options, const char* name,
+                                        const char* value, ecc200_error* error) {
+  if (name == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "name is a null pointer");
+  return SetText(options, name, value, error);
+}
+
+ecc200_status ecc200_render_options_set_format(ecc200_render_options* options, int format,
+                                               ecc200_error* error) {
+  if (format < ECC200_FORMAT_PNG || format > ECC200_FORMAT_MATRIX) {
+    return Fail(error, ECC200_ERROR_INVALID_OPTION,
+                "format " + std::to_string(format) + ": not an ecc200_format");
+  }
+  return SetText(options, "format", ecc200::FormatName(static_cast<ecc200::Format>(format)),
+                 error);
+}
+
+ecc200_status ecc200_render_options_set_module(ecc200_render_options* options, int module,
+                                               ecc200_error* error) {
+  return SetNumber(options, "module", module, error);
+}
+
+ecc200_status ecc200_render_options_set_xdim_mm(ecc200_render_options* options, double xdim_mm,
+                                                ecc200_error* error) {
+  return SetReal(options, &ecc200::RenderOptions::xdim, xdim_mm, error);
+}
+
+ecc200_status ecc200_render_options_set_dpi(ecc200_render_options* options, int dpi,
+                                            ecc200_error* error) {
+  if (dpi == 0) return SetText(options, "dpi", "none", error);
+  return SetNumber(options, "dpi", dpi, error);
+}
+
+ecc200_status ecc200_render_options_set_quiet(ecc200_render_options* options, int quiet,
+                                              ecc200_error* error) {
+  return SetNumber(options, "quiet", quiet, error);
+}
+
+ecc200_status ecc200_render_options_set_fg(ecc200_render_options* options, const char* colour,
+                                           ecc200_error* error) {
+  return SetText(options, "fg", colour, error);
+}
+
+ecc200_status ecc200_render_options_set_bg(ecc200_render_options* options, const char* colour,
+                                           ecc200_error* error) {
+  return SetText(options, "bg", colour, error);
+}
+
+ecc200_status ecc200_render_options_set_reverse(ecc200_render_options* options, int on,
+                                                ecc200_error* error) {
+  return SetNumber(options, "reverse", on, error);
+}
+
+ecc200_status ecc200_render_options_set_rotate(ecc200_render_options* options, int degrees,
+                                               ecc200_error* error) {
+  return SetNumber(options, "rotate", degrees, error);
+}
+
+ecc200_status ecc200_render_options_set_dots(ecc200_render_options* options, double dots,
+                                             ecc200_error* error) {
+  return SetReal(options, &ecc200::RenderOptions::dots, dots, error);
+}
+
+ecc200_status ecc200_render_options_set_ansi(ecc200_render_options* options, int on,
+                                             ecc200_error* error) {
+  return SetNumber(options, "ansi", on, error);
+}
+
+ecc200_status ecc200_render_options_set_inline(ecc200_render_options* options, int on,
+                                               ecc200_error* error) {
+  return SetNumber(options, "inline", on, error);
+}
+
 ecc200_status ecc200_render_modules(const unsigned char* modules, int rows, int cols,
                                     const ecc200_render_options* options, unsigned char** data,
                                     size_t* size, ecc200_error* error) {
-  if (data == nullptr || size == nullptr) {
-    return Fail(error, ECC200_ERROR_ARGUMENT,
-                data == nullptr ? "data is a null pointer" : "size is a null pointer");
-  }
-  *data = nullptr;
-  *size = 0;
+  if (!Outputs(data, size, error)) return ECC200_ERROR_ARGUMENT;
   if (modules == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "modules is a null pointer");
   if (rows < 1 || cols < 1 || rows > 10000 || cols > 10000) {
     return Fail(error, ECC200_ERROR_ARGUMENT,
                 "a symbol of " + std::to_string(rows) + " x " + std::to_string(cols) +
                     " modules cannot be drawn");
   }
-  return ecc200::capi::Guard(error, [&] {
-    const ecc200::RenderOptions o =
-        Convert(options != nullptr ? *options : ecc200_render_options{});
-    const std::string drawn = ecc200::Render(
-        std::span(modules, static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)), rows,
-        cols, o);
-    auto* buffer = static_cast<unsigned char*>(std::malloc(drawn.size() + 1));
-    if (buffer == nullptr) throw std::bad_alloc();
-    std::memcpy(buffer, drawn.data(), drawn.size());
-    buffer[drawn.size()] = '\0';
-    *data = buffer;
-    *size = drawn.size();
-    return ECC200_OK;
+  return Guard(error, [&] {
+    return Hand(
+        ecc200::Render(
+            std::span(modules, static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)),
+            rows, cols, OptionsOf(options)),
+        data, size);
   });
 }
 
 ecc200_status ecc200_render(const ecc200_symbol* symbol, const ecc200_render_options* options,
                             unsigned char** data, size_t* size, ecc200_error* error) {
   if (symbol == nullptr) {
-    if (data != nullptr) *data = nullptr;
-    if (size != nullptr) *size = 0;
+    Outputs(data, size, nullptr);
     return Fail(error, ECC200_ERROR_ARGUMENT, "symbol is a null pointer");
   }
   return ecc200_render_modules(ecc200_symbol_modules(symbol), ecc200_symbol_rows(symbol),
                                ecc200_symbol_cols(symbol), options, data, size, error);
+}
+
+ecc200_status ecc200_render_measure(const ecc200_symbol* symbol,
+                                    const ecc200_render_options* options, int* width, int* height,
+                                    int* dots, int* dpi, double* xdim_mm, ecc200_error* error) {
+  for (int* out : {width, height, dots, dpi}) {
+    if (out != nullptr) *out = 0;
+  }
+  if (xdim_mm != nullptr) *xdim_mm = 0;
+  if (symbol == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "symbol is a null pointer");
+  return Guard(error, [&] {
+    const ecc200::RenderSize s =
+        ecc200::Measure(symbol->symbol.rows(), symbol->symbol.cols(), OptionsOf(options));
+    if (width != nullptr) *width = s.width;
+    if (height != nullptr) *height = s.height;
+    if (dots != nullptr) *dots = s.dots;
+    if (dpi != nullptr) *dpi = s.dpi;
+    if (xdim_mm != nullptr) *xdim_mm = s.xdim;
+    return ECC200_OK;
+  });
+}
+
+ecc200_status ecc200_render_explain(const ecc200_symbol* symbol,
+                                    const ecc200_render_options* options, unsigned char** data,
+                                    size_t* size, ecc200_error* error) {
+  if (!Outputs(data, size, error)) return ECC200_ERROR_ARGUMENT;
+  if (symbol == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "symbol is a null pointer");
+  return Guard(error, [&] {
+    const ecc200::ExplainedSymbol& explained = symbol->Explained();
+    return Hand(ecc200::RenderExplained(explained, symbol->source->Data(), OptionsOf(options)),
+                data, size);
+  });
 }
 
 void ecc200_free(void* data) { std::free(data); }

@@ -1,0 +1,91 @@
+// SetOption: the renderer's options by name, the values as text; and
+// ParseLength, the lengths every front end takes. The syntax is read here;
+// the ranges are checked by CheckRanges, as Render and Measure check them.
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "Drawing.h"
+#include "OptionText.h"
+#include "Render.h"
+
+namespace ecc200 {
+
+namespace {
+
+constexpr Format kAllFormats[] = {Format::PNG, Format::SVG,  Format::PDF,   Format::EPS,
+                                  Format::PBM, Format::Text, Format::Matrix};
+
+}  // namespace
+
+double ParseLength(std::string_view text, std::string_view option) {
+  struct Unit {
+    std::string_view suffix;
+    double mm;
+  };
+  static constexpr Unit kUnits[] = {{"mm", 1.0}, {"in", 25.4}, {"mil", 0.0254}, {"", 1.0}};
+  for (const Unit& unit : kUnits) {
+    if (text.size() <= unit.suffix.size() || !text.ends_with(unit.suffix)) continue;
+    const std::optional<double> value =
+        options::Fraction(text.substr(0, text.size() - unit.suffix.size()));
+    if (!value || !std::isfinite(*value)) break;
+    // 0 is "none" where a length may be left out, which a length given is
+    // not; nor is one that the unit takes below what a double holds.
+    if (*value * unit.mm == 0) {
+      render::BadOption(std::string(option) + " " + std::string(text) + ": a length above 0");
+    }
+    return *value * unit.mm;
+  }
+  render::BadOption(std::string(option) + " " + std::string(text) +
+                    ": expected a length such as 0.5mm, 0.02in or 20mil");
+}
+
+void SetOption(RenderOptions& options, std::string_view name, std::string_view value) {
+  using options::Boolean;
+  using options::Refuse;
+  // The numbers' syntax; their ranges are CheckRanges'.
+  const auto integer = [&](int first, int last) {
+    return options::Number(name, value, first, last);
+  };
+  RenderOptions o = options;
+  if (name == "format") {
+    o.format = options::Named<Format>(name, value, kAllFormats, ParseFormat, FormatName);
+  } else if (name == "module") {
+    o.module = integer(1, RenderLimits::kMaxModule);
+  } else if (name == "xdim") {
+    o.xdim = value == "none" ? 0 : ParseLength(value, name);
+  } else if (name == "dpi") {
+    o.dpi = value == "none" ? 0 : integer(1, RenderLimits::kMaxDpi);
+  } else if (name == "quiet") {
+    o.quiet = integer(0, RenderLimits::kMaxQuiet);
+  } else if (name == "fg") {
+    o.fg = ParseColour(value, name);
+  } else if (name == "bg") {
+    o.bg = ParseColour(value, name);
+  } else if (name == "reverse") {
+    o.reverse = Boolean(name, value);
+  } else if (name == "rotate") {
+    const std::optional<int> degrees = options::Decimal(value);
+    if (!degrees) Refuse(name, value, "is not 0, 90, 180 or 270");
+    o.rotate = *degrees;
+  } else if (name == "dots") {
+    const std::optional<double> dots = options::Fraction(value);
+    if (!dots) {
+      Refuse(name, value,
+             "is not a number: 0 (square modules), or " + render::Number(RenderLimits::kMinDots) +
+                 " to 1");
+    }
+    o.dots = *dots;
+  } else if (name == "ansi") {
+    o.ansi = Boolean(name, value);
+  } else if (name == "inline") {
+    o.inlineSvg = Boolean(name, value);
+  } else {
+    throw EncoderError(ErrorCode::InvalidOption, "unknown option \"" + std::string(name) + "\"");
+  }
+  render::CheckRanges(o);
+  options = o;
+}
+
+}  // namespace ecc200
