@@ -131,7 +131,8 @@ for (const p of payloads) {
 console.log(smaller ? 'no symbol of ecc200 larger than a peer\'s' : 'SOME SYMBOL OF ECC200 IS LARGER THAN A PEER\'S');
 
 const lib = (name) => readFileSync(fileURLToPath(new URL(`../package/${name}`, import.meta.url)));
-const files = ['index.js', 'charsets.js', 'lib/ecc200_wasm.js', 'lib/ecc200_wasm.wasm'];
+const files = ['index.js', 'load.js', 'memory.js', 'errors.js', 'options.js', 'symbol.js', 'encode.js',
+  'charsets.js', 'lib/layout.js', 'lib/ecc200_wasm.js', 'lib/ecc200_wasm.wasm'];
 const gz = files.map((f) => gzipSync(lib(f), { level: 9 }).length);
 const total = gz.reduce((x, y) => x + y, 0);
 console.log(`gzipped: ${files.map((f, i) => `${f} ${(gz[i] / 1024).toFixed(1)} KiB`).join(', ')}; ` +

@@ -1,5 +1,7 @@
 // Types of the ecc200 package (index.js). The module is instantiated when
-// the package is imported, so every function here is synchronous.
+// the package is imported, so every function here is synchronous. Options
+// are the library's, in camelCase; the library checks them and refuses a
+// bad one with Ecc200Error code 'option', naming the function and the option.
 
 export type Scheme = 'auto' | 'ascii' | 'c40' | 'text' | 'x12' | 'edifact' | 'base256';
 export type Shape = 'square' | 'rectangle' | 'any';
@@ -16,7 +18,7 @@ export interface EncodeOptions {
   /** The data are a GS1 element string, "(01)09521234543213(17)251231" or with brackets. */
   gs1?: boolean;
   /** With gs1: GS (29) between fields instead of FNC1. */
-  gs_separator?: boolean;
+  gsSeparator?: boolean;
   /**
    * Extended Channel Interpretation 0 to 999999 (26: UTF-8). For a string, the text is
    * converted to that ECI's character set; for bytes it only marks them. null: chosen for
@@ -24,40 +26,33 @@ export interface EncodeOptions {
    */
   eci?: number | null;
   /** Reader programming (not with gs1 or append). */
-  reader_init?: boolean;
-  /**
-   * Structured append: [index, count] or [index, count, fileId1, fileId2]; index 1 to count,
-   * count 2 to 16, file ids 1 to 254 (derived from the data when not given).
-   */
-  append?: [number, number] | [number, number, number, number] | null;
+  readerInit?: boolean;
+  /** Structured append: [index, count] ("index/count"), index 1 to count, count 2 to 16; null: none. */
+  append?: [number, number] | string | null;
+  /** The sequence's file id, [id1, id2] ("id1,id2"), each 1 to 254 (with append); null: derived from the data. */
+  fileId?: [number, number] | string | null;
   /** 'iso': 129, then each later pad randomised (ISO/IEC 16022); 'plain': 129 every one. */
   pads?: 'iso' | 'plain';
   /** Order of the check codewords of 144 x 144: ISO/IEC 16022's, or the one most readers expect. */
   order144?: 'iso' | 'compat';
 }
 
-/**
- * The options of encodeSequence: encode's, but a sequence numbers its symbols itself, so
- * that a file id takes the place of append.
- */
-export interface SequenceOptions extends Omit<EncodeOptions, 'append'> {
-  /** The sequence's file id, [fileId1, fileId2], each 1 to 254; null: derived from the data. */
-  file_id?: [number, number] | null;
-}
+/** The options of encodeSequence: encode's; a sequence numbers its symbols itself. */
+export type SequenceOptions = Omit<EncodeOptions, 'append'>;
 
 export interface RenderOptions {
   /** Pixels (printer dots) a module, 1 to 1000. Default 8. */
-  scale?: number | null;
+  module?: number;
   /** The X-dimension in mm, 0.001 to 100. */
-  xdim?: number | null;
+  xdim?: number | string | null;
   /** Resolution in dots per inch, 1 to 100000. */
   dpi?: number | null;
   /** Light modules around the symbol, 0 to 100. Default 2. */
   quiet?: number;
   /** Colour of the dark modules, '#rrggbb', '#rrggbbaa' or 'transparent' (null too). Default '#000000'. */
-  dark?: string | null;
+  fg?: string | null;
   /** Colour of the light modules and the quiet zone, likewise. Default '#ffffff'. */
-  light?: string | null;
+  bg?: string | null;
   /** Light on dark. */
   reverse?: boolean;
   /** Degrees clockwise. */
@@ -105,11 +100,11 @@ export interface Explanation {
   /**
    * What the module at (row, col) is, in the library's words:
    * "data 3: 142, digits 12\nbit 5 of 8 (most significant first)", "finder pattern",
-   * "clock track" or "corner fill". RangeError outside the symbol.
+   * "clock track" or "corner fill". Ecc200Error code 'range' outside the symbol.
    */
   hint(row: number, col: number): string;
-  /** The picture that explains the symbol, as SVG: scale 12 to 1000 px a module (default 16), quiet 1 to 100 (default 2). */
-  svg(options?: { scale?: number; quiet?: number }): string;
+  /** The picture that explains the symbol, as SVG: module at least 12 px, quiet at least 1. */
+  svg(options?: { module?: number; quiet?: number }): string;
 }
 
 export interface Symbol {
@@ -130,6 +125,8 @@ export interface Symbol {
   /** The runs of schemes, in input order (computed when first read). */
   readonly plan: readonly Readonly<Segment>[];
   readonly features: Readonly<Features>;
+  /** Every module's role, row by row: codeword from 1 and bit 1 (msb) to 8 for a codeword's module, else 0. */
+  readonly moduleMap: readonly Readonly<{ kind: 'finder' | 'clock' | 'cornerFill' | 'codeword'; codeword: number; bit: number }>[];
   /** Whether the module at (row, col) is dark; Ecc200Error code 'range' outside the symbol. */
   dark(row: number, col: number): boolean;
   svg(options?: RenderOptions): string;
@@ -149,7 +146,7 @@ export type ErrorCode =
   | 'capacity' // the data fit no symbol allowed
   | 'size' // a size that names no symbol
   | 'range' // a module or index outside its symbol
-  | 'option' // options that contradict each other
+  | 'option' // an option the library refuses, or options that contradict each other
   | 'gs1' // a GS1 element string that breaks GS1's rules
   | 'charset' // a character the ECI's set lacks, a lone surrogate, or an ECI of no known set
   | 'render' // the renderer failed
@@ -185,3 +182,6 @@ export function encodeSequence(data: string | Uint8Array, options?: SequenceOpti
 
 /** The library's version, "1.0.0". */
 export const version: string;
+
+/** The symbol sizes the library knows: the 30 ISO sizes, then the 18 DMRE ones. */
+export const sizes: readonly Readonly<{ rows: number; cols: number; dataCodewords: number; dmre: boolean }>[];

@@ -21,14 +21,12 @@ const QUIET = 2;        // modules of quiet zone drawn around the symbol on scre
 const MAX_SIDE = 440;   // CSS pixels the symbol grows to at most
 const MIN_MODULE = 4;   // CSS pixels a module at least (decoders want a few)
 
-// The symbol sizes, rows x cols (ISO/IEC 16022 squares and rectangles, then
-// the DMRE rectangles of ISO/IEC 21471).
-const SIZES = {
-  square: [10, 12, 14, 16, 18, 20, 22, 24, 26, 32, 36, 40, 44, 48, 52, 64, 72, 80, 88, 96, 104, 120, 132, 144]
-    .map((n) => [n, n]),
-  rectangle: [[8, 18], [8, 32], [12, 26], [12, 36], [16, 36], [16, 48]],
-  DMRE: [[8, 48], [8, 64], [8, 80], [8, 96], [8, 120], [8, 144], [12, 64], [12, 88], [16, 64], [20, 36], [20, 44],
-    [20, 64], [22, 48], [24, 48], [24, 64], [26, 40], [26, 48], [26, 64]],
+// The symbol sizes, from the library (ISO/IEC 16022 squares and
+// rectangles, then the DMRE rectangles of ISO/IEC 21471), by group.
+const SIZE_GROUPS = {
+  square: (z) => !z.dmre && z.rows === z.cols,
+  rectangle: (z) => !z.dmre && z.rows !== z.cols,
+  DMRE: (z) => z.dmre,
 };
 
 // Options as the form holds them; the defaults are left out of the fragment.
@@ -50,10 +48,12 @@ let pictureOrigin = { x: 0, y: 0 };  // the symbol's top-left module in the expl
 
 function fillSizes() {
   const select = FIELDS.size.el;
-  for (const [group, sizes] of Object.entries(SIZES)) {
+  for (const [group, inGroup] of Object.entries(SIZE_GROUPS)) {
     const og = document.createElement('optgroup');
     og.label = group;
-    for (const [r, c] of sizes) og.append(new Option(`${r} × ${c}`, `${r}x${c}`));
+    for (const { rows: r, cols: c } of ecc200.sizes.filter(inGroup)) {
+      og.append(new Option(`${r} × ${c}`, `${r}x${c}`));
+    }
     select.append(og);
   }
 }
@@ -78,7 +78,7 @@ function readOptions() {
     dmre: v('dmre'),
     gs1: v('gs1'),
     eci: eci === '' ? null : Number(eci),
-    reader_init: v('reader_init'),
+    readerInit: v('reader_init'),
     order144: v('order144'),
   };
 }
@@ -261,7 +261,7 @@ function showTip(row, col, anchorX, anchorY) {
   } else {
     cursor.hidden = true;
   }
-  highlightCodeword(codewordOfHint(text));
+  highlightCodeword(codewordAt(row, col));
   revealLitRow();
 }
 
@@ -272,17 +272,13 @@ function hideTip() {
   highlightCodeword(null);
 }
 
-// "check 8: 99, ..." names a codeword by its role, its number and its value:
-// find it in the list. The number counts all codewords from 1 (a number that
-// counts the role's codewords alone is understood too).
-function codewordOfHint(text) {
-  const m = /^(data|pad|check) (\d+): (\d+)/.exec(text);
-  if (!m || !explained) return null;
-  for (const key of ['index', 'n']) {
-    const row = document.querySelector(`#codewords tr[data-role="${m[1]}"][data-${key}="${m[2]}"]`);
-    if (row && row.children[1].textContent === m[3]) return row.dataset.index;
-  }
-  return null;
+// The codeword (its number from 1, as the list's data-index) that the
+// module at (row, col) is a bit of, from the symbol's module map; null for
+// the finder, the clock and the corner fill.
+function codewordAt(row, col) {
+  if (!symbol || row < 0 || col < 0 || row >= symbol.rows || col >= symbol.cols) return null;
+  const m = symbol.moduleMap[row * symbol.cols + col];
+  return m.kind === 'codeword' ? String(m.codeword) : null;
 }
 
 // Pointer moves (and taps, where there is no hover) show the module's hint.
@@ -459,7 +455,7 @@ $('explain-picture').addEventListener('mousemove', (ev) => {
   tip.hidden = false;
   tip.style.left = `${Math.min(ev.clientX + 12, document.documentElement.clientWidth - tip.offsetWidth - 4) + scrollX}px`;
   tip.style.top = `${ev.clientY + 12 + scrollY}px`;
-  highlightCodeword(codewordOfHint(text));
+  highlightCodeword(codewordAt(row, col));
   revealLitRow();
 });
 $('explain-picture').addEventListener('mouseleave', hideTip);
@@ -471,7 +467,7 @@ $('explain-picture').addEventListener('mouseleave', hideTip);
 function renderOptions(format) {
   const unit = form.querySelector('input[name="unit"]:checked').value;
   const opts = { quiet: Number($('quiet').value) };
-  if (unit === 'px') opts.scale = Number($('scale').value);
+  if (unit === 'px') opts.module = Number($('scale').value);
   else {
     opts.xdim = Number($('xdim').value);
     if (format === 'png') opts.dpi = Number($('dpi').value);

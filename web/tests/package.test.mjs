@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
-import { encode, encodeSequence, Ecc200Error, version } from '../package/index.js';
+import { encode, encodeSequence, Ecc200Error, sizes, version } from '../package/index.js';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const cli = process.env.ECC200_CLI ?? join(root, 'build/bin/ecc200');
@@ -55,7 +55,7 @@ const corpus = [
   ['base256', 'ABCDEF123456>*', { scheme: 'base256' }, ['--encodation', 'base256']],
   ['mixed long', printable(900, 7), {}, []],
   ['gs1', '(01)09521234543213(17)251231(10)ABC123', { gs1: true }, ['--gs1']],
-  ['gs1 separator', '(01)09521234543213(10)ABC(21)XYZ', { gs1: true, gs_separator: true },
+  ['gs1 separator', '(01)09521234543213(10)ABC(21)XYZ', { gs1: true, gsSeparator: true },
     ['--gs1', '--gs-separator']],
   ['eci chosen', 'Grüße 日本', {}, []],
   ['latin-1', 'Größe', {}, []],
@@ -87,8 +87,8 @@ const corpus = [
   ['144 compat', printable(1200, 3), { size: [144, 144], order144: 'compat' },
     ['--size', '144x144', '--144', 'compat']],
   ['plain pads', 'Hi', { size: [24, 24], pads: 'plain' }, ['--size', '24x24', '--pads', 'plain']],
-  ['reader init', 'PROGRAM', { reader_init: true }, ['--reader-init']],
-  ['append', 'second of three', { append: [2, 3, 17, 42] }, ['--append', '2/3', '--file-id', '17,42']],
+  ['reader init', 'PROGRAM', { readerInit: true }, ['--reader-init']],
+  ['append', 'second of three', { append: [2, 3], fileId: [17, 42] }, ['--append', '2/3', '--file-id', '17,42']],
   ['macro 05', '[)>\u001e05\u001dABC123\u001e\u0004', {}, []],
 ];
 
@@ -148,7 +148,7 @@ test('plan, features and explanation survive later encodes', () => {
   assert.equal(b.features.gs1, true);
   const chosen = encode('日本');
   assert.deepEqual([chosen.features.eci, chosen.features.eciChosen], [26, true]);
-  assert.deepEqual(encode('x', { append: [1, 2, 3, 4] }).features.append,
+  assert.deepEqual(encode('x', { append: [1, 2], fileId: [3, 4] }).features.append,
     { index: 1, count: 2, fileId1: 3, fileId2: 4 });
   const ea = a.explain(), eb = b.explain();
   // Tooltips alternate between two explanations: each must stay its own.
@@ -186,19 +186,34 @@ test('the hint of every module matches the codeword map', () => {
       assert.equal(m[1], e.codewords[k].role);
       // The module is that bit of the codeword.
       assert.equal(s.dark(r, c), ((s.codewords[k] >> (8 - Number(m[5]))) & 1) === 1);
+      // The module map says the same, without words.
+      assert.deepEqual(s.moduleMap[r * s.cols + c], { kind: 'codeword', codeword: k + 1, bit: Number(m[5]) });
       ++seen;
     }
   }
   assert.equal(seen, s.codewords.length * 8);
+  assert.deepEqual(s.moduleMap[0], { kind: 'finder', codeword: 0, bit: 0 });
+  assert.equal(s.moduleMap[1].kind, 'clock');
+  assert.throws(() => e.hint(s.rows, 0), { code: 'range' });
+});
+
+test('sizes are the library\'s, and each one encodes', () => {
+  assert.equal(sizes.length, 48);
+  assert.deepEqual(sizes[0], { rows: 10, cols: 10, dataCodewords: 3, dmre: false });
+  assert.deepEqual(sizes.filter((z) => z.dmre).length, 18);
+  for (const { rows, cols, dataCodewords } of sizes) {
+    const s = encode('x', { size: [rows, cols] });
+    assert.deepEqual([s.rows, s.cols, s.dataCodewords.length], [rows, cols, dataCodewords]);
+  }
 });
 
 test('encoder failures carry their codes and figures', () => {
   const cases = [
     [() => encode('x'.repeat(5000)), { code: 'capacity', capacity: 1558, symbolRows: 144, symbolCols: 144 },
-      /the data do not fit.*1,558/],
+      /1,558/],
     [() => encode('x'.repeat(60), { size: [12, 12] }), { code: 'capacity', symbolRows: 12, symbolCols: 12 },
-      /do not fit/],
-    [() => encode('x', { size: [9, 9] }), { code: 'size', askedRows: 9, askedCols: 9 }, /9x9/],
+      /12x12/],
+    [() => encode('x', { size: [9, 9] }), { code: 'option' }, /^encode: size: "9x9"/],
     [() => encode('(01)09521234543210', { gs1: true }), { code: 'gs1' }, /check digit/],
     [() => encode('Ω', { eci: 3 }), { code: 'charset' }, /character 1 \(U\+03A9 'Ω', byte 1 of the text\) is not in ISO\/IEC 8859-1 \(ECI 3\)/],
     [() => encode('a😀', { eci: 20 }), { code: 'charset' }, /character 2 \(U\+1F600 '😀', byte 2 of the text\) is not in Shift JIS \(ECI 20\)/],
@@ -207,7 +222,7 @@ test('encoder failures carry their codes and figures', () => {
     [() => encode('C:\\dir', { eci: 20 }), { code: 'charset' }, /character 3 \(U\+005C '\\', byte 3 of the text\) is not in Shift JIS \(ECI 20\)/],
     [() => encode('a~b', { eci: 20 }), { code: 'charset' }, /character 2 \(U\+007E/],
     [() => encode('A#1', { eci: 170 }), { code: 'charset' }, /character 2 \(U\+0023 '#', byte 2 of the text\) is not in ISO\/IEC 646 Invariant \(ECI 170\)/],
-    [() => encode('x', { gs1: true, reader_init: true }), { code: 'option' }, /./],
+    [() => encode('x', { gs1: true, readerInit: true }), { code: 'option' }, /./],
     [() => encode('x').dark(10, 0), { code: 'range', row: 10, col: 0 }, /outside/],
     [() => encode('x').png({ xdim: 0.001, dpi: 100 }), { code: 'option' }, /./],
   ];
@@ -223,40 +238,48 @@ test('encoder failures carry their codes and figures', () => {
   assert.ok(e.needed >= 1559);
 });
 
-test('bad options are TypeError or RangeError naming the option', () => {
+test('bad options are refused by the library, naming the function and the option', () => {
   const cases = [
-    [{ sceme: 'ascii' }, TypeError, /sceme/],
-    [{ scheme: 'foo' }, RangeError, /scheme/],
-    [{ scheme: 3 }, TypeError, /scheme/],
-    [{ shape: 'round' }, RangeError, /shape/],
-    [{ size: [9, 200] }, RangeError, /size cols/],
-    [{ size: '9by9' }, RangeError, /size/],
-    [{ size: 9 }, TypeError, /size/],
-    [{ eci: 1000000 }, RangeError, /eci/],
-    [{ eci: 1.5 }, TypeError, /eci/],
-    [{ dmre: 'yes' }, TypeError, /dmre/],
-    [{ append: [3, 2] }, RangeError, /append index/],
-    [{ append: [1, 17] }, RangeError, /append count/],
-    [{ append: [1, 2, 0, 5] }, RangeError, /fileId1/],
-    [{ append: 2 }, TypeError, /append/],
-    [{ pads: 'random' }, RangeError, /pads/],
-    [{ order144: 'zxing' }, RangeError, /order144/],
+    [{ sceme: 'ascii' }, /^encode: unknown option "sceme"/],
+    [{ scheme: 'foo' }, /^encode: scheme\b/],
+    [{ scheme: 3 }, /^encode: scheme\b/],
+    [{ shape: 'round' }, /^encode: shape\b/],
+    [{ size: [9, 200] }, /^encode: size\b/],
+    [{ size: '9by9' }, /^encode: size\b/],
+    [{ eci: 1000000 }, /^encode: eci\b/],
+    [{ eci: 1.5 }, /^encode: eci\b/],
+    [{ dmre: 'yes' }, /^encode: dmre\b/],
+    [{ readerInit: 2 }, /^encode: readerInit\b/],
+    [{ append: [3, 2] }, /^encode: append\b/],
+    [{ append: [1, 17] }, /^encode: append\b/],
+    [{ fileId: [0, 5] }, /^encode: fileId\b/],
+    [{ pads: 'random' }, /^encode: pads\b/],
+    [{ order144: 'zxing' }, /^encode: order144\b/],
+    [{ eci: null, scheme: null }, /^encode: scheme\b/],
   ];
-  for (const [options, type, message] of cases) {
-    assert.throws(() => encode('x', options), (e) => e instanceof type && message.test(e.message),
-      JSON.stringify(options));
+  for (const [options, message] of cases) {
+    assert.throws(() => encode('x', options), (e) => e instanceof Ecc200Error && e.code === 'option' &&
+      message.test(e.message), JSON.stringify(options));
+  }
+  // What JavaScript alone can get wrong: types that have no text, names in
+  // the library's snake_case (one convention, camelCase), NUL in a value.
+  for (const options of [{ size: {} }, { append: 2n }, { reader_init: true }, { gs_separator: true },
+    { scheme: 'ascii\0x' }, 'gs1', [1]]) {
+    assert.throws(() => encode('x', options), (e) => e instanceof TypeError && /^encode: /.test(e.message),
+      String(options));
   }
   assert.throws(() => encode(42), TypeError);
   const s = encode('x');
-  for (const [options, type, message] of [
-    [{ scale: 0 }, RangeError, /scale/], [{ dark: 'black' }, RangeError, /dark/],
-    [{ light: 5 }, TypeError, /light/], [{ rotate: 45 }, RangeError, /rotate/],
-    [{ dots: 2 }, RangeError, /dots/], [{ quiet: -1 }, RangeError, /quiet/],
-    [{ colour: '#000000' }, TypeError, /colour/],
+  for (const [options, message] of [
+    [{ module: 0 }, /^svg: module\b/], [{ fg: 'black' }, /^svg: fg\b/],
+    [{ bg: 5 }, /^svg: bg\b/], [{ rotate: 45 }, /^svg: rotate\b/],
+    [{ dots: 2 }, /^svg: dots\b/], [{ quiet: -1 }, /^svg: quiet\b/],
+    [{ colour: '#000000' }, /^svg: unknown option "colour"/],
   ]) {
-    assert.throws(() => s.svg(options), (e) => e instanceof type && message.test(e.message),
-      JSON.stringify(options));
+    assert.throws(() => s.svg(options), (e) => e instanceof Ecc200Error && e.code === 'option' &&
+      message.test(e.message), JSON.stringify(options));
   }
+  assert.throws(() => s.svg({ format: 'png' }), TypeError);
 });
 
 function zxingRead(file) {
@@ -267,7 +290,7 @@ test('PNG, SVG and PDF from the package are read back', () => {
   const text = 'Read me back, 2024!';
   const s = encode(text);
   const png = join(work, 'a.png');
-  writeFileSync(png, s.png({ scale: 4, dpi: 300 }));
+  writeFileSync(png, s.png({ module: 4, dpi: 300 }));
   assert.equal(zxingRead(png), text);
   // A valid PNG with its resolution: pHYs of 300 dpi in dots a metre.
   const bytes = readFileSync(png);
@@ -276,13 +299,13 @@ test('PNG, SVG and PDF from the package are read back', () => {
   assert.equal(bytes.readUInt32BE(at + 4), 11811);
 
   const svg = join(work, 'a.svg'), fromSvg = join(work, 'svg.png');
-  writeFileSync(svg, s.svg({ scale: 4, dark: '#202080', light: '#fff8e0' }));
+  writeFileSync(svg, s.svg({ module: 4, fg: '#202080', bg: '#fff8e0' }));
   execFileSync('rsvg-convert', ['-o', fromSvg, svg]);
   assert.equal(zxingRead(fromSvg), text);
 
   // Rotated, reversed, round dots and a transparent background still read.
   const other = join(work, 'b.png');
-  writeFileSync(other, s.png({ scale: 6, rotate: 90, dots: 0.9 }));
+  writeFileSync(other, s.png({ module: 6, rotate: 90, dots: 0.9 }));
   assert.equal(zxingRead(other), text);
 
   // PDF: its content stream inflates to the drawing.
@@ -389,16 +412,16 @@ test('options are read from the object itself, not its prototype', () => {
   assert.equal(matrixText(encode(gs1, Object.create({ gs1: true, size: [24, 24] }))), plain);
   assert.equal(encodeSequence(gs1, { __proto__: { eci: 26 } })[0].features.eci, null);
   const s = encode('x');
-  assert.equal(s.svg({ __proto__: { dark: '#ff0000', scale: 3 } }), s.svg());
+  assert.equal(s.svg({ __proto__: { fg: '#ff0000', module: 3 } }), s.svg());
   // Even when every object has them.
   Object.prototype.gs1 = true;
-  Object.prototype.dark = '#ff0000';
+  Object.prototype.fg = '#ff0000';
   try {
     assert.equal(matrixText(encode(gs1, {})), plain);
     assert.equal(s.svg({}), s.svg());
   } finally {
     delete Object.prototype.gs1;
-    delete Object.prototype.dark;
+    delete Object.prototype.fg;
   }
   // Own properties count, from objects of any prototype.
   assert.equal(encode(gs1, Object.assign(Object.create(null), { gs1: true })).features.gs1, true);
@@ -407,7 +430,7 @@ test('options are read from the object itself, not its prototype', () => {
 
 test('encodeSequence sets the file id, and its errors name it', () => {
   const data = printable(4000, 11);
-  const symbols = encodeSequence(data, { file_id: [17, 42] });
+  const symbols = encodeSequence(data, { fileId: [17, 42] });
   const dir = mkdtempSync(join(work, 'file-id-'));
   native(data, ['--split', '--file-id', '17,42', '--format', 'matrix', '-o', join(dir, 'seq.txt')]);
   assert.equal(symbols.length, readdirSync(dir).length);
@@ -418,17 +441,16 @@ test('encodeSequence sets the file id, and its errors name it', () => {
   });
   // Without one, the id is derived from the data: another than 17, 42.
   assert.notDeepEqual(encodeSequence(data)[0].features.append.fileId1, 17);
-  for (const [f, options, type, message] of [
-    [encodeSequence, { file_id: [0, 5] }, RangeError, /^file_id id1 0: runs from 1 to 254$/],
-    [encodeSequence, { file_id: [1, 255] }, RangeError, /^file_id id2 255/],
-    [encodeSequence, { file_id: [1, 2, 3] }, RangeError, /^file_id: \[id1, id2\]/],
-    [encodeSequence, { file_id: 7 }, TypeError, /^file_id: \[id1, id2\]/],
-    [encodeSequence, { sceme: 'ascii' }, TypeError, /^encodeSequence has no option 'sceme'/],
-    [encodeSequence, { append: [1, 2] }, TypeError, /^encodeSequence has no option 'append'/],
-    [encode, { file_id: [1, 2] }, TypeError, /^encode has no option 'file_id'.*append/],
+  for (const [f, options, message] of [
+    [encodeSequence, { fileId: [1, 255] }, /^encodeSequence: fileId\b/],
+    [encodeSequence, { fileId: [1, 2, 3] }, /^encodeSequence: fileId\b/],
+    [encodeSequence, { fileId: 7 }, /^encodeSequence: fileId\b/],
+    [encodeSequence, { sceme: 'ascii' }, /^encodeSequence: unknown option "sceme"/],
+    // A file id with no sequence to number is refused, not dropped.
+    [encode, { fileId: [1, 2] }, /^encode: /],
   ]) {
-    assert.throws(() => f(data, options), (e) => e instanceof type && message.test(e.message),
-      `${f.name} ${JSON.stringify(options)}`);
+    assert.throws(() => f(data, options), (e) => e instanceof Ecc200Error && e.code === 'option' &&
+      message.test(e.message), `${f.name} ${JSON.stringify(options)}`);
   }
 });
 
@@ -444,10 +466,10 @@ test('transparent is spelled as the tool spells it; null stays', () => {
   };
   const s = encode('Hello');
   for (const [options, args] of [
-    [{ light: 'transparent' }, ['--bg', 'transparent']],
-    [{ light: null }, ['--bg', 'transparent']],
-    [{ light: 'Transparent', dark: '#20208080' }, ['--bg', 'transparent', '--fg', '#20208080']],
-    [{ dark: 'transparent', light: '#fff8e0' }, ['--fg', 'transparent', '--bg', '#fff8e0']],
+    [{ bg: 'transparent' }, ['--bg', 'transparent']],
+    [{ bg: null }, ['--bg', 'transparent']],
+    [{ bg: 'transparent', fg: '#20208080' }, ['--bg', 'transparent', '--fg', '#20208080']],
+    [{ fg: null, bg: '#fff8e0' }, ['--fg', 'transparent', '--bg', '#fff8e0']],
   ]) {
     const name = JSON.stringify(options);
     assert.equal(s.svg(options), native('Hello', ['--format', 'svg', '-o', '-', ...args]), name);
@@ -455,5 +477,5 @@ test('transparent is spelled as the tool spells it; null stays', () => {
     native('Hello', ['-o', file, ...args]);
     assert.deepEqual(chunks(s.png(options)), chunks(readFileSync(file)), name);
   }
-  assert.throws(() => s.svg({ light: 'clear' }), { name: 'RangeError', message: /'transparent' or null/ });
+  assert.throws(() => s.svg({ bg: 'clear' }), { name: 'Ecc200Error', code: 'option', message: /^svg: bg\b/ });
 });

@@ -5,7 +5,7 @@
 // one place, whoever set the option.
 #pragma once
 
-#include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,13 +39,29 @@ inline std::optional<int> Decimal(std::string_view text) {
 }
 
 // A plain decimal fraction ("0.8", "1", ".5"): no sign, exponent, inf or nan.
+// Read by hand, not with std::from_chars for double, which the libc++ of
+// Debian's emscripten lacks: up to 15 digits the value is their integer
+// over a power of ten, both exact in a double, so the one division rounds
+// correctly; longer ones go through strtod.
 inline std::optional<double> Fraction(std::string_view text) {
-  if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
-  double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view part =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits = [](std::string_view s) {
+    return s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (whole.size() + part.size() == 0 || !digits(whole) || !digits(part)) return std::nullopt;
+  constexpr std::size_t kExactDigits = 15;
+  if (whole.size() + part.size() > kExactDigits)
+    return std::strtod(std::string(text).c_str(), nullptr);
+  double integer = 0, scale = 1;
+  for (const char c : whole) integer = integer * 10 + (c - '0');
+  for (const char c : part) {
+    integer = integer * 10 + (c - '0');
+    scale *= 10;
+  }
+  return integer / scale;
 }
 
 // true, false, 1 or 0; anything else is refused naming the option.
