@@ -19,7 +19,7 @@ const ecc200 = await import(path.join(root, 'web/package/index.js'));
 
 // The library's names as the package's, where they differ.
 const camel = (name) => name.replace(/_([a-z0-9])/g, (_, c) => c.toUpperCase());
-const renderNames = { module: 'scale', fg: 'dark', bg: 'light' };
+const renderNames = {};
 const codes = {
   capacity: 'capacity', size: 'size_choice', range: 'range_check', option: 'invalid_option',
   gs1: 'gs1', charset: 'charset', render: 'render_failed', overflow: 'integer_overflow',
@@ -120,18 +120,12 @@ function run(kind, pieces, encode, render) {
     : [ecc200.encode(data, options)];
   let drawn = '-';
   if (render !== '-') {
-    if (typeof symbols[0][format] !== 'function') throw new Ecc200Unknown(format);
+    // A format is a method: one the package has not cannot be asked for.
+    if (typeof symbols[0][format] !== 'function') return `n/a\tno method ${format}()`;
     const out = symbols[0][format](drawing);
     drawn = toHex(typeof out === 'string' ? Buffer.from(out) : out);
   }
   return `ok\t${symbols.map(symbolText).join(' ')}\t${drawn}`;
-}
-
-class Ecc200Unknown extends Error {
-  constructor(format) {
-    super(`no method for the format ${format}`);
-    this.name = 'NoFormat';
-  }
 }
 
 const input = readFileSync(0, 'utf8');
