@@ -201,7 +201,41 @@ def parse_outcome(line):
     return name, {"status": "broken", "why": line.rstrip("\n")}
 
 
+def canonical(data):
+    """A drawing with its compressed parts uncompressed: front ends may
+    deflate with different libraries (zlib natively, the library's own in
+    WebAssembly) and still draw the same. PNG: the chunks, IDAT's data
+    joined and inflated; PDF: each Flate stream inflated, without /Length
+    and the cross-reference table that depend on the compressed size."""
+    import zlib
+    if data.startswith(b"\x89PNG\r\n\x1a\n"):
+        out, idat, at = [data[:8]], b"", 8
+        while at + 8 <= len(data):
+            length = int.from_bytes(data[at:at + 4], "big")
+            kind = data[at + 4:at + 8]
+            body = data[at + 8:at + 8 + length]
+            if kind == b"IDAT":
+                idat += body
+            else:
+                if kind == b"IEND" and idat:
+                    out.append(b"IDAT" + zlib.decompress(idat))
+                out.append(kind + body)
+            at += 12 + length
+        return b"\n".join(out)
+    if data.startswith(b"%PDF"):
+        def inflate(m):
+            try:
+                return b"stream\n" + zlib.decompress(m.group(1)) + b"\nendstream"
+            except zlib.error:
+                return m.group(0)
+        body = re.sub(rb"stream\r?\n(.*?)\r?\nendstream", inflate, data, flags=re.S)
+        body = re.sub(rb"/Length \d+", b"/Length", body)
+        return body.split(b"\nxref")[0]
+    return data
+
+
 def digest(data):
-    """A drawing as runners print it: SHA256:LENGTH."""
+    """A drawing as the driver compares it: SHA256:LENGTH of its canonical form."""
     import hashlib
+    data = canonical(data)
     return f"{hashlib.sha256(data).hexdigest()}:{len(data)}"

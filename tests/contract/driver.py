@@ -80,10 +80,31 @@ TOOL_RENDER = {
 }
 
 
-def tool_flags(options, mapping):
+# The library's names (Encode.h, Render.h): a flag for one of them that the
+# tool's --help does not list makes the case one the tool cannot say; any
+# other name goes to the tool as --name, to be refused.
+LIBRARY_NAMES = {"scheme", "shape", "size", "dmre", "order144", "pads", "gs1", "gs_separator",
+                 "eci", "reader_init", "append", "file_id", "format", "module", "xdim", "dpi",
+                 "quiet", "fg", "bg", "reverse", "rotate", "dots", "ansi", "inline"}
+
+
+class NotSaid(Exception):
+    pass
+
+
+def tool_flags(options, mapping, help_text):
     flags = []
     for name, _, value in options:
-        flags += mapping.get(name, lambda v, n=name: [_flag(n), v])(value)
+        if name == "shape" and "--shape" not in help_text:
+            # The tool before --shape: --rect, and nothing for square.
+            if value not in ("rectangle", "square"):
+                raise NotSaid(f"shape={value} without --shape")
+            flags += ["--rect"] if value == "rectangle" else []
+            continue
+        more = mapping.get(name, lambda v, n=name: [_flag(n), v])(value)
+        if name in LIBRARY_NAMES and more and not re.search(re.escape(more[0]) + r"\b", help_text):
+            raise NotSaid(f"no {more[0]} in --help")
+        flags += more
     return flags
 
 
@@ -143,13 +164,17 @@ def _info_features(text):
     return symbols
 
 
-def run_tool_case(tool, case, work):
+def run_tool_case(tool, case, work, help_text):
     data = os.path.join(work, "data")
     with open(data, "wb") as f:
         for piece, count in case.pieces:
             f.write(piece * count)
     base = [tool] + ([] if case.input.startswith("text") else ["--binary"])
-    base += tool_flags(case.encode, TOOL_ENCODE)
+    try:
+        base += tool_flags(case.encode, TOOL_ENCODE, help_text)
+        render_flags = tool_flags(case.render, TOOL_RENDER, help_text)
+    except NotSaid as e:
+        return {"status": "n/a", "why": str(e)}
     sequence = case.input.endswith("-seq")
 
     def run(args):
@@ -162,7 +187,7 @@ def run_tool_case(tool, case, work):
 
     render = "-"
     if case.render:
-        status, out, message = run(tool_flags(case.render, TOOL_RENDER) + ["-o", "-"])
+        status, out, message = run(render_flags + ["-o", "-"])
         if status != 0:
             return tool_error(status, message)
         render = table.digest(out)
@@ -196,10 +221,12 @@ def run_tool_case(tool, case, work):
 def run_tool(tool, cases):
     if not os.access(tool, os.X_OK):
         raise Unavailable(f"{tool} is not a program")
+    help_text = subprocess.run([tool, "--help"], capture_output=True, text=True,
+                               check=False).stdout
     outcomes = {}
     with tempfile.TemporaryDirectory(prefix="contract-tool-") as work:
         for case in cases:
-            outcomes[case.name] = run_tool_case(tool, case, work)
+            outcomes[case.name] = run_tool_case(tool, case, work, help_text)
     return outcomes
 
 
