@@ -23,6 +23,8 @@ PACKAGES=(
   # (lintian); the wheel and the venv it is tried in, numpy and Pillow
   python3 python3-pytest groff-base desktop-file-utils dpkg-dev lintian
   python3-setuptools python3-wheel python3-pip python3-venv python3-numpy python3-pil
+  # the Python package's annotations checked (mypy --strict)
+  mypy
   # the tool's explain pictures as PNG: cairo, loaded when first needed, and
   # the font they are lettered in
   libcairo2 fonts-dejavu-core

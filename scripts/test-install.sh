@@ -45,6 +45,8 @@ cmake --build "$BUILD" -j"$(nproc)" >"$WORK/build.log" 2>&1 || { tail -n 40 "$WO
 LIBDIR=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$BUILD/CMakeCache.txt")
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 [[ -n $LIBDIR && -n $VERSION ]] || fail "$BUILD/CMakeCache.txt: no CMAKE_INSTALL_LIBDIR or version"
+# The Python package's files, every module of python/ecc200 and py.typed.
+PY_FILES=$(cd python && printf 'ecc200/%s ' $(cd ecc200 && ls *.py) py.typed)
 
 # --- 1. The installed tree -------------------------------------------------
 step "cmake --install $BUILD --prefix (scratch)"
@@ -55,7 +57,7 @@ for f in include/ecc200/ECC200.h include/ecc200/ecc200_c.h include/ecc200/Export
     "$LIBDIR/libecc200.a" "$LIBDIR/libecc200.so" "$LIBDIR/libecc200.so.1" \
     "$LIBDIR/libecc200_render.a" "$LIBDIR/libecc200_render.so.1" "$LIBDIR/pkgconfig/ecc200_render.pc" \
     "$LIBDIR/cmake/ecc200/ecc200-config.cmake" "$LIBDIR/cmake/ecc200/ecc200-config-version.cmake" \
-    "$LIBDIR/pkgconfig/ecc200.pc" lib/python3/dist-packages/ecc200/__init__.py \
+    "$LIBDIR/pkgconfig/ecc200.pc" ${PY_FILES//ecc200\//lib/python3/dist-packages/ecc200/} \
     bin/ecc200 bin/ecc200-demo share/man/man1/ecc200.1.gz share/applications/ecc200-demo.desktop \
     share/icons/hicolor/32x32/apps/ecc200-demo.png share/icons/hicolor/48x48/apps/ecc200-demo.png \
     share/icons/hicolor/scalable/apps/ecc200-demo.svg; do
@@ -277,7 +279,7 @@ declare -A holds=(
   [ecc200]="/usr/bin/ecc200 /usr/share/man/man1/ecc200.1.gz"
   [ecc200-demo]="/usr/bin/ecc200-demo /usr/share/applications/ecc200-demo.desktop
                  /usr/share/icons/hicolor/48x48/apps/ecc200-demo.png /usr/share/icons/hicolor/scalable/apps/ecc200-demo.svg"
-  [python3-ecc200]="/usr/lib/python3/dist-packages/ecc200/__init__.py"
+  [python3-ecc200]="${PY_FILES//ecc200\//\/usr/lib/python3/dist-packages/ecc200/}"
 )
 : >"$WORK/all-files"
 for name in "${!deb[@]}"; do

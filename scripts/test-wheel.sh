@@ -26,13 +26,34 @@ rm -rf "$WORK/src/build" "$WORK/src"/*.egg-info
 wheel=$(ls "$WORK"/dist/ecc200-*.whl)
 echo "built $(basename "$wheel")"
 
-# The wheel's libraries carry no run path: a build tree's (with its empty
-# entry, the current directory) would have the loader look there first.
+# The wheel is self-contained: its libraries' run path is $ORIGIN alone
+# (the renderer finds libecc200.so.1 beside it), they need nothing beyond
+# each other and libc, libm, libstdc++ and libgcc_s (glibc's loader
+# ld-linux counted with libc; no libpng, zlib or cairo), and no path of the build is anywhere in the wheel.
 mkdir "$WORK/unpacked"
 (cd "$WORK/unpacked" && /usr/bin/python3 -m zipfile -e "$wheel" .)
+ours=$(cd "$WORK/unpacked/ecc200" && ls lib*.so.* | tr "\n" " ")
 for lib in "$WORK"/unpacked/ecc200/lib*.so.*; do
-  if readelf -d "$lib" | grep -qE 'R(UN)?PATH'; then
-    echo "test-wheel: $(basename "$lib") has a run path: $(readelf -d "$lib" | grep -E 'R(UN)?PATH')" >&2
+  name=$(basename "$lib")
+  runpath=$(readelf -d "$lib" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+  if readelf -d "$lib" | grep -q '(RPATH)' || [ "${runpath:-\$ORIGIN}" != '$ORIGIN' ]; then
+    echo "test-wheel: $name: a run path other than \$ORIGIN: $(readelf -d "$lib" | grep PATH)" >&2
+    exit 1
+  fi
+  for needed in $(readelf -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    case " $ours libc.so.6 libm.so.6 libstdc++.so.6 libgcc_s.so.1 ld-linux-x86-64.so.2 " in
+      *" $needed "*) ;;
+      *) echo "test-wheel: $name needs $needed, which the wheel lacks" >&2; exit 1 ;;
+    esac
+  done
+done
+if [ "$(readelf -d "$WORK/unpacked/ecc200/libecc200_render.so.1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')" != '$ORIGIN' ]; then
+  echo "test-wheel: libecc200_render.so.1 has no run path \$ORIGIN" >&2
+  exit 1
+fi
+for path in "$ROOT" "$LIBDIR" "$WORK"; do
+  if grep -rlaF "$path" "$WORK/unpacked" >&2; then
+    echo "test-wheel: the files above hold the build's path $path" >&2
     exit 1
   fi
 done
@@ -40,7 +61,32 @@ done
 "$PYTHON" -m venv "$WORK/venv"
 "$WORK/venv/bin/python" -m pip install -q --no-index "$wheel"
 
-cd "$WORK"
+# Run from a directory that holds a libpng16.so.16 of its own (any small
+# library renamed), found first on LD_LIBRARY_PATH: drawing PNG and PDF
+# loads the wheel's renderer and nothing else, neither that libpng nor the
+# system's (Python may load zlib for modules of its own before).
+mkdir "$WORK/run"
+cp "$WORK/unpacked/ecc200/libecc200.so.1" "$WORK/run/libpng16.so.16"
+cd "$WORK/run"
+env -u ECC200_LIBRARY -u PYTHONPATH LD_LIBRARY_PATH="$WORK/run" PYTHONDONTWRITEBYTECODE=1 \
+  "$WORK/venv/bin/python" -c '
+import os, sys
+import ecc200
+
+def libraries():
+    with open("/proc/self/maps") as maps:
+        return {line.split()[-1] for line in maps if ".so" in line}
+
+symbol = ecc200.encode("Hello, world")
+before = libraries()
+assert symbol.png().startswith(b"\x89PNG") and symbol.pdf().startswith(b"%PDF-")
+after = libraries()
+renderer = os.path.join(os.path.dirname(ecc200.__file__), "libecc200_render.so.1")
+if after - before != {renderer} or any("libpng" in name for name in after):
+    sys.exit("test-wheel: drawing loaded " + ", ".join(sorted(after - before)))
+'
+echo "the wheel draws PNG and PDF without libpng, zlib or cairo"
+
 env -u LD_LIBRARY_PATH -u ECC200_LIBRARY -u PYTHONPATH PYTHONDONTWRITEBYTECODE=1 \
   ECC200_TOOL="$TOOL" ECC200_EXPECT_WHEEL="$WORK/venv" \
   "$WORK/venv/bin/python" -c '

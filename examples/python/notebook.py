@@ -8,7 +8,7 @@ symbol                                   # <ecc200.Symbol 16x16, ...>, drawn by 
 symbol.rows, symbol.cols                 # (16, 16)
 symbol.matrix[0][:4]                     # (1, 0, 1, 0): the top row, 1 dark
 symbol.save("hello.png", scale=4)        # kind from the extension: png svg pdf eps pbm txt
-symbol.save("label.pdf", xdim=0.4, quiet=1, dark="#1a237e")   # 0.4 mm a module
+symbol.save("label.pdf", xdim=0.4, border=1, dark="#1a237e")   # 0.4 mm a module
 buffer = io.BytesIO()
 symbol.save(buffer, "svg", light="transparent")   # in memory
 html = f'<img src="{symbol.data_uri("png")}">'

@@ -47,13 +47,13 @@ SAME_AS_TOOL = [
     ("NUL and high bytes", b"\x00\xff\x00\x80binary", {}, []),
     ("forced C40", b"PART 12345 lot 7", {"scheme": "c40"}, ["--encodation", "c40"]),
     ("forced Base256", b"abc", {"scheme": "base256"}, ["--encodation", "base256"]),
-    ("rectangle", b"A1", {"rectangular": True}, ["--rect"]),
+    ("rectangle", b"A1", {"shape": "rectangle"}, ["--rect"]),
     ("smallest area", b"123456789012345678901234567890", {"shape": "any"}, ["--rect"]),
     ("size as tuple", b"A1", {"size": (16, 48)}, ["--size", "16x48"]),
     ("size as text", b"A1", {"size": "144x144"}, ["--size", "144x144"]),
     ("144 compat order", b"A1", {"size": (144, 144), "order144": "compat"},
      ["--size", "144x144", "--144", "compat"]),
-    ("DMRE", b"123456789012345678901234567890123456", {"rectangular": True, "dmre": True},
+    ("DMRE", b"123456789012345678901234567890123456", {"shape": "rectangle", "dmre": True},
      ["--rect", "--dmre"]),
     ("GS1", b"(01)09521234543213(17)251231(10)AB12", {"gs1": True}, ["--gs1"]),
     ("GS1, GS separators", b"(01)09521234543213(10)AB12(21)XYZ", {"gs1": True, "gs_separator": True},
@@ -183,7 +183,7 @@ ARGUMENT_ERRORS = [
     ("size tuple", lambda: ecc200.encode(b"A", size=(10,)), ValueError, "size"),
     ("size wraps", lambda: ecc200.encode(b"A", size=(2**32 + 10, 10)), ValueError, "size rows"),
     ("size type", lambda: ecc200.encode(b"A", size=(10.0, 10)), TypeError, "size rows"),
-    ("shape", lambda: ecc200.encode(b"A", rectangular=True, shape="square"), ValueError, "shape"),
+    ("shape", lambda: ecc200.encode(b"A", shape="round"), ValueError, "shape 'round'"),
     ("append length", lambda: ecc200.encode(b"A", append=(1,)), ValueError, "append"),
     ("append 3 of 2", lambda: ecc200.encode(b"A", append=(3, 2)), ValueError, "append index 3"),
     ("append id", lambda: ecc200.encode(b"A", append=(1, 2, 255, 1)), ValueError, "file_id1"),
@@ -196,8 +196,8 @@ ARGUMENT_ERRORS = [
     ("positional options", lambda: ecc200.encode(b"A", "ascii"), TypeError, "positional"),
     ("scale", lambda: SYMBOL_A.png(scale=0), ValueError, "scale 0"),
     ("scale wraps", lambda: SYMBOL_A.png(scale=2**32 + 8), ValueError, "scale"),
-    ("module", lambda: SYMBOL_A.png(module=1001), ValueError, "scale 1001"),
-    ("quiet", lambda: SYMBOL_A.svg(quiet=-1), ValueError, "quiet -1"),
+    ("scale too large", lambda: SYMBOL_A.png(scale=1001), ValueError, "scale 1001"),
+    ("border", lambda: SYMBOL_A.svg(border=-1), ValueError, "border -1"),
     ("dpi", lambda: SYMBOL_A.png(dpi=0), ValueError, "dpi 0"),
     ("xdim", lambda: SYMBOL_A.pdf(xdim=101), ValueError, "xdim 101"),
     ("dots", lambda: SYMBOL_A.svg(dots=1.5), ValueError, "dots 1.5"),
@@ -214,7 +214,7 @@ ARGUMENT_ERRORS = [
     ("append bool", lambda: ecc200.encode(b"A", append=(1, 2, True, 1)), TypeError, "file_id1"),
     ("file id bool", lambda: ecc200.encode_sequence(b"A", file_id=(1, True)), TypeError, "file_id id2"),
     ("scale bool", lambda: SYMBOL_A.png(scale=True), TypeError, "scale"),
-    ("quiet bool", lambda: SYMBOL_A.svg(quiet=False), TypeError, "quiet"),
+    ("border bool", lambda: SYMBOL_A.svg(border=False), TypeError, "border"),
     ("rotate bool", lambda: SYMBOL_A.png(rotate=False), TypeError, "rotate"),
     ("dark bool", lambda: SYMBOL_A.dark(True, 0), TypeError, "row"),
 ]
@@ -254,16 +254,16 @@ def read_png(content):
     return width, height, rows
 
 
-@pytest.mark.parametrize("module,quiet", [(8, 2), (3, 1), (1, 0)])
-def test_png_pixels_are_the_modules(module, quiet):
-    # 10 x 10 at 3 px and quiet 1 is 36 px: rows end in a part-filled byte.
+@pytest.mark.parametrize("scale,border", [(8, 2), (3, 1), (1, 0)])
+def test_png_pixels_are_the_modules(scale, border):
+    # 10 x 10 at 3 px and border 1 is 36 px: rows end in a part-filled byte.
     symbol = ecc200.encode(b"A1")
-    width, height, rows = read_png(symbol.png(module=module, quiet=quiet))
-    assert width == (symbol.cols + 2 * quiet) * module
-    assert height == (symbol.rows + 2 * quiet) * module
+    width, height, rows = read_png(symbol.png(scale=scale, border=border))
+    assert width == (symbol.cols + 2 * border) * scale
+    assert height == (symbol.rows + 2 * border) * scale
     for y in range(height):
         for x in range(width):
-            r, c = y // module - quiet, x // module - quiet
+            r, c = y // scale - border, x // scale - border
             inside = 0 <= r < symbol.rows and 0 <= c < symbol.cols
             assert rows[y][x] == (0 if inside and symbol.dark(r, c) else 1), (x, y)
 
@@ -284,8 +284,8 @@ def svg_modules(text):
 
 
 def test_svg_paths_are_the_modules(tmp_path):
-    symbol = ecc200.encode(b"Hello, world", rectangular=True)
-    root, grid = svg_modules(symbol.svg(module=5, quiet=3))
+    symbol = ecc200.encode(b"Hello, world", shape="rectangle")
+    root, grid = svg_modules(symbol.svg(scale=5, border=3))
     assert root.get("width") == str((symbol.cols + 6) * 5)
     assert root.get("height") == str((symbol.rows + 6) * 5)
     for y, line in enumerate(grid):
@@ -293,8 +293,8 @@ def test_svg_paths_are_the_modules(tmp_path):
             r, c = y - 3, x - 3
             inside = 0 <= r < symbol.rows and 0 <= c < symbol.cols
             assert value == (1 if inside and symbol.dark(r, c) else 0), (x, y)
-    symbol.save(tmp_path / "s.svg", module=5, quiet=3)
-    assert (tmp_path / "s.svg").read_text() == symbol.svg(module=5, quiet=3)
+    symbol.save(tmp_path / "s.svg", scale=5, border=3)
+    assert (tmp_path / "s.svg").read_text() == symbol.svg(scale=5, border=3)
 
 
 def test_saved_png_reads_back(tmp_path):
@@ -330,7 +330,7 @@ def test_render_options_are_checked():
     with pytest.raises(ValueError, match="rotate 45"):
         symbol.render(rotate=45)
     with pytest.raises(ValueError, match="light 'nope'"):
-        symbol.render(bg="nope")
+        symbol.render(light="nope")
     assert symbol.render("matrix", reverse=True) == "".join(
         "".join("0" if m else "1" for m in symbol.modules[r * 10:(r + 1) * 10]) + "\n"
         for r in range(10)).encode()
@@ -553,16 +553,37 @@ def test_inline_outputs_for_html_and_notebooks():
     assert symbol.png(light=None) != symbol.png()
 
 
+def inflated(kind, content):
+    """A PNG's chunks or a PDF's streams, inflated: the same drawing compares
+    equal whichever deflate compressed it (zlib in the tool, the renderer's
+    own in the wheel)."""
+    if kind == "pdf":
+        streams = re.findall(rb"stream\r?\n(.*?)\r?\nendstream", content, re.S)
+        return [zlib.decompress(s) if s[:1] == b"x" else s for s in streams]
+    if kind != "png":
+        return content
+    pos, chunks, idat = 8, [], b""
+    while pos < len(content):
+        (length,) = struct.unpack(">I", content[pos:pos + 4])
+        name, body = content[pos + 4:pos + 8], content[pos + 8:pos + 8 + length]
+        if name == b"IDAT":
+            idat += body
+        else:
+            chunks.append((name, body))
+        pos += 12 + length
+    return chunks, zlib.decompress(idat)
+
+
 @pytest.mark.parametrize("kind", ["png", "svg", "pdf"])
 def test_transparent_is_spelled_as_the_tool_spells_it(kind, tmp_path):
     symbol = ecc200.encode("Hello")
     drawn = symbol.render(kind, light="transparent")
-    assert drawn == symbol.render(kind, light=None) == symbol.render(kind, bg="Transparent")
+    assert drawn == symbol.render(kind, light=None) == symbol.render(kind, light="Transparent")
     assert drawn != symbol.render(kind)
     if TOOL is not None:
         out = tmp_path / f"tool.{kind}"
         subprocess.run([TOOL, "--bg", "transparent", "-o", str(out), "Hello"], check=True)
-        assert out.read_bytes() == drawn
+        assert inflated(kind, out.read_bytes()) == inflated(kind, drawn)
 
 
 def test_numpy_and_pillow():
@@ -573,7 +594,7 @@ def test_numpy_and_pillow():
     assert array.tobytes() == symbol.modules
     assert (symbol.to_numpy() == array).all()
     Image = pytest.importorskip("PIL.Image")
-    image = symbol.to_pil("L", scale=2, quiet=1)
+    image = symbol.to_pil("L", scale=2, border=1)
     assert image.mode == "L" and image.size == ((symbol.cols + 2) * 2, (symbol.rows + 2) * 2)
     assert image.getpixel((0, 0)) == 255  # quiet zone light
     assert image.getpixel((2, (symbol.rows) * 2)) == 0  # bottom-left of the L finder: dark
@@ -597,8 +618,7 @@ def test_help_names_every_option():
     for function in (ecc200.encode, ecc200.encode_sequence, ecc200.Symbol.render):
         doc = inspect.getdoc(function)
         for name in inspect.signature(function).parameters:
-            if name not in ("self", "data", "kind", "module", "fg", "bg", "rectangular",
-                            "gs_separator"):
+            if name not in ("self", "data", "kind", "gs_separator"):
                 assert re.search(rf"^{name}\s", doc, re.M), (function.__name__, name)
 
 

@@ -525,8 +525,9 @@ std::string RenderExplained(const ExplainedSymbol& explained, std::span<const st
     case Format::SVG:
       return ExplainSVG(explained, data, options);
     case Format::PNG:
-#if defined(__EMSCRIPTEN__)
-      // No cairo to load in WebAssembly: the PNG drawing is left out.
+#if defined(__EMSCRIPTEN__) || defined(ECC200_RENDER_WITHOUT_CAIRO)
+      // No cairo to load in WebAssembly, nor from the Python wheel, which
+      // carries every library it loads: the PNG drawing is left out.
       throw EncoderError(
           ErrorCode::RenderFailed,
           "the explanation as PNG needs cairo, which this build lacks: draw it as SVG");

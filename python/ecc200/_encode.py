@@ -1,0 +1,171 @@
+"""encode() and encode_sequence(): the options to the library, its symbols to Symbol."""
+
+import ctypes
+from typing import Optional, Tuple, Union
+
+from . import _checks, _native
+from ._symbol import SCHEMES, Features, Segment, Source, Symbol
+
+SHAPES = ("square", "rectangle", "any")
+_ORDERS144 = ("iso", "compat")
+_PADS = ("iso", "plain")
+
+Data = Union[str, bytes, bytearray, memoryview]
+SizeArgument = Union[Tuple[int, int], str, None]
+
+
+def encode(data: Data, *, scheme: str = "auto", shape: str = "square",
+           size: SizeArgument = None, gs1: bool = False, eci: Optional[int] = None,
+           reader_init: bool = False, append: Optional[Tuple[int, ...]] = None,
+           dmre: bool = False, pads: str = "iso", order144: str = "iso",
+           gs_separator: bool = False) -> Symbol:
+    """Encodes data into the smallest symbol the options allow.
+
+    data         str: text, written in ISO/IEC 8859-1 without an ECI when every character
+                 is in it, else as UTF-8 under ECI 26, or converted to the character set
+                 of eci (3-18 ISO/IEC 8859, 20 Shift JIS, 21-24 Windows-125x, 25-26 and
+                 33-35 UTF-16/8/32, 27 US-ASCII, 28 Big5, 29 GB 2312, 30 EUC-KR, 31 GBK,
+                 32 GB 18030); CharsetError names a character the set lacks.
+                 bytes-like: the bytes as they are, eci only marks them.
+
+    scheme       "auto" (every scheme mixed for the smallest symbol), "ascii", "c40",
+                 "text", "x12", "edifact" or "base256"
+    shape        "square" (default), "rectangle" or "any" (the smallest area)
+    size         a forced size, (rows, cols) or "ROWSxCOLS", rows and cols 8 to 144:
+                 (16, 48), "144x144"; SizeError when no symbol has that size
+    gs1          True: data are a GS1 element string, "(01)09521234543213(17)251231";
+                 gs_separator=True writes GS between fields instead of FNC1
+    eci          Extended Channel Interpretation, 0 to 999999 (26: UTF-8); None: chosen
+                 for text, none for bytes
+    reader_init  True: reader programming
+    append       structured append: (index, count) or (index, count, file_id1, file_id2),
+                 index 1 to count, count 2 to 16, file ids 1 to 254
+    dmre         True: rectangles may be DMRE sizes (ISO/IEC 21471)
+    pads         "iso": 129, then each later pad randomised for its position, as
+                 ISO/IEC 16022 writes them; "plain": 129 every one
+    order144     "iso" or "compat": the order of the check codewords of 144 x 144
+
+    Raises CapacityError (the data fit no symbol allowed), SizeError, Gs1Error,
+    CharsetError, OptionError: all EncodeError, a ValueError. A number out of its
+    range is a ValueError naming the option, a wrong type a TypeError naming it.
+    """
+    options = _options(scheme=scheme, shape=shape, size=size, eci=eci, dmre=dmre, pads=pads,
+                       order144=order144)
+    options.gs1 = _checks.boolean("gs1", gs1)
+    options.gs_separator = _checks.boolean("gs_separator", gs_separator)
+    options.reader_init = _checks.boolean("reader_init", reader_init)
+    if append is not None:
+        if not isinstance(append, (tuple, list)):
+            raise TypeError(f"append: a tuple (index, count[, id1, id2]), not {type(append).__name__}")
+        if len(append) not in (2, 4):
+            raise ValueError(f"append {append!r}: (index, count) or (index, count, id1, id2)")
+        count = _checks.whole("append count", append[1], 2, 16)
+        options.append_count = count
+        options.append_index = _checks.whole("append index", append[0], 1, count)
+        if len(append) == 4:
+            options.append_file_id1 = _checks.whole("append file_id1", append[2], 1, 254)
+            options.append_file_id2 = _checks.whole("append file_id2", append[3], 1, 254)
+    return _encode(data, False, options)[0]
+
+
+def encode_sequence(data: Data, *, scheme: str = "auto", shape: str = "square",
+                    size: SizeArgument = None, eci: Optional[int] = None,
+                    file_id: Optional[Tuple[int, int]] = None, dmre: bool = False,
+                    pads: str = "iso", order144: str = "iso") -> Tuple[Symbol, ...]:
+    """Spreads data over the fewest symbols of a structured-append sequence,
+    at most 16, each symbol the smallest the options allow that holds its
+    part; data that fit one symbol give that one, without a sequence header.
+
+    data         str: text, converted as encode() converts it, every symbol
+                 starting with the ECI; bytes-like: the bytes as they are
+    scheme       "auto" (every scheme mixed for the smallest symbols), "ascii", "c40",
+                 "text", "x12", "edifact" or "base256"
+    shape        "square" (default), "rectangle" or "any" (the smallest area)
+    size         one size for every symbol, (rows, cols) or "ROWSxCOLS", rows and cols
+                 8 to 144: (24, 24), "16x48"; SizeError when no symbol has that size
+    eci          Extended Channel Interpretation, 0 to 999999 (26: UTF-8); None: chosen
+                 for text, none for bytes
+    file_id      the sequence's file id (id1, id2), each 1 to 254; None: derived from
+                 the data. Every symbol has the same.
+    dmre         True: rectangles may be DMRE sizes (ISO/IEC 21471)
+    pads         "iso": 129, then each later pad randomised for its position, as
+                 ISO/IEC 16022 writes them; "plain": 129 every one
+    order144     "iso" or "compat": the order of the check codewords of 144 x 144
+
+    GS1 data, reader programming and a structured-append position of one's own
+    are encode()'s alone. Returns a tuple of Symbols, in order; symbol.features.append
+    is (index, count, id1, id2). Raises CapacityError when sixteen symbols do not
+    hold the data, and SizeError, CharsetError, OptionError as encode() does. A
+    number out of its range is a ValueError naming the option, a wrong type a
+    TypeError naming it.
+    """
+    options = _options(scheme=scheme, shape=shape, size=size, eci=eci, dmre=dmre, pads=pads,
+                       order144=order144)
+    if file_id is not None:
+        if not isinstance(file_id, (tuple, list)):
+            raise TypeError(f"file_id: a tuple (id1, id2), not {type(file_id).__name__}")
+        if len(file_id) != 2:
+            raise ValueError(f"file_id {file_id!r}: (id1, id2), two numbers")
+        options.append_file_id1 = _checks.whole("file_id id1", file_id[0], 1, 254)
+        options.append_file_id2 = _checks.whole("file_id id2", file_id[1], 1, 254)
+    return _encode(data, True, options)
+
+
+def _options(*, scheme: str, shape: str, size: SizeArgument, eci: Optional[int], dmre: bool,
+             pads: str, order144: str) -> _native.Options:
+    """The keywords encode() and encode_sequence() share, checked, as ecc200_options."""
+    options = _native.Options()
+    _native.lib.ecc200_options_init(ctypes.byref(options))
+    options.scheme = _checks.choice("scheme", scheme, SCHEMES)
+    options.shape = _checks.choice("shape", shape, SHAPES)
+    options.order144 = _checks.choice("order144", order144, _ORDERS144)
+    options.pads = _checks.choice("pads", pads, _PADS)
+    options.rows, options.cols = _checks.size(size)
+    options.dmre = _checks.boolean("dmre", dmre)
+    if eci is not None:
+        options.has_eci = 1
+        options.eci = _checks.whole("eci", eci, 0, 999999)
+    return options
+
+
+def _encode(data: Data, sequence: bool, options: _native.Options) -> Tuple[Symbol, ...]:
+    text = isinstance(data, str)
+    if not text and not isinstance(data, (bytes, bytearray, memoryview)):
+        raise TypeError(f"data: bytes or str, not {type(data).__name__}")
+    # Data that no symbol (or sequence) holds are refused from their size,
+    # characters or bytes, before they are converted or copied.
+    error = _native.Error()
+    size = len(data) if isinstance(data, str) else memoryview(data).nbytes
+    status = int(_native.lib.ecc200_check_size(size, 1 if sequence else 0, ctypes.byref(options),
+                                               ctypes.byref(error)))
+    if status != 0:
+        error.raise_it(status)
+    raw = data.encode("utf-8", "surrogatepass") if isinstance(data, str) else bytes(data)
+    fields = tuple(int(getattr(options, name)) for name, _ in _native.Options._fields_)
+    with _native.Encoded(raw, text, options, sequence) as handles:
+        return tuple(_symbol_from(handle, (raw, text, fields, sequence, k))
+                     for k, handle in enumerate(handles))
+
+
+def _symbol_from(handle: _native.Handle, source: Source) -> Symbol:
+    lib = _native.lib
+    rows = int(lib.ecc200_symbol_rows(handle))
+    cols = int(lib.ecc200_symbol_cols(handle))
+    modules = ctypes.string_at(lib.ecc200_symbol_modules(handle), rows * cols)
+    count, data_count = ctypes.c_size_t(), ctypes.c_size_t()
+    pointer = lib.ecc200_symbol_codewords(handle, ctypes.byref(count), ctypes.byref(data_count))
+    codewords = ctypes.string_at(pointer, count.value)
+    runs = ctypes.c_size_t()
+    segments = lib.ecc200_symbol_plan(handle, ctypes.byref(runs))
+    plan = tuple(Segment(SCHEMES[p.scheme], p.begin, p.end, p.first_codeword, p.end_codeword)
+                 for p in (segments[k] for k in range(runs.value)))
+    f: _native.FeaturesC = lib.ecc200_symbol_features(handle).contents
+    eci = None if f.eci < 0 else f.eci
+    features = Features(
+        bool(f.gs1), eci,
+        (f.append_index, f.append_count, f.append_file_id1, f.append_file_id2)
+        if f.append_count else None,
+        bool(f.reader_init), f.macro or None, bool(f.eci_chosen))
+    return Symbol(rows, cols, modules, codewords, data_count.value, eci,
+                  data_used=int(lib.ecc200_symbol_data_used(handle)), plan=plan,
+                  features=features, _source=source)

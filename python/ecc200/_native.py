@@ -1,0 +1,225 @@
+"""libecc200 and libecc200_render through ctypes: loading, the C structures
+and the functions' declarations."""
+
+import ctypes
+import ctypes.util
+import os
+from types import TracebackType
+from typing import Any, List, NoReturn, Optional, Sequence, Type
+
+from ._errors import EncodeError, Size
+
+# ctypes' pointer types, for annotations only (mypy cannot use ctypes.POINTER(...) there).
+Handle = Optional[int]  # an ecc200_symbol*, as ctypes gives a c_void_p's value
+
+
+def _load_library(render: bool = False) -> ctypes.CDLL:
+    explicit = os.environ.get("ECC200_LIBRARY")
+    if explicit:
+        if render:
+            explicit = os.path.join(os.path.dirname(explicit),
+                                    os.path.basename(explicit).replace("libecc200", "libecc200_render"))
+        candidates = [explicit]
+    else:
+        candidates = []
+        soname = "libecc200_render.so.1" if render else "libecc200.so.1"
+        try:
+            from . import _location  # type: ignore[attr-defined]  # cmake --install, setup.py
+
+            here = os.path.dirname(os.path.realpath(__file__))
+            soname = str(_location.RENDER_SONAME if render else _location.SONAME)
+            candidates.append(os.path.normpath(os.path.join(here, str(_location.LIBDIR), soname)))
+        except ImportError:
+            pass
+        candidates.append(soname)
+        found = ctypes.util.find_library("ecc200_render" if render else "ecc200")
+        if found:
+            candidates.append(found)
+    failures = []
+    for candidate in candidates:
+        if os.sep in candidate and not os.path.exists(candidate):
+            failures.append(f"{candidate}: no such file")
+            continue
+        try:
+            return ctypes.CDLL(candidate)
+        except OSError as e:
+            failures.append(str(e))
+    name = "libecc200_render" if render else "libecc200"
+    raise ImportError(
+        f"ecc200: cannot load {name} (" + "; ".join(failures) + "); "
+        "set ECC200_LIBRARY to the path of libecc200.so.1"
+        + (", with libecc200_render.so.1 beside it" if render else "")
+    )
+
+
+class Options(ctypes.Structure):
+    # The order of ecc200_options in ecc200_c.h.
+    _fields_ = [
+        (name, ctypes.c_int)
+        for name in (
+            "scheme", "shape", "rows", "cols", "dmre", "order144", "gs1", "gs_separator",
+            "has_eci", "eci", "reader_init", "append_index", "append_count", "append_file_id1",
+            "append_file_id2", "pads",
+        )
+    ]
+
+
+class RenderOptions(ctypes.Structure):
+    # ecc200_render_options in ecc200_render.h; every 0 a default.
+    _fields_ = [
+        ("format", ctypes.c_int), ("module", ctypes.c_int), ("xdim_mm", ctypes.c_double),
+        ("dpi", ctypes.c_int), ("quiet", ctypes.c_int), ("fg", ctypes.c_char_p),
+        ("bg", ctypes.c_char_p), ("reverse", ctypes.c_int), ("rotate", ctypes.c_int),
+        ("dots", ctypes.c_double), ("ansi", ctypes.c_int),
+    ]
+
+
+class Error(ctypes.Structure):
+    # ecc200_error: the figures are -1 where the failure has none.
+    _fields_ = [("code", ctypes.c_int), ("message", ctypes.c_char * 256)] + [
+        (name, ctypes.c_int)
+        for name in ("needed", "needed_at_least", "capacity", "symbol_rows", "symbol_cols",
+                     "asked_rows", "asked_cols", "row", "col")
+    ]
+    code: int
+    message: bytes
+    needed: int
+    needed_at_least: int
+    capacity: int
+    symbol_rows: int
+    symbol_cols: int
+    asked_rows: int
+    asked_cols: int
+
+    def raise_it(self, status: int) -> NoReturn:
+        def size(rows: int, cols: int) -> Optional[Size]:
+            return None if rows < 0 else (rows, cols)
+
+        raise EncodeError(status, self.message.decode("utf-8", "replace"),
+                          needed=None if self.needed < 0 else self.needed,
+                          needed_at_least=bool(self.needed_at_least),
+                          capacity=None if self.capacity < 0 else self.capacity,
+                          symbol_size=size(self.symbol_rows, self.symbol_cols),
+                          asked_size=size(self.asked_rows, self.asked_cols))
+
+
+class SegmentC(ctypes.Structure):
+    _fields_ = [("scheme", ctypes.c_int)] + [
+        (name, ctypes.c_size_t) for name in ("begin", "end", "first_codeword", "end_codeword")
+    ]
+    scheme: int
+    begin: int
+    end: int
+    first_codeword: int
+    end_codeword: int
+
+
+class FeaturesC(ctypes.Structure):
+    _fields_ = [
+        (name, ctypes.c_int)
+        for name in ("gs1", "eci", "append_index", "append_count", "append_file_id1",
+                     "append_file_id2", "reader_init", "macro", "eci_chosen")
+    ]
+    gs1: int
+    eci: int
+    append_index: int
+    append_count: int
+    append_file_id1: int
+    append_file_id2: int
+    reader_init: int
+    macro: int
+    eci_chosen: int
+
+
+class NoteC(ctypes.Structure):
+    _fields_ = [("role", ctypes.c_int), ("kind", ctypes.c_int), ("scheme", ctypes.c_int),
+                ("block", ctypes.c_int), ("begin", ctypes.c_size_t), ("end", ctypes.c_size_t),
+                ("meaning", ctypes.c_char_p)]
+    role: int
+    begin: int
+    end: int
+    meaning: bytes
+
+
+def _declare(library: ctypes.CDLL, name: str, restype: Any, *argtypes: Any) -> None:
+    function = getattr(library, name)
+    function.restype = restype
+    function.argtypes = list(argtypes)
+
+
+_P = ctypes.POINTER
+_int, _size, _void_p = ctypes.c_int, ctypes.c_size_t, ctypes.c_void_p
+
+lib = _load_library()
+_declare(lib, "ecc200_version", ctypes.c_char_p)
+_declare(lib, "ecc200_options_init", None, _P(Options))
+for _name in ("ecc200_encode", "ecc200_encode_text"):
+    _declare(lib, _name, _int, ctypes.c_char_p, _size, _P(Options), _P(_void_p), _P(Error))
+for _name in ("ecc200_encode_sequence", "ecc200_encode_text_sequence"):
+    _declare(lib, _name, _int, ctypes.c_char_p, _size, _P(Options), _P(_P(_void_p)), _P(_size),
+             _P(Error))
+for _name in ("ecc200_symbol_rows", "ecc200_symbol_cols", "ecc200_symbol_eci"):
+    _declare(lib, _name, _int, _void_p)
+_declare(lib, "ecc200_check_size", _int, _size, _int, _void_p, _void_p)
+_declare(lib, "ecc200_symbol_modules", _P(ctypes.c_ubyte), _void_p)
+_declare(lib, "ecc200_symbol_codewords", _P(ctypes.c_ubyte), _void_p, _P(_size), _P(_size))
+_declare(lib, "ecc200_symbol_free", None, _void_p)
+_declare(lib, "ecc200_sequence_free", None, _P(_void_p))
+_declare(lib, "ecc200_symbol_data_used", _size, _void_p)
+_declare(lib, "ecc200_symbol_plan", _P(SegmentC), _void_p, _P(_size))
+_declare(lib, "ecc200_symbol_features", _P(FeaturesC), _void_p)
+_declare(lib, "ecc200_symbol_explain", _int, _void_p, _P(_P(NoteC)), _P(_size), _P(Error))
+
+_render_lib: Optional[ctypes.CDLL] = None
+
+
+def renderer() -> ctypes.CDLL:
+    """libecc200_render, loaded on first use (encoding alone does not need it)."""
+    global _render_lib
+    if _render_lib is None:
+        library = _load_library(render=True)
+        _declare(library, "ecc200_render_modules", _int, ctypes.c_char_p, _int, _int,
+                 _P(RenderOptions), _P(_P(ctypes.c_ubyte)), _P(_size), _P(Error))
+        _declare(library, "ecc200_free", None, _void_p)
+        _render_lib = library
+    return _render_lib
+
+
+def version() -> str:
+    """The version of the loaded libecc200, "1.0.0"."""
+    return bytes(lib.ecc200_version()).decode()
+
+
+class Encoded:
+    """The library's symbols of data (encoded once, or as a sequence), freed on exit."""
+
+    def __init__(self, data: bytes, text: bool, options: Options, sequence: bool) -> None:
+        error = Error()
+        self.array: Optional[Any] = None
+        if sequence:
+            self.array = ctypes.POINTER(ctypes.c_void_p)()
+            count = ctypes.c_size_t()
+            function = lib.ecc200_encode_text_sequence if text else lib.ecc200_encode_sequence
+            status = int(function(data, len(data), ctypes.byref(options), ctypes.byref(self.array),
+                                  ctypes.byref(count), ctypes.byref(error)))
+            self.handles: List[Handle] = (
+                [self.array[k] for k in range(count.value)] if status == 0 else [])
+        else:
+            handle = ctypes.c_void_p()
+            function = lib.ecc200_encode_text if text else lib.ecc200_encode
+            status = int(function(data, len(data), ctypes.byref(options), ctypes.byref(handle),
+                                  ctypes.byref(error)))
+            self.handles = [handle.value] if status == 0 else []
+        if status != 0:
+            error.raise_it(status)
+
+    def __enter__(self) -> Sequence[Handle]:
+        return self.handles
+
+    def __exit__(self, kind: Optional[Type[BaseException]], value: Optional[BaseException],
+                 traceback: Optional[TracebackType]) -> None:
+        if self.array is not None:
+            lib.ecc200_sequence_free(self.array)
+        else:
+            for handle in self.handles:
+                lib.ecc200_symbol_free(handle)

@@ -1,0 +1,378 @@
+"""The symbol: its modules and codewords, how its data were written, and its drawings."""
+
+import base64
+import ctypes
+import io
+import os
+import sys
+from typing import (IO, TYPE_CHECKING, Any, Iterator, NamedTuple, Optional, TextIO, Tuple,
+                    Union)
+
+from . import _checks, _native
+from ._files import EXTENSIONS, MIME, kind_of, write_file
+
+if TYPE_CHECKING:
+    import numpy
+    import numpy.typing
+    from PIL import Image
+
+SCHEMES = ("auto", "ascii", "c40", "text", "x12", "edifact", "base256")
+FORMATS = ("png", "svg", "pdf", "eps", "pbm", "text", "matrix")  # ecc200_format's order
+_ROLES = ("data", "pad", "check")
+
+Colour = Optional[str]
+# What save() writes to: a path, or a binary file object.
+Target = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", IO[bytes]]
+# What Symbol keeps of the data, to explain them: data, as text, the options'
+# fields, as a sequence, the symbol's place in it.
+Source = Tuple[bytes, bool, Tuple[int, ...], bool, int]
+
+
+class Matrix(Tuple[Tuple[int, ...], ...]):
+    """The modules as a tuple of row tuples (1 dark). Called, it gives the
+    tool's --format matrix text."""
+
+    __slots__ = ()
+
+    def __call__(self) -> str:
+        return "".join("".join(map(str, row)) + "\n" for row in self)
+
+
+class Segment(NamedTuple):
+    """One run of a symbol's plan: the input bytes [begin, end) written in one
+    scheme ("ascii", "c40", "text", "x12", "edifact" or "base256"), as the data
+    codewords [first_codeword, end_codeword), latch and unlatch included. For
+    text, the bytes are those encoded (Latin-1, UTF-8 or the ECI's set); in a
+    sequence, positions in the whole data."""
+
+    scheme: str
+    begin: int
+    end: int
+    first_codeword: int
+    end_codeword: int
+
+
+class Features(NamedTuple):
+    """What a symbol carries besides its data."""
+
+    gs1: bool                     # FNC1 first: a GS1 element string
+    eci: Optional[int]            # the ECI the data start with, None for none
+    append: Optional[Tuple[int, int, int, int]]  # structured append: (index, count, id1, id2)
+    reader_init: bool             # reader programming
+    macro: Optional[int]          # 5 or 6: an ISO/IEC 15434 05 or 06 message as its macro
+    eci_chosen: bool              # str that is not all Latin-1: the encoder chose ECI 26
+
+
+class Note(NamedTuple):
+    """What codeword `index` (from 0, in the order of Symbol.codewords) stands
+    for: its value, its role ("data", "pad" or "check"), its meaning in words
+    ("digits 12", "latch to C40", "check, block 2"), and for data codewords
+    the input bytes it carries (part of), [begin, end), else None."""
+
+    index: int  # type: ignore[assignment]  # the field, not tuple.index
+    value: int
+    role: str
+    meaning: str
+    begin: Optional[int]
+    end: Optional[int]
+
+
+class Symbol:
+    """A finished symbol, immutable: equal symbols compare and hash equal.
+
+    rows, cols       its size in modules
+    modules          bytes, rows * cols, row by row from the top, 1 dark
+    matrix           tuple of row tuples of 0 and 1; iterating a Symbol gives the rows
+    codewords        bytes: the data codewords (pads included), then the check codewords
+    data_codewords   bytes: the data codewords; check_codewords the rest
+    eci              the ECI the data start with, None for none
+    data_used        data codewords the data took; the rest are pads
+    plan             tuple of Segment: the runs of schemes over the input bytes
+    features         Features: GS1, ECI, structured append, reader programming, macro
+    explain()        tuple of Note: what every codeword stands for
+
+    Equality looks at what the symbol holds; features.eci_chosen says how it
+    was made (from str or bytes) and is left out.
+
+    Drawings come from libecc200_render: svg(), png(), pdf(), eps(), pbm(),
+    text(), terminal(), render(kind), save(target), svg_inline(), data_uri(kind)."""
+
+    __slots__ = ("rows", "cols", "modules", "codewords", "_data_count", "eci", "data_used",
+                 "plan", "features", "_source")
+    rows: int
+    cols: int
+    modules: bytes
+    codewords: bytes
+    _data_count: int
+    eci: Optional[int]
+    data_used: int
+    plan: Tuple[Segment, ...]
+    features: Features
+    _source: Optional[Source]
+
+    def __init__(self, rows: int, cols: int, modules: bytes, codewords: bytes,
+                 data_codewords: int, eci: Optional[int] = None, *,
+                 data_used: Optional[int] = None, plan: Tuple[Segment, ...] = (),
+                 features: Optional[Features] = None, _source: Optional[Source] = None) -> None:
+        if features is None:
+            features = Features(False, eci, None, False, None, False)
+        values = (("rows", rows), ("cols", cols), ("modules", bytes(modules)),
+                  ("codewords", bytes(codewords)), ("_data_count", data_codewords), ("eci", eci),
+                  ("data_used", data_codewords if data_used is None else data_used),
+                  ("plan", tuple(Segment(*p) for p in plan)), ("features", Features(*features)),
+                  ("_source", _source))
+        for name, value in values:
+            object.__setattr__(self, name, value)
+        if len(self.modules) != rows * cols:
+            raise ValueError(f"modules: {len(self.modules)} bytes for {rows}x{cols}")
+
+    def __setattr__(self, name: str, value: object) -> None:
+        raise AttributeError(f"ecc200.Symbol is immutable: cannot set {name}")
+
+    def __delattr__(self, name: str) -> None:
+        raise AttributeError(f"ecc200.Symbol is immutable: cannot delete {name}")
+
+    def _key(self) -> Tuple[object, ...]:
+        return (self.rows, self.cols, self.modules, self.codewords, self._data_count, self.eci,
+                self.data_used, self.plan, self.features._replace(eci_chosen=False))
+
+    def __eq__(self, other: object) -> bool:
+        if not isinstance(other, Symbol):
+            return NotImplemented
+        return self._key() == other._key()
+
+    def __hash__(self) -> int:
+        return hash(self._key())
+
+    def __repr__(self) -> str:
+        eci = "" if self.eci is None else f", eci={self.eci}"
+        return (f"<ecc200.Symbol {self.rows}x{self.cols}, {self._data_count} data + "
+                f"{len(self.codewords) - self._data_count} check codewords{eci}>")
+
+    def __reduce__(self) -> Tuple[Any, Tuple[object, ...]]:
+        return (_symbol_of, (self.rows, self.cols, self.modules, self.codewords, self._data_count,
+                             self.eci, self.data_used, self.plan, self.features, self._source))
+
+    def explain(self) -> Tuple[Note, ...]:
+        """What every codeword stands for, one Note a codeword in the order of
+        codewords: the data encoded once more by the library, which explains
+        them. ValueError for a Symbol made from its modules alone."""
+        if self._source is None:
+            raise ValueError("this symbol was not made by encode() or encode_sequence(): "
+                             "nothing to explain")
+        data, text, fields, sequence, index = self._source
+        options = _native.Options(*fields)
+        notes = ctypes.POINTER(_native.NoteC)()
+        count = ctypes.c_size_t()
+        error = _native.Error()
+        with _native.Encoded(data, text, options, sequence) as handles:
+            status = int(_native.lib.ecc200_symbol_explain(
+                handles[index], ctypes.byref(notes), ctypes.byref(count), ctypes.byref(error)))
+            if status != 0:
+                error.raise_it(status)
+            if count.value != len(self.codewords):
+                raise RuntimeError("ecc200: the explanation is not of this symbol")
+            explained = []
+            for k in range(count.value):
+                n = notes[k]
+                data_role = n.role == 0
+                explained.append(Note(k, self.codewords[k], _ROLES[n.role],
+                                      n.meaning.decode("utf-8", "replace"),
+                                      n.begin if data_role else None,
+                                      n.end if data_role else None))
+        return tuple(explained)
+
+    @property
+    def data_codewords(self) -> bytes:
+        """The data codewords, pads included."""
+        return self.codewords[:self._data_count]
+
+    @property
+    def check_codewords(self) -> bytes:
+        """The Reed-Solomon check codewords, interleaved as the symbol holds them."""
+        return self.codewords[self._data_count:]
+
+    @property
+    def matrix(self) -> Matrix:
+        """The modules as a tuple of row tuples, 1 dark, top row first; called,
+        the rows as lines of 0 and 1."""
+        c = self.cols
+        return Matrix(tuple(self.modules[r * c:(r + 1) * c]) for r in range(self.rows))
+
+    def __iter__(self) -> Iterator[Tuple[int, ...]]:
+        return iter(self.matrix)
+
+    def __len__(self) -> int:
+        return self.rows
+
+    def dark(self, row: int, col: int) -> bool:
+        """Whether the module at (row, col) is dark; IndexError outside the symbol."""
+        row = _checks.whole("row", row, -(1 << 62), 1 << 62)
+        col = _checks.whole("col", col, -(1 << 62), 1 << 62)
+        if not (0 <= row < self.rows and 0 <= col < self.cols):
+            raise IndexError(f"module ({row}, {col}) outside the {self.rows}x{self.cols} symbol: "
+                             f"rows 0 to {self.rows - 1}, columns 0 to {self.cols - 1}")
+        return self.modules[row * self.cols + col] == 1
+
+    def render(self, kind: str = "png", *, scale: int = 8, xdim: Optional[float] = None,
+               dpi: Optional[int] = None, border: int = 2, dark: Colour = "#000000",
+               light: Colour = "#ffffff", reverse: bool = False, rotate: int = 0,
+               dots: Optional[float] = None, ansi: bool = False) -> bytes:
+        """The symbol drawn by libecc200_render, as bytes.
+
+        kind     "png", "svg", "pdf", "eps", "pbm", "text" or "matrix"
+        scale    pixels (printer dots) a module, 1 to 1000 (default 8)
+        xdim     the X-dimension in mm, 0.001 to 100: PNG and PBM round it to
+                 whole dots at `dpi` (300 by default), SVG, PDF and EPS draw it exactly
+        dpi      resolution in dots per inch, 1 to 100000
+        border   the quiet zone: light modules around the symbol, 0 to 100 (default 2)
+        dark     colour of dark modules, "#rrggbb", "#rrggbbaa" or "transparent" (None too)
+        light    colour of light modules and the quiet zone, likewise
+        reverse  light on dark
+        rotate   0, 90, 180 or 270 degrees clockwise
+        dots     round modules of that diameter in modules, 0.001 to 1
+        ansi     text: each line in the colours dark and light, as ANSI escapes
+
+        ValueError names an option out of range, TypeError one of the wrong type."""
+        options = _native.RenderOptions()
+        options.format = _checks.choice("kind", kind, FORMATS)
+        options.module = _checks.whole("scale", scale, 1, 1000)
+        options.quiet = _checks.whole("border", border, 0, 100) or -1  # -1: ECC200_NO_QUIET_ZONE
+        options.fg = _checks.colour("dark", dark)
+        options.bg = _checks.colour("light", light)
+        options.xdim_mm = 0 if xdim is None else _checks.real("xdim", xdim, 0, 100, low_open=True)
+        options.dpi = 0 if dpi is None else _checks.whole("dpi", dpi, 1, 100000)
+        options.reverse = _checks.boolean("reverse", reverse)
+        rotate = _checks.whole("rotate", rotate, 0, 270)
+        if rotate % 90 != 0:
+            raise ValueError(f"rotate {rotate}: 0, 90, 180 or 270 degrees")
+        options.rotate = rotate
+        options.dots = 0 if dots is None else _checks.real("dots", dots, 0, 1, low_open=True)
+        options.ansi = _checks.boolean("ansi", ansi)
+        library = _native.renderer()
+        data = ctypes.POINTER(ctypes.c_ubyte)()
+        size = ctypes.c_size_t()
+        error = _native.Error()
+        status = int(library.ecc200_render_modules(
+            self.modules, self.rows, self.cols, ctypes.byref(options), ctypes.byref(data),
+            ctypes.byref(size), ctypes.byref(error)))
+        if status != 0:
+            error.raise_it(status)
+        try:
+            return ctypes.string_at(data, size.value)
+        finally:
+            library.ecc200_free(data)
+
+    def svg(self, **options: Any) -> str:
+        """SVG text; options as render()."""
+        return self.render("svg", **options).decode()
+
+    def png(self, **options: Any) -> bytes:
+        """PNG bytes; options as render()."""
+        return self.render("png", **options)
+
+    def pdf(self, **options: Any) -> bytes:
+        """A one-page PDF; options as render()."""
+        return self.render("pdf", **options)
+
+    def eps(self, **options: Any) -> bytes:
+        """Encapsulated PostScript; options as render()."""
+        return self.render("eps", **options)
+
+    def pbm(self, **options: Any) -> bytes:
+        """A binary PBM image; options as render()."""
+        return self.render("pbm", **options)
+
+    def text(self, **options: Any) -> str:
+        """Unicode half blocks, two module rows a line; options as render()."""
+        return self.render("text", **options).decode()
+
+    def terminal(self, out: Optional[TextIO] = None, *, border: int = 2, **options: Any) -> None:
+        """Writes the symbol to a terminal (out, by default sys.stdout) in half
+        blocks, each line in the colours dark and light as ANSI escapes; plain
+        half blocks when the environment sets NO_COLOR (https://no-color.org).
+        Options as render()."""
+        plain = bool(os.environ.get("NO_COLOR"))
+        text = self.text(border=border, ansi=not plain, **options)
+        (sys.stdout if out is None else out).write(text)
+
+    def svg_inline(self, **options: Any) -> str:
+        """The SVG without its XML declaration, to put inside HTML."""
+        svg = self.svg(**options)
+        if svg.startswith("<?xml"):
+            svg = svg[svg.index("?>") + 2:].lstrip()
+        return svg
+
+    def data_uri(self, kind: str = "png", **options: Any) -> str:
+        """A data: URI of the drawing (png, svg, pdf, eps, pbm), for HTML or CSS."""
+        mime = MIME.get(kind)
+        if mime is None:
+            raise ValueError(f"kind {kind!r}: one of {', '.join(MIME)}")
+        return f"data:{mime};base64," + base64.b64encode(self.render(kind, **options)).decode()
+
+    def _repr_svg_(self) -> str:
+        return self.svg_inline()
+
+    def _repr_png_(self) -> bytes:
+        return self.png()
+
+    def to_numpy(self) -> "numpy.typing.NDArray[numpy.uint8]":
+        """A numpy uint8 array of rows x cols, 1 dark (numpy must be installed)."""
+        import numpy
+
+        array = numpy.frombuffer(self.modules, dtype=numpy.uint8)
+        return array.reshape(self.rows, self.cols).copy()
+
+    def __array__(self, dtype: Any = None, copy: Optional[bool] = None) -> "numpy.typing.NDArray[Any]":
+        array = self.to_numpy()
+        return array if dtype is None else array.astype(dtype)
+
+    def to_pil(self, mode: str = "1", scale: int = 1, border: int = 0) -> "Image.Image":
+        """A Pillow image, mode "1" or "L", black modules on white, `scale` pixels a
+        module (1 to 1000) and `border` light modules around (0 to 100)."""
+        from PIL import Image
+
+        if mode not in ("1", "L"):
+            raise ValueError(f"mode {mode!r}: '1' or 'L'")
+        pbm = self.render("pbm", scale=scale, border=border)
+        image = Image.open(io.BytesIO(pbm))
+        image.load()
+        return image.convert(mode)
+
+    def save(self, target: Target, kind: Optional[str] = None, **options: Any) -> None:
+        """Writes the drawing to target: a path (str or os.PathLike), or a binary file
+        object. kind is png, svg, pdf, eps, pbm or text, by default from the path's
+        extension; options as render(). A path is replaced whole or left as it was,
+        as the tool replaces its files: a symbolic link is followed (the file it
+        leads to is replaced, the link stays), a replaced file keeps its mode, a
+        new one gets 0666 less the umask, and a device or a pipe is written in
+        place. A failure names the path."""
+        if not isinstance(target, (str, bytes, os.PathLike)):
+            if not hasattr(target, "write"):
+                raise TypeError(f"target: a path or a binary file object, not {type(target).__name__}")
+            if kind is None:
+                name = getattr(target, "name", None)
+                kind = kind_of(name) if isinstance(name, str) else None
+                if kind is None:
+                    raise ValueError("kind: give it for a file object (png, svg, pdf, eps, pbm, text)")
+            target.write(self.render(kind, **options))
+            return
+        path = os.fspath(target)
+        if isinstance(path, bytes):
+            path = os.fsdecode(path)
+        if kind is None:
+            kind = kind_of(path)
+            if kind is None:
+                raise ValueError(f"{path}: the extension is none of {', '.join(EXTENSIONS)}; give kind")
+        write_file(path, self.render(kind, **options))
+
+
+def _symbol_of(rows: int, cols: int, modules: bytes, codewords: bytes, data_count: int,
+               eci: Optional[int], data_used: int, plan: Tuple[Segment, ...], features: Features,
+               source: Optional[Source]) -> Symbol:
+    return Symbol(rows, cols, modules, codewords, data_count, eci, data_used=data_used,
+                  plan=plan, features=features, _source=source)
+
+
+for _class in (Segment, Features, Note, Symbol):
+    _class.__module__ = "ecc200"
