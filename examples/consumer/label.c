@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   ecc200_symbol* symbol = NULL;
-  ecc200_render_options options;
+  ecc200_render_options* options;
   ecc200_error error;
   unsigned char* data = NULL;
   size_t size = 0;
@@ -19,20 +19,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   dot = strrchr(argv[2], '.');
-  memset(&options, 0, sizeof options); /* zeros: the defaults */
-  options.format = dot == NULL                ? ECC200_FORMAT_PNG
-                   : strcmp(dot, ".svg") == 0 ? ECC200_FORMAT_SVG
-                   : strcmp(dot, ".pdf") == 0 ? ECC200_FORMAT_PDF
-                   : strcmp(dot, ".eps") == 0 ? ECC200_FORMAT_EPS
-                                              : ECC200_FORMAT_PNG;
-  options.xdim_mm = 0.5;
-  options.dpi = 300;
-  if (ecc200_encode(argv[1], strlen(argv[1]), NULL, &symbol, &error) != ECC200_OK ||
-      ecc200_render(symbol, &options, &data, &size, &error) != ECC200_OK) {
+  options = ecc200_render_options_new(); /* the defaults: PNG, 8 px a module */
+  if (options == NULL) return 3;
+  /* by name, the value as text, or typed; each checked at once */
+  if (ecc200_render_options_set(options, "format", dot != NULL ? dot + 1 : "png", &error) !=
+          ECC200_OK ||
+      ecc200_render_options_set(options, "xdim", "0.5mm", &error) != ECC200_OK ||
+      ecc200_render_options_set_dpi(options, 300, &error) != ECC200_OK ||
+      ecc200_encode(argv[1], strlen(argv[1]), NULL, &symbol, &error) != ECC200_OK ||
+      ecc200_render(symbol, options, &data, &size, &error) != ECC200_OK) {
     fprintf(stderr, "error: %s (%s)\n", error.message, ecc200_status_text(error.code));
     ecc200_symbol_free(symbol);
+    ecc200_render_options_free(options);
     return error.code == ECC200_ERROR_CAPACITY ? 1 : 2;
   }
+  ecc200_render_options_free(options);
   file = fopen(argv[2], "wb");
   if (file == NULL || fwrite(data, 1, size, file) != size || fclose(file) != 0) {
     perror(argv[2]);

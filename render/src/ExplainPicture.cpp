@@ -379,13 +379,12 @@ std::string ExplainSVG(const ExplainedSymbol& e, Bytes bytes, const RenderOption
   const Picture p = Draw(e, bytes, std::max(o.quiet, 1));
   const double scale = std::max(o.module, 12);
   std::string out = o.inlineSvg ? "" : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out +=
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-      Number(p.width * scale) + "\" height=\"" + Number(p.height * scale) + "\" viewBox=\"0 0 " +
-      Number(p.width) + " " + Number(p.height) +
-      "\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n"
-      "<rect width=\"" +
-      Number(p.width) + "\" height=\"" + Number(p.height) + "\" fill=\"#ffffff\"/>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+         Number(p.width * scale) + "\" height=\"" + Number(p.height * scale) + "\" viewBox=\"0 0 " +
+         Number(p.width) + " " + Number(p.height) +
+         "\" font-family=\"DejaVu Sans, Verdana, sans-serif\">\n"
+         "<rect width=\"" +
+         Number(p.width) + "\" height=\"" + Number(p.height) + "\" fill=\"#ffffff\"/>\n";
   for (const Group& g : p.groups) {
     out += "<g";
     if (g.codeword != 0) out += " data-codeword=\"" + std::to_string(g.codeword) + "\"";

@@ -29,7 +29,7 @@ double ParseLength(std::string_view text, std::string_view option) {
     if (text.size() <= unit.suffix.size() || !text.ends_with(unit.suffix)) continue;
     const std::optional<double> value =
         options::Fraction(text.substr(0, text.size() - unit.suffix.size()));
-    if (!value || !std::isfinite(*value)) break;
+    if (!value) break;
     // 0 is "none" where a length may be left out, which a length given is
     // not; nor is one that the unit takes below what a double holds.
     if (*value * unit.mm == 0) {

@@ -52,10 +52,9 @@ std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& 
   const std::string width = pixels ? std::to_string(w * o.module) : Number(size.widthMm) + "mm";
   const std::string height = pixels ? std::to_string(h * o.module) : Number(size.heightMm) + "mm";
   if (!o.inlineSvg) out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out +=
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-      width + "\" height=\"" + height + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
-      std::to_string(h) + "\"";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width +
+         "\" height=\"" + height + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
+         std::to_string(h) + "\"";
   out += o.dots > 0 ? ">\n" : " shape-rendering=\"crispEdges\">\n";
   if (layers.background) {
     out += "<rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" " +

@@ -63,7 +63,9 @@ void SetOption(EncodeOptions& options, std::string_view name, std::string_view v
       o.append.fileId1 = o.append.fileId2 = 0;
     } else {
       const auto pair = Pair(value, ',');
-      if (!pair) Refuse(name, value, "is not A,B (each 1 to " + std::to_string(internal::kMaxFileId) + ") or auto");
+      if (!pair)
+        Refuse(name, value,
+               "is not A,B (each 1 to " + std::to_string(internal::kMaxFileId) + ") or auto");
       o.append.fileId1 = pair->first;
       o.append.fileId2 = pair->second;
     }

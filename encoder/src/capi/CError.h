@@ -81,9 +81,8 @@ ecc200_status Guard(ecc200_error* error, Body&& body) noexcept {
     return status == ECC200_OK ? Fail(error, ECC200_OK, "") : status;
   } catch (const EncoderError& e) {
     try {
-      const std::string message = e.detail().empty()
-                                      ? std::string(e.what())
-                                      : e.detail() + " (" + e.what() + ")";
+      const std::string message =
+          e.detail().empty() ? std::string(e.what()) : e.detail() + " (" + e.what() + ")";
       return Fail(error, StatusOf(e.code()), message, e.figures());
     } catch (...) {
       return Fail(error, StatusOf(e.code()), e.what(), e.figures());

@@ -142,4 +142,3 @@ struct ecc200_symbol {
   ecc200_symbol(const ecc200_symbol&) = delete;
   ecc200_symbol& operator=(const ecc200_symbol&) = delete;
 };
-

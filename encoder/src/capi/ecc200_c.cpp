@@ -72,8 +72,7 @@ std::string Flag(int on) { return std::to_string(on); }
 
 // "A<separator>B", or `none` for 0 0.
 std::string PairText(int a, int b, char separator, const char* none) {
-  return a == 0 && b == 0 ? std::string(none)
-                          : std::to_string(a) + separator + std::to_string(b);
+  return a == 0 && b == 0 ? std::string(none) : std::to_string(a) + separator + std::to_string(b);
 }
 
 }  // namespace
@@ -112,8 +111,7 @@ ecc200_status ecc200_options_set_shape(ecc200_options* options, int shape, ecc20
   return SetNamed(options, "shape", ECC200_NAME_SHAPE, "ecc200_shape", shape, error);
 }
 
-ecc200_status ecc200_options_set_order144(ecc200_options* options, int order,
-                                          ecc200_error* error) {
+ecc200_status ecc200_options_set_order144(ecc200_options* options, int order, ecc200_error* error) {
   return SetNamed(options, "order144", ECC200_NAME_ORDER144, "ecc200_order144", order, error);
 }
 
@@ -146,8 +144,7 @@ ecc200_status ecc200_options_set_eci(ecc200_options* options, int eci, ecc200_er
   });
 }
 
-ecc200_status ecc200_options_set_reader_init(ecc200_options* options, int on,
-                                             ecc200_error* error) {
+ecc200_status ecc200_options_set_reader_init(ecc200_options* options, int on, ecc200_error* error) {
   return Guard(error, [&] { return SetText(options, "reader_init", Flag(on), error); });
 }
 
@@ -526,8 +523,9 @@ size_t ecc200_symbol_hint(const ecc200_symbol* symbol, int row, int col, char* b
 int ecc200_symbol_size_at(size_t index, int* rows, int* cols, int* data_codewords, int* dmre) {
   const bool iso = index < ecc200::SymbolTable.size();
   if (!iso && index - ecc200::SymbolTable.size() >= ecc200::DmreTable.size()) return 0;
-  const ecc200::TSymbolInfo& s = iso ? ecc200::SymbolTable.entries[index]
-                             : ecc200::DmreTable.entries[index - ecc200::SymbolTable.size()];
+  const ecc200::TSymbolInfo& s =
+      iso ? ecc200::SymbolTable.entries[index]
+          : ecc200::DmreTable.entries[index - ecc200::SymbolTable.size()];
   if (rows != nullptr) *rows = s.rows;
   if (cols != nullptr) *cols = s.cols;
   if (data_codewords != nullptr) *data_codewords = s.dataCW;
@@ -567,8 +565,7 @@ const char* ecc200_gs1_data(const ecc200_gs1* fields, size_t i) {
 }
 
 const char* ecc200_gs1_title(const ecc200_gs1* fields, size_t i) {
-  return fields != nullptr && i < fields->fields.size() ? fields->fields[i].title.c_str()
-                                                        : nullptr;
+  return fields != nullptr && i < fields->fields.size() ? fields->fields[i].title.c_str() : nullptr;
 }
 
 void ecc200_gs1_free(ecc200_gs1* fields) { delete fields; }

@@ -47,7 +47,7 @@ ecc200_status SetNumber(ecc200_render_options* options, const char* name, int va
 }
 
 // A length or fraction set as a number, checked as SetOption checks it.
-ecc200_status SetReal(ecc200_render_options* options, double ecc200::RenderOptions::* field,
+ecc200_status SetReal(ecc200_render_options* options, double ecc200::RenderOptions::*field,
                       double value, ecc200_error* error) {
   if (options == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "options is a null pointer");
   return Guard(error, [&] {
@@ -106,8 +106,7 @@ ecc200_status ecc200_render_options_set_format(ecc200_render_options* options, i
     return Fail(error, ECC200_ERROR_INVALID_OPTION,
                 "format " + std::to_string(format) + ": not an ecc200_format");
   }
-  return SetText(options, "format", ecc200::FormatName(static_cast<ecc200::Format>(format)),
-                 error);
+  return SetText(options, "format", ecc200::FormatName(static_cast<ecc200::Format>(format)), error);
 }
 
 ecc200_status ecc200_render_options_set_module(ecc200_render_options* options, int module,
@@ -177,11 +176,10 @@ ecc200_status ecc200_render_modules(const unsigned char* modules, int rows, int 
                     " modules cannot be drawn");
   }
   return Guard(error, [&] {
-    return Hand(
-        ecc200::Render(
-            std::span(modules, static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)),
-            rows, cols, OptionsOf(options)),
-        data, size);
+    return Hand(ecc200::Render(std::span(modules, static_cast<std::size_t>(rows) *
+                                                      static_cast<std::size_t>(cols)),
+                               rows, cols, OptionsOf(options)),
+                data, size);
   });
 }
 
