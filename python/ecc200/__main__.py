@@ -7,7 +7,7 @@ renderer failed."""
 import argparse
 import os
 import sys
-from typing import List, NoReturn, Optional, Sequence, Tuple
+from typing import NoReturn, Optional, Sequence
 
 from ._encode import SHAPES, encode
 from ._errors import EncodeError, ErrorCode
@@ -32,20 +32,21 @@ def _parser() -> argparse.ArgumentParser:
     p.add_argument("-o", "--output", default="-", metavar="FILE",
                    help="output file; - for standard output (default): text on a terminal, "
                         "else PNG")
-    p.add_argument("--format", choices=FORMATS,
-                   help="default: from the extension of -o (" + " ".join(EXTENSIONS) + ")")
-    p.add_argument("--encodation", choices=SCHEMES, default="auto", help="default auto")
+    p.add_argument("--format", metavar="FORMAT", help=", ".join(FORMATS) + "; by default "
+                   "from the extension of -o (" + " ".join(EXTENSIONS) + ")")
+    p.add_argument("--encodation", metavar="SCHEME", default="auto",
+                   help=", ".join(SCHEMES) + " (default auto)")
     p.add_argument("--size", metavar="RxC", help="a forced size, ROWSxCOLS: 16x48")
-    p.add_argument("--shape", choices=SHAPES, default="square", help="default square")
+    p.add_argument("--shape", default="square", help=", ".join(SHAPES) + " (default square)")
     p.add_argument("--rect", action="store_const", dest="shape", const="rectangle",
                    help="the smallest rectangle: --shape rectangle")
     p.add_argument("--dmre", action="store_true", help="rectangles may be DMRE sizes")
     p.add_argument("--gs1", action="store_true", help="a GS1 element string: (01)...(17)...")
     p.add_argument("--eci", metavar="N", help="Extended Channel Interpretation, 0 to 999999")
     p.add_argument("--reader-init", action="store_true", help="reader programming")
-    p.add_argument("--scale", "--module", metavar="PX", default="8",
+    p.add_argument("--scale", "--module", metavar="PX",
                    help="pixels a module, 1 to 1000 (default 8)")
-    p.add_argument("--border", "--quiet", metavar="N", default="2",
+    p.add_argument("--border", "--quiet", metavar="N",
                    help="light modules around the symbol, 0 to 100 (default 2)")
     p.add_argument("--dark", "--fg", metavar="COLOUR", default="#000000",
                    help="colour of dark modules, #rrggbb or #rrggbbaa")
@@ -66,39 +67,6 @@ class _Refused(Exception):
         self.status = status
 
 
-def _number(option: str, text: Optional[str]) -> Optional[int]:
-    # Decimal digits only, as the tool reads numbers: 08 is 8; +8, 0x10, 1e1 refused.
-    if text is None:
-        return None
-    if not text.isascii() or not text.isdigit():
-        raise _Refused(2, f"{option} {text!r}: decimal digits only")
-    return int(text)
-
-
-def _length_mm(text: Optional[str]) -> Optional[float]:
-    if text is None:
-        return None
-    for unit, mm in (("mm", 1.0), ("mil", 0.0254), ("in", 25.4), ("", 1.0)):
-        if text.endswith(unit):
-            number = text[:len(text) - len(unit)]
-            if not number[:1].isdigit():
-                break
-            try:
-                return float(number) * mm
-            except ValueError:
-                break
-    raise _Refused(2, f"--xdim {text!r}: a length, e.g. 0.4mm, 0.02in or 15mil")
-
-
-def _size(text: Optional[str]) -> Optional[Tuple[int, int]]:
-    if text is None:
-        return None
-    rows, sep, cols = text.lower().partition("x")
-    if not sep:
-        raise _Refused(2, f"--size {text!r}: ROWSxCOLS, e.g. 16x48")
-    return _number("--size", rows) or 0, _number("--size", cols) or 0
-
-
 def _data(text: str) -> str:
     if text != "-":
         return text
@@ -117,12 +85,11 @@ def _run(argv: Optional[Sequence[str]]) -> int:
     if kind is None and not to_stdout:
         raise _Refused(2, f"{a.output}: the extension is none of {' '.join(EXTENSIONS)}; "
                           "give --format")
-    options = dict(scale=_number("--scale", a.scale), border=_number("--border", a.border),
-                   dark=a.dark, light=a.light, xdim=_length_mm(a.xdim), dpi=_number("--dpi", a.dpi),
-                   rotate=_number("--rotate", a.rotate), reverse=a.reverse)
-    symbol: Symbol = encode(_data(a.text), scheme=a.encodation, shape=a.shape,
-                            size=_size(a.size), dmre=a.dmre, gs1=a.gs1,
-                            eci=_number("--eci", a.eci), reader_init=a.reader_init)
+    # The values as the user wrote them: the library reads them, as the tool's.
+    options = dict(scale=a.scale, border=a.border, dark=a.dark, light=a.light, xdim=a.xdim,
+                   dpi=a.dpi, rotate=a.rotate, reverse=a.reverse)
+    symbol: Symbol = encode(_data(a.text), scheme=a.encodation, shape=a.shape, size=a.size,
+                            dmre=a.dmre, gs1=a.gs1, eci=a.eci, reader_init=a.reader_init)
     if terminal:
         symbol.terminal(**options)
         return 0
@@ -144,8 +111,6 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     except EncodeError as e:
         status = 1 if e.code in _DATA_ERRORS else 4 if e.code == ErrorCode.RENDER_FAILED else 2
         message = e.message
-    except (ValueError, TypeError) as e:  # an option Python refuses
-        status, message = 2, str(e)
     except OSError as e:
         status, message = 3, e.strerror if e.filename and e.strerror else str(e)
     print(f"ecc200: {message}", file=sys.stderr)

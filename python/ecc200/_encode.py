@@ -3,12 +3,10 @@
 import ctypes
 from typing import Optional, Tuple, Union
 
-from . import _checks, _native
+from . import _native
 from ._symbol import SCHEMES, Features, Segment, Source, Symbol
 
 SHAPES = ("square", "rectangle", "any")
-_ORDERS144 = ("iso", "compat")
-_PADS = ("iso", "plain")
 
 Data = Union[str, bytes, bytearray, memoryview]
 SizeArgument = Union[Tuple[int, int], str, None]
@@ -46,26 +44,18 @@ def encode(data: Data, *, scheme: str = "auto", shape: str = "square",
     order144     "iso" or "compat": the order of the check codewords of 144 x 144
 
     Raises CapacityError (the data fit no symbol allowed), SizeError, Gs1Error,
-    CharsetError, OptionError: all EncodeError, a ValueError. A number out of its
-    range is a ValueError naming the option, a wrong type a TypeError naming it.
+    CharsetError, OptionError (an option the library refuses, its message naming
+    the option): all EncodeError, a ValueError.
     """
-    options = _options(scheme=scheme, shape=shape, size=size, eci=eci, dmre=dmre, pads=pads,
-                       order144=order144)
-    options.gs1 = _checks.boolean("gs1", gs1)
-    options.gs_separator = _checks.boolean("gs_separator", gs_separator)
-    options.reader_init = _checks.boolean("reader_init", reader_init)
-    if append is not None:
-        if not isinstance(append, (tuple, list)):
-            raise TypeError(f"append: a tuple (index, count[, id1, id2]), not {type(append).__name__}")
-        if len(append) not in (2, 4):
-            raise ValueError(f"append {append!r}: (index, count) or (index, count, id1, id2)")
-        count = _checks.whole("append count", append[1], 2, 16)
-        options.append_count = count
-        options.append_index = _checks.whole("append index", append[0], 1, count)
-        if len(append) == 4:
-            options.append_file_id1 = _checks.whole("append file_id1", append[2], 1, 254)
-            options.append_file_id2 = _checks.whole("append file_id2", append[3], 1, 254)
-    return _encode(data, False, options)[0]
+    given = _common(scheme=scheme, shape=shape, size=size, eci=eci, dmre=dmre, pads=pads,
+                    order144=order144)
+    if isinstance(append, (tuple, list)) and len(append) == 4:
+        given += _native.settings(append=_joined(append[:2], "/"),
+                                  file_id=_joined(append[2:], ","))
+    else:
+        given += _native.settings(append=_joined(append, "/"))
+    given += _native.settings(gs1=gs1, gs_separator=gs_separator, reader_init=reader_init)
+    return _encode(data, False, given)[0]
 
 
 def encode_sequence(data: Data, *, scheme: str = "auto", shape: str = "square",
@@ -95,55 +85,41 @@ def encode_sequence(data: Data, *, scheme: str = "auto", shape: str = "square",
     GS1 data, reader programming and a structured-append position of one's own
     are encode()'s alone. Returns a tuple of Symbols, in order; symbol.features.append
     is (index, count, id1, id2). Raises CapacityError when sixteen symbols do not
-    hold the data, and SizeError, CharsetError, OptionError as encode() does. A
-    number out of its range is a ValueError naming the option, a wrong type a
-    TypeError naming it.
+    hold the data, and SizeError, CharsetError, OptionError as encode() does.
     """
-    options = _options(scheme=scheme, shape=shape, size=size, eci=eci, dmre=dmre, pads=pads,
-                       order144=order144)
-    if file_id is not None:
-        if not isinstance(file_id, (tuple, list)):
-            raise TypeError(f"file_id: a tuple (id1, id2), not {type(file_id).__name__}")
-        if len(file_id) != 2:
-            raise ValueError(f"file_id {file_id!r}: (id1, id2), two numbers")
-        options.append_file_id1 = _checks.whole("file_id id1", file_id[0], 1, 254)
-        options.append_file_id2 = _checks.whole("file_id id2", file_id[1], 1, 254)
-    return _encode(data, True, options)
+    given = _common(scheme=scheme, shape=shape, size=size, eci=eci, dmre=dmre, pads=pads,
+                    order144=order144)
+    given += _native.settings(file_id=_joined(file_id, ","))
+    return _encode(data, True, given)
 
 
-def _options(*, scheme: str, shape: str, size: SizeArgument, eci: Optional[int], dmre: bool,
-             pads: str, order144: str) -> _native.Options:
-    """The keywords encode() and encode_sequence() share, checked, as ecc200_options."""
-    options = _native.Options()
-    _native.lib.ecc200_options_init(ctypes.byref(options))
-    options.scheme = _checks.choice("scheme", scheme, SCHEMES)
-    options.shape = _checks.choice("shape", shape, SHAPES)
-    options.order144 = _checks.choice("order144", order144, _ORDERS144)
-    options.pads = _checks.choice("pads", pads, _PADS)
-    options.rows, options.cols = _checks.size(size)
-    options.dmre = _checks.boolean("dmre", dmre)
-    if eci is not None:
-        options.has_eci = 1
-        options.eci = _checks.whole("eci", eci, 0, 999999)
-    return options
+def _joined(value: object, separator: str) -> object:
+    """A tuple as the library writes it: (2, 3) as "2/3" (append), "17,42"
+    (file_id), "16x48" (size); None and anything else as they are."""
+    if isinstance(value, (tuple, list)):
+        return separator.join(_native.text(v) for v in value)
+    return value
 
 
-def _encode(data: Data, sequence: bool, options: _native.Options) -> Tuple[Symbol, ...]:
+def _common(*, scheme: str, shape: str, size: SizeArgument, eci: Optional[int], dmre: bool,
+            pads: str, order144: str) -> _native.Settings:
+    """The options encode() and encode_sequence() share, as the library's texts."""
+    return _native.settings(scheme=scheme, shape=shape, size=_joined(size, "x") or "auto",
+                            eci="none" if eci is None else eci, dmre=dmre, pads=pads,
+                            order144=order144)
+
+
+def _encode(data: Data, sequence: bool, given: _native.Settings) -> Tuple[Symbol, ...]:
     text = isinstance(data, str)
     if not text and not isinstance(data, (bytes, bytearray, memoryview)):
         raise TypeError(f"data: bytes or str, not {type(data).__name__}")
     # Data that no symbol (or sequence) holds are refused from their size,
     # characters or bytes, before they are converted or copied.
-    error = _native.Error()
     size = len(data) if isinstance(data, str) else memoryview(data).nbytes
-    status = int(_native.lib.ecc200_check_size(size, 1 if sequence else 0, ctypes.byref(options),
-                                               ctypes.byref(error)))
-    if status != 0:
-        error.raise_it(status)
+    _native.check_size(size, sequence, given)
     raw = data.encode("utf-8", "surrogatepass") if isinstance(data, str) else bytes(data)
-    fields = tuple(int(getattr(options, name)) for name, _ in _native.Options._fields_)
-    with _native.Encoded(raw, text, options, sequence) as handles:
-        return tuple(_symbol_from(handle, (raw, text, fields, sequence, k))
+    with _native.Encoded(raw, text, given, sequence) as handles:
+        return tuple(_symbol_from(handle, (raw, text, given, sequence, k))
                      for k, handle in enumerate(handles))
 
 

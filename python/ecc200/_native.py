@@ -5,11 +5,10 @@ import ctypes
 import ctypes.util
 import os
 from types import TracebackType
-from typing import Any, List, NoReturn, Optional, Sequence, Type
+from typing import Any, List, NoReturn, Optional, Sequence, Tuple, Type
 
-from ._errors import EncodeError, Size
+from ._errors import EncodeError, ErrorCode, Size
 
-# ctypes' pointer types, for annotations only (mypy cannot use ctypes.POINTER(...) there).
 Handle = Optional[int]  # an ecc200_symbol*, as ctypes gives a c_void_p's value
 
 
@@ -50,28 +49,6 @@ def _load_library(render: bool = False) -> ctypes.CDLL:
         "set ECC200_LIBRARY to the path of libecc200.so.1"
         + (", with libecc200_render.so.1 beside it" if render else "")
     )
-
-
-class Options(ctypes.Structure):
-    # The order of ecc200_options in ecc200_c.h.
-    _fields_ = [
-        (name, ctypes.c_int)
-        for name in (
-            "scheme", "shape", "rows", "cols", "dmre", "order144", "gs1", "gs_separator",
-            "has_eci", "eci", "reader_init", "append_index", "append_count", "append_file_id1",
-            "append_file_id2", "pads",
-        )
-    ]
-
-
-class RenderOptions(ctypes.Structure):
-    # ecc200_render_options in ecc200_render.h; every 0 a default.
-    _fields_ = [
-        ("format", ctypes.c_int), ("module", ctypes.c_int), ("xdim_mm", ctypes.c_double),
-        ("dpi", ctypes.c_int), ("quiet", ctypes.c_int), ("fg", ctypes.c_char_p),
-        ("bg", ctypes.c_char_p), ("reverse", ctypes.c_int), ("rotate", ctypes.c_int),
-        ("dots", ctypes.c_double), ("ansi", ctypes.c_int),
-    ]
 
 
 class Error(ctypes.Structure):
@@ -120,15 +97,7 @@ class FeaturesC(ctypes.Structure):
         for name in ("gs1", "eci", "append_index", "append_count", "append_file_id1",
                      "append_file_id2", "reader_init", "macro", "eci_chosen")
     ]
-    gs1: int
-    eci: int
-    append_index: int
-    append_count: int
-    append_file_id1: int
-    append_file_id2: int
-    reader_init: int
-    macro: int
-    eci_chosen: int
+    # Fields read as ctypes gives them (int); Structure's attributes are Any to mypy.
 
 
 class NoteC(ctypes.Structure):
@@ -152,15 +121,17 @@ _int, _size, _void_p = ctypes.c_int, ctypes.c_size_t, ctypes.c_void_p
 
 lib = _load_library()
 _declare(lib, "ecc200_version", ctypes.c_char_p)
-_declare(lib, "ecc200_options_init", None, _P(Options))
+_declare(lib, "ecc200_options_new", _void_p)
+_declare(lib, "ecc200_options_free", None, _void_p)
+_declare(lib, "ecc200_options_set", _int, _void_p, ctypes.c_char_p, ctypes.c_char_p, _P(Error))
 for _name in ("ecc200_encode", "ecc200_encode_text"):
-    _declare(lib, _name, _int, ctypes.c_char_p, _size, _P(Options), _P(_void_p), _P(Error))
+    _declare(lib, _name, _int, ctypes.c_char_p, _size, _void_p, _P(_void_p), _P(Error))
 for _name in ("ecc200_encode_sequence", "ecc200_encode_text_sequence"):
-    _declare(lib, _name, _int, ctypes.c_char_p, _size, _P(Options), _P(_P(_void_p)), _P(_size),
+    _declare(lib, _name, _int, ctypes.c_char_p, _size, _void_p, _P(_P(_void_p)), _P(_size),
              _P(Error))
 for _name in ("ecc200_symbol_rows", "ecc200_symbol_cols", "ecc200_symbol_eci"):
     _declare(lib, _name, _int, _void_p)
-_declare(lib, "ecc200_check_size", _int, _size, _int, _void_p, _void_p)
+_declare(lib, "ecc200_check_size", _int, _size, _int, _void_p, _P(Error))
 _declare(lib, "ecc200_symbol_modules", _P(ctypes.c_ubyte), _void_p)
 _declare(lib, "ecc200_symbol_codewords", _P(ctypes.c_ubyte), _void_p, _P(_size), _P(_size))
 _declare(lib, "ecc200_symbol_free", None, _void_p)
@@ -178,8 +149,14 @@ def renderer() -> ctypes.CDLL:
     global _render_lib
     if _render_lib is None:
         library = _load_library(render=True)
-        _declare(library, "ecc200_render_modules", _int, ctypes.c_char_p, _int, _int,
-                 _P(RenderOptions), _P(_P(ctypes.c_ubyte)), _P(_size), _P(Error))
+        _declare(library, "ecc200_render_options_new", _void_p)
+        _declare(library, "ecc200_render_options_free", None, _void_p)
+        _declare(library, "ecc200_render_options_set", _int, _void_p, ctypes.c_char_p,
+                 ctypes.c_char_p, _P(Error))
+        _declare(library, "ecc200_render_modules", _int, ctypes.c_char_p, _int, _int, _void_p,
+                 _P(_P(ctypes.c_ubyte)), _P(_size), _P(Error))
+        _declare(library, "ecc200_render_explain", _int, _void_p, _void_p,
+                 _P(_P(ctypes.c_ubyte)), _P(_size), _P(Error))
         _declare(library, "ecc200_free", None, _void_p)
         _render_lib = library
     return _render_lib
@@ -190,24 +167,82 @@ def version() -> str:
     return bytes(lib.ecc200_version()).decode()
 
 
+# Options as the library takes them: (name, value text) pairs, in order.
+Settings = Tuple[Tuple[str, str], ...]
+
+
+def text(value: object) -> str:
+    """A Python value as the library's option text: the library reads it and
+    refuses what it cannot, naming the option. True is "true", not 1, so
+    that a number option refuses it."""
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if isinstance(value, float):
+        text = repr(value)
+        return f"{value:.12f}".rstrip("0").rstrip(".") if "e" in text else text
+    return str(value)
+
+
+class _Handle:
+    """An options handle of the library (ecc200_options or
+    ecc200_render_options), freed with the object."""
+
+    def __init__(self, library: ctypes.CDLL, kind: str, settings: Settings) -> None:
+        self._free = getattr(library, f"ecc200_{kind}_free")
+        self._set = getattr(library, f"ecc200_{kind}_set")
+        self.handle: Handle = getattr(library, f"ecc200_{kind}_new")()
+        if not self.handle:
+            raise MemoryError(f"ecc200: no memory for the {kind.replace('_', ' ')}")
+        for name, value in settings:
+            # ctypes would cut a C string at its first NUL, and pass what is
+            # left: a NUL is refused whole, as the library refuses a value.
+            if "\0" in value:
+                raise EncodeError(ErrorCode.INVALID_OPTION,
+                                  f"{name}: {value!r} holds a NUL character")
+            error = Error()
+            status = int(self._set(self.handle, name.encode(), value.encode("utf-8", "replace"),
+                                   ctypes.byref(error)))
+            if status != 0:
+                error.raise_it(status)
+
+    def __del__(self) -> None:
+        if getattr(self, "handle", None):
+            self._free(self.handle)
+            self.handle = None
+
+
+def settings(**values: object) -> Settings:
+    """Keywords as option texts, leaving out None (the library's default)."""
+    return tuple((name, text(value)) for name, value in values.items() if value is not None)
+
+
+def encode_options(given: Settings) -> _Handle:
+    return _Handle(lib, "options", given)
+
+
+def render_options(given: Settings) -> _Handle:
+    return _Handle(renderer(), "render_options", given)
+
+
 class Encoded:
     """The library's symbols of data (encoded once, or as a sequence), freed on exit."""
 
-    def __init__(self, data: bytes, text: bool, options: Options, sequence: bool) -> None:
+    def __init__(self, data: bytes, text: bool, given: Settings, sequence: bool) -> None:
+        options = encode_options(given)
         error = Error()
         self.array: Optional[Any] = None
         if sequence:
             self.array = ctypes.POINTER(ctypes.c_void_p)()
             count = ctypes.c_size_t()
             function = lib.ecc200_encode_text_sequence if text else lib.ecc200_encode_sequence
-            status = int(function(data, len(data), ctypes.byref(options), ctypes.byref(self.array),
+            status = int(function(data, len(data), options.handle, ctypes.byref(self.array),
                                   ctypes.byref(count), ctypes.byref(error)))
             self.handles: List[Handle] = (
                 [self.array[k] for k in range(count.value)] if status == 0 else [])
         else:
             handle = ctypes.c_void_p()
             function = lib.ecc200_encode_text if text else lib.ecc200_encode
-            status = int(function(data, len(data), ctypes.byref(options), ctypes.byref(handle),
+            status = int(function(data, len(data), options.handle, ctypes.byref(handle),
                                   ctypes.byref(error)))
             self.handles = [handle.value] if status == 0 else []
         if status != 0:
@@ -223,3 +258,28 @@ class Encoded:
         else:
             for handle in self.handles:
                 lib.ecc200_symbol_free(handle)
+
+
+def check_size(size: int, sequence: bool, given: Settings) -> None:
+    """Refuses data of this size that no symbol (or sequence) the options allow holds."""
+    options = encode_options(given)
+    error = Error()
+    status = int(lib.ecc200_check_size(size, 1 if sequence else 0, options.handle,
+                                       ctypes.byref(error)))
+    if status != 0:
+        error.raise_it(status)
+
+
+def take_buffer(library: ctypes.CDLL, function: str, *arguments: Any) -> bytes:
+    """Calls a renderer function that hands out a buffer: its bytes, the buffer freed."""
+    data = ctypes.POINTER(ctypes.c_ubyte)()
+    size = ctypes.c_size_t()
+    error = Error()
+    status = int(getattr(library, function)(*arguments, ctypes.byref(data), ctypes.byref(size),
+                                            ctypes.byref(error)))
+    if status != 0:
+        error.raise_it(status)
+    try:
+        return ctypes.string_at(data, size.value)
+    finally:
+        library.ecc200_free(data)

@@ -3,12 +3,13 @@
 import base64
 import ctypes
 import io
+import operator
 import os
 import sys
-from typing import (IO, TYPE_CHECKING, Any, Iterator, NamedTuple, Optional, TextIO, Tuple,
+from typing import (IO, TYPE_CHECKING, Any, Dict, Iterator, NamedTuple, Optional, TextIO, Tuple,
                     Union)
 
-from . import _checks, _native
+from . import _native
 from ._files import EXTENSIONS, MIME, kind_of, write_file
 
 if TYPE_CHECKING:
@@ -23,9 +24,9 @@ _ROLES = ("data", "pad", "check")
 Colour = Optional[str]
 # What save() writes to: a path, or a binary file object.
 Target = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", IO[bytes]]
-# What Symbol keeps of the data, to explain them: data, as text, the options'
-# fields, as a sequence, the symbol's place in it.
-Source = Tuple[bytes, bool, Tuple[int, ...], bool, int]
+# What Symbol keeps of the data, to explain them: data, as text, the
+# options, as a sequence, the symbol's place in it.
+Source = Tuple[bytes, bool, _native.Settings, bool, int]
 
 
 class Matrix(Tuple[Tuple[int, ...], ...]):
@@ -95,7 +96,8 @@ class Symbol:
     was made (from str or bytes) and is left out.
 
     Drawings come from libecc200_render: svg(), png(), pdf(), eps(), pbm(),
-    text(), terminal(), render(kind), save(target), svg_inline(), data_uri(kind)."""
+    text(), terminal(), render(kind), save(target), svg_inline(), data_uri(kind),
+    explain_picture()."""
 
     __slots__ = ("rows", "cols", "modules", "codewords", "_data_count", "eci", "data_used",
                  "plan", "features", "_source")
@@ -160,12 +162,11 @@ class Symbol:
         if self._source is None:
             raise ValueError("this symbol was not made by encode() or encode_sequence(): "
                              "nothing to explain")
-        data, text, fields, sequence, index = self._source
-        options = _native.Options(*fields)
+        data, text, given, sequence, index = self._source
         notes = ctypes.POINTER(_native.NoteC)()
         count = ctypes.c_size_t()
         error = _native.Error()
-        with _native.Encoded(data, text, options, sequence) as handles:
+        with _native.Encoded(data, text, given, sequence) as handles:
             status = int(_native.lib.ecc200_symbol_explain(
                 handles[index], ctypes.byref(notes), ctypes.byref(count), ctypes.byref(error)))
             if status != 0:
@@ -207,61 +208,58 @@ class Symbol:
 
     def dark(self, row: int, col: int) -> bool:
         """Whether the module at (row, col) is dark; IndexError outside the symbol."""
-        row = _checks.whole("row", row, -(1 << 62), 1 << 62)
-        col = _checks.whole("col", col, -(1 << 62), 1 << 62)
+        if isinstance(row, bool) or isinstance(col, bool):
+            raise TypeError("row, col: whole numbers, not bool")
+        row, col = operator.index(row), operator.index(col)
         if not (0 <= row < self.rows and 0 <= col < self.cols):
             raise IndexError(f"module ({row}, {col}) outside the {self.rows}x{self.cols} symbol: "
                              f"rows 0 to {self.rows - 1}, columns 0 to {self.cols - 1}")
         return self.modules[row * self.cols + col] == 1
 
-    def render(self, kind: str = "png", *, scale: int = 8, xdim: Optional[float] = None,
-               dpi: Optional[int] = None, border: int = 2, dark: Colour = "#000000",
-               light: Colour = "#ffffff", reverse: bool = False, rotate: int = 0,
-               dots: Optional[float] = None, ansi: bool = False) -> bytes:
+    def render(self, kind: str = "png", *, scale: Optional[int] = None,
+               xdim: Union[float, str, None] = None, dpi: Optional[int] = None,
+               border: Optional[int] = None, dark: Colour = "#000000", light: Colour = "#ffffff",
+               reverse: bool = False, rotate: int = 0, dots: Optional[float] = None,
+               ansi: bool = False, inline: bool = False) -> bytes:
         """The symbol drawn by libecc200_render, as bytes.
 
         kind     "png", "svg", "pdf", "eps", "pbm", "text" or "matrix"
         scale    pixels (printer dots) a module, 1 to 1000 (default 8)
-        xdim     the X-dimension in mm, 0.001 to 100: PNG and PBM round it to
-                 whole dots at `dpi` (300 by default), SVG, PDF and EPS draw it exactly
+        xdim     the X-dimension, in mm (0.4) or a length ("0.4mm", "0.02in", "15mil"),
+                 0.001 to 100 mm: PNG and PBM round it to whole dots at `dpi` (300 by
+                 default), SVG, PDF and EPS draw it exactly
         dpi      resolution in dots per inch, 1 to 100000
         border   the quiet zone: light modules around the symbol, 0 to 100 (default 2)
-        dark     colour of dark modules, "#rrggbb", "#rrggbbaa" or "transparent" (None too)
-        light    colour of light modules and the quiet zone, likewise
+        dark     colour of dark modules, "#rrggbb" or "#rrggbbaa"
+        light    colour of light modules and the quiet zone, likewise, or
+                 "transparent" (None too)
         reverse  light on dark
         rotate   0, 90, 180 or 270 degrees clockwise
         dots     round modules of that diameter in modules, 0.001 to 1
         ansi     text: each line in the colours dark and light, as ANSI escapes
+        inline   SVG without the XML declaration, to put inside HTML
 
-        ValueError names an option out of range, TypeError one of the wrong type."""
-        options = _native.RenderOptions()
-        options.format = _checks.choice("kind", kind, FORMATS)
-        options.module = _checks.whole("scale", scale, 1, 1000)
-        options.quiet = _checks.whole("border", border, 0, 100) or -1  # -1: ECC200_NO_QUIET_ZONE
-        options.fg = _checks.colour("dark", dark)
-        options.bg = _checks.colour("light", light)
-        options.xdim_mm = 0 if xdim is None else _checks.real("xdim", xdim, 0, 100, low_open=True)
-        options.dpi = 0 if dpi is None else _checks.whole("dpi", dpi, 1, 100000)
-        options.reverse = _checks.boolean("reverse", reverse)
-        rotate = _checks.whole("rotate", rotate, 0, 270)
-        if rotate % 90 != 0:
-            raise ValueError(f"rotate {rotate}: 0, 90, 180 or 270 degrees")
-        options.rotate = rotate
-        options.dots = 0 if dots is None else _checks.real("dots", dots, 0, 1, low_open=True)
-        options.ansi = _checks.boolean("ansi", ansi)
-        library = _native.renderer()
-        data = ctypes.POINTER(ctypes.c_ubyte)()
-        size = ctypes.c_size_t()
-        error = _native.Error()
-        status = int(library.ecc200_render_modules(
-            self.modules, self.rows, self.cols, ctypes.byref(options), ctypes.byref(data),
-            ctypes.byref(size), ctypes.byref(error)))
-        if status != 0:
-            error.raise_it(status)
-        try:
-            return ctypes.string_at(data, size.value)
-        finally:
-            library.ecc200_free(data)
+        The library reads the options: OptionError (a ValueError) names one it refuses."""
+        options = _native.render_options(_drawing(kind, dict(
+            scale=scale, xdim=xdim, dpi=dpi, border=border, dark=dark, light=light,
+            reverse=reverse, rotate=rotate, dots=dots, ansi=ansi, inline=inline)))
+        return _native.take_buffer(_native.renderer(), "ecc200_render_modules", self.modules,
+                                   self.rows, self.cols, options.handle)
+
+    def explain_picture(self, kind: str = "svg", **options: Any) -> bytes:
+        """The picture that explains every codeword (as the tool's --explain):
+        its modules outlined, numbered and coloured by role, with a legend.
+        kind "svg", or "png" where the renderer has cairo (RenderError where it
+        has not, as in the wheel); options as render(), scale at least 12 and
+        border at least 1. ValueError for a Symbol made from its modules alone."""
+        if self._source is None:
+            raise ValueError("this symbol was not made by encode() or encode_sequence(): "
+                             "nothing to explain")
+        data, text, given, sequence, index = self._source
+        drawing = _native.render_options(_drawing(kind, options))
+        with _native.Encoded(data, text, given, sequence) as handles:
+            return _native.take_buffer(_native.renderer(), "ecc200_render_explain",
+                                       handles[index], drawing.handle)
 
     def svg(self, **options: Any) -> str:
         """SVG text; options as render()."""
@@ -298,10 +296,7 @@ class Symbol:
 
     def svg_inline(self, **options: Any) -> str:
         """The SVG without its XML declaration, to put inside HTML."""
-        svg = self.svg(**options)
-        if svg.startswith("<?xml"):
-            svg = svg[svg.index("?>") + 2:].lstrip()
-        return svg
+        return self.render("svg", inline=True, **options).decode()
 
     def data_uri(self, kind: str = "png", **options: Any) -> str:
         """A data: URI of the drawing (png, svg, pdf, eps, pbm), for HTML or CSS."""
@@ -365,6 +360,21 @@ class Symbol:
             if kind is None:
                 raise ValueError(f"{path}: the extension is none of {', '.join(EXTENSIONS)}; give kind")
         write_file(path, self.render(kind, **options))
+
+
+# segno's names for the renderer's options, where the library's differ.
+_LIBRARY_NAMES = {"scale": "module", "border": "quiet", "dark": "fg", "light": "bg"}
+
+
+def _drawing(kind: str, options: Dict[str, Any]) -> _native.Settings:
+    """Drawing keywords as the renderer's options; None is the library's
+    default, but for the colours, where it is transparent."""
+    given: Dict[str, Any] = {"format": kind}
+    for name, value in options.items():
+        if name in ("dark", "light") and value is None:
+            value = "transparent"
+        given[_LIBRARY_NAMES.get(name, name)] = value
+    return _native.settings(**given)
 
 
 def _symbol_of(rows: int, cols: int, modules: bytes, codewords: bytes, data_count: int,

@@ -67,10 +67,10 @@ def test_options_as_the_keywords(args, encode, kind, render):
     (["--gs1", "(01)123"], 1, "(01)"),                   # GS1's rules
     (["--eci", "3", "日本"], 1, ""),                      # not in ISO/IEC 8859-1
     (["--size", "9x9", "A"], 2, "9x9"),                  # no such size
-    (["--size", "big", "A"], 2, "--size"),
-    (["--scale", "0", "A"], 2, "scale"),
-    (["--eci", "+8", "A"], 2, "--eci"),                  # decimal digits only, as the tool
-    (["--xdim", "0.4cm", "A"], 2, "--xdim"),
+    (["--size", "big", "A"], 2, "size"),
+    (["--scale", "0", "A"], 2, "module 0"),
+    (["--eci", "+8", "A"], 2, "eci"),                    # decimal digits only, as the tool
+    (["--xdim", "0.4cm", "A"], 2, "xdim 0.4cm"),
     (["--encodation", "morse", "A"], 2, "morse"),
     (["--no-such-option", "A"], 2, "--no-such-option"),
     (["-o", "out.gif", "A"], 2, "out.gif"),

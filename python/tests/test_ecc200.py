@@ -106,7 +106,7 @@ ENCODER_FAILURES = [
     ("too long", b"7" * 3200, {}, ecc200.ErrorCode.CAPACITY),
     ("too long for the size", b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {"size": (10, 10)},
      ecc200.ErrorCode.CAPACITY),
-    ("no such size", b"A", {"size": (11, 11)}, ecc200.ErrorCode.SIZE_CHOICE),
+    ("no such size", b"A", {"size": (11, 11)}, ecc200.ErrorCode.INVALID_OPTION),
     ("GS1 field too short", b"(01)123", {"gs1": True}, ecc200.ErrorCode.GS1),
     ("character outside the ECI's set", "日本", {"eci": 3}, ecc200.ErrorCode.CHARSET),
     ("lone surrogate", "a\udc80", {}, ecc200.ErrorCode.CHARSET),
@@ -122,7 +122,7 @@ def test_encoder_failures(data, kwargs, code):
     assert failure.value.message
     assert isinstance(failure.value, ValueError)
     assert type(failure.value).__name__ == {
-        ecc200.ErrorCode.CAPACITY: "CapacityError", ecc200.ErrorCode.SIZE_CHOICE: "SizeError",
+        ecc200.ErrorCode.CAPACITY: "CapacityError", ecc200.ErrorCode.INVALID_OPTION: "OptionError",
         ecc200.ErrorCode.GS1: "Gs1Error", ecc200.ErrorCode.CHARSET: "CharsetError"}[code]
 
 
@@ -130,8 +130,8 @@ def test_failures_carry_their_figures():
     # The library's message, its figures in English, and those as numbers
     # from the C error's fields.
     e = failure_of(b"ABCD", size="10x10", scheme="ascii")
-    assert e.message == ("数据超出二维码容量！ (the data need 4 data codewords; "
-                         "the 10x10 symbol asked for holds 3)")
+    assert e.message == ("the data need 4 data codewords; the 10x10 symbol asked for holds 3 "
+                         "(数据超出二维码容量！)")
     assert (e.needed, e.needed_at_least, e.capacity, e.size) == (4, False, 3, (10, 10))
     e = failure_of("x" * 2400)
     assert "the largest square symbol, 144x144, holds 1,558" in str(e)
@@ -139,9 +139,10 @@ def test_failures_carry_their_figures():
     # Too long to plan in full: a lower bound.
     e = failure_of(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", size=(10, 10))
     assert (e.needed, e.needed_at_least, e.capacity) == (13, True, 3)
+    # A size that names no symbol: the library refuses the option.
     e = failure_of(b"A", size="9x9")
-    assert (e.size, e.asked_size, e.needed, e.capacity, e.symbol_size) == ((9, 9), (9, 9), None, None, None)
-    assert type(e) is ecc200.SizeError
+    assert (e.size, e.asked_size, e.needed, e.capacity, e.symbol_size) == (None, None, None, None, None)
+    assert type(e) is ecc200.OptionError and '"9x9" names no symbol' in e.message
     e = failure_of(b"(01)123", gs1=True)
     assert (e.size, e.needed) == (None, None)
     # A sequence's figures, and figures that survive pickling.
@@ -174,48 +175,53 @@ def test_data_far_too_long_are_refused_before_they_are_converted():
     assert peak < 1_000_000, peak
 
 
-# Checked in Python before C: each error names the option. Numbers that a
-# C int would wrap (2**32 + 26 is 26 there) are refused, not wrapped.
+# The library reads every option from its text and refuses it with its own
+# message, naming its option (scale is its "module", border "quiet", dark
+# and light "fg" and "bg"). Numbers that a C int would wrap (2**32 + 26 is 26
+# there) are refused, not wrapped; True is "true", no number.
 SYMBOL_A = ecc200.encode(b"A")
+O = ecc200.OptionError
 ARGUMENT_ERRORS = [
-    ("scheme", lambda: ecc200.encode(b"A", scheme="morse"), ValueError, "scheme 'morse'"),
-    ("size text", lambda: ecc200.encode(b"A", size="big"), ValueError, "size 'big'"),
-    ("size tuple", lambda: ecc200.encode(b"A", size=(10,)), ValueError, "size"),
-    ("size wraps", lambda: ecc200.encode(b"A", size=(2**32 + 10, 10)), ValueError, "size rows"),
-    ("size type", lambda: ecc200.encode(b"A", size=(10.0, 10)), TypeError, "size rows"),
-    ("shape", lambda: ecc200.encode(b"A", shape="round"), ValueError, "shape 'round'"),
-    ("append length", lambda: ecc200.encode(b"A", append=(1,)), ValueError, "append"),
-    ("append 3 of 2", lambda: ecc200.encode(b"A", append=(3, 2)), ValueError, "append index 3"),
-    ("append id", lambda: ecc200.encode(b"A", append=(1, 2, 255, 1)), ValueError, "file_id1"),
-    ("eci too large", lambda: ecc200.encode(b"A", eci=1000000), ValueError, "eci 1000000"),
-    ("eci wraps", lambda: ecc200.encode(b"A", eci=2**32 + 26), ValueError, "eci 4294967322"),
-    ("eci negative", lambda: ecc200.encode(b"A", eci=-1), ValueError, "eci -1"),
-    ("eci type", lambda: ecc200.encode(b"A", eci="26"), TypeError, "eci"),
-    ("gs1 type", lambda: ecc200.encode(b"A", gs1="yes"), TypeError, "gs1"),
+    ("scheme", lambda: ecc200.encode(b"A", scheme="morse"), O, 'scheme: "morse" is not one of'),
+    ("size text", lambda: ecc200.encode(b"A", size="big"), O, 'size: "big"'),
+    ("size tuple", lambda: ecc200.encode(b"A", size=(10,)), O, 'size: "10"'),
+    ("size wraps", lambda: ecc200.encode(b"A", size=(2**32 + 10, 10)), O, 'size: "4294967306x10"'),
+    ("size float", lambda: ecc200.encode(b"A", size=(10.0, 10)), O, 'size: "10.0x10"'),
+    ("size bool", lambda: ecc200.encode(b"A", size=(True, 10)), O, 'size: "truex10"'),
+    ("shape", lambda: ecc200.encode(b"A", shape="round"), O, 'shape: "round"'),
+    ("append length", lambda: ecc200.encode(b"A", append=(1,)), O, 'append: "1"'),
+    ("append 3 of 2", lambda: ecc200.encode(b"A", append=(3, 2)), O, "append 3/2"),
+    ("append id", lambda: ecc200.encode(b"A", append=(1, 2, 255, 1)), O, "file_id 255,1"),
+    ("append bool", lambda: ecc200.encode(b"A", append=(1, 2, True, 1)), O, 'file_id: "true,1"'),
+    ("eci too large", lambda: ecc200.encode(b"A", eci=1000000), O, "eci 1000000"),
+    ("eci wraps", lambda: ecc200.encode(b"A", eci=2**32 + 26), O, 'eci: "4294967322"'),
+    ("eci negative", lambda: ecc200.encode(b"A", eci=-1), O, 'eci: "-1"'),
+    ("eci bool", lambda: ecc200.encode(b"A", eci=True), O, 'eci: "true" is not a number'),
+    ("gs1 text", lambda: ecc200.encode(b"A", gs1="yes"), O, 'gs1: "yes" is not a boolean'),
+    ("NUL in a value", lambda: ecc200.encode(b"A", scheme="ascii\0c40"), O, "NUL"),
+    ("file id bool", lambda: ecc200.encode_sequence(b"A", file_id=(1, True)), O, '"1,true"'),
+    ("scale", lambda: SYMBOL_A.png(scale=0), O, "module 0"),
+    ("scale wraps", lambda: SYMBOL_A.png(scale=2**32 + 8), O, 'module: "4294967304"'),
+    ("scale bool", lambda: SYMBOL_A.png(scale=True), O, 'module: "true"'),
+    ("border", lambda: SYMBOL_A.svg(border=-1), O, 'quiet: "-1"'),
+    ("border bool", lambda: SYMBOL_A.svg(border=False), O, 'quiet: "false"'),
+    ("xdim", lambda: SYMBOL_A.pdf(xdim=101), O, "xdim 101"),
+    ("xdim below a micron", lambda: SYMBOL_A.pdf(xdim=1e-5), O, "xdim 1e-05"),
+    ("xdim unit", lambda: SYMBOL_A.pdf(xdim="0.4cm"), O, "xdim 0.4cm"),
+    ("dots", lambda: SYMBOL_A.svg(dots=1.5), O, "dots 1.5"),
+    ("rotate", lambda: SYMBOL_A.png(rotate=45), O, "rotate 45"),
+    ("rotate bool", lambda: SYMBOL_A.png(rotate=False), O, 'rotate: "false"'),
+    ("colour name", lambda: SYMBOL_A.svg(dark="red"), O, "fg red"),
+    ("colour markup", lambda: SYMBOL_A.svg(dark='"/><script>'), O, "fg"),
+    ("colour short", lambda: SYMBOL_A.svg(light="#fff"), O, "bg #fff"),
+    ("colour number", lambda: SYMBOL_A.png(dark=0), O, "fg 0"),
+    ("kind", lambda: SYMBOL_A.render("gif"), O, 'format: "gif"'),
+    ("same colours", lambda: SYMBOL_A.png(dark="#123456", light="#123456"), O, "same colour"),
+    ("unknown option", lambda: SYMBOL_A.explain_picture(scael=12), O, "scael"),
+    # Python's own: the data, the call, a module's place.
     ("data type", lambda: ecc200.encode(12345), TypeError, "data"),
     ("positional options", lambda: ecc200.encode(b"A", "ascii"), TypeError, "positional"),
-    ("scale", lambda: SYMBOL_A.png(scale=0), ValueError, "scale 0"),
-    ("scale wraps", lambda: SYMBOL_A.png(scale=2**32 + 8), ValueError, "scale"),
-    ("scale too large", lambda: SYMBOL_A.png(scale=1001), ValueError, "scale 1001"),
-    ("border", lambda: SYMBOL_A.svg(border=-1), ValueError, "border -1"),
-    ("dpi", lambda: SYMBOL_A.png(dpi=0), ValueError, "dpi 0"),
-    ("xdim", lambda: SYMBOL_A.pdf(xdim=101), ValueError, "xdim 101"),
-    ("dots", lambda: SYMBOL_A.svg(dots=1.5), ValueError, "dots 1.5"),
-    ("rotate", lambda: SYMBOL_A.png(rotate=45), ValueError, "rotate 45"),
-    ("colour name", lambda: SYMBOL_A.svg(dark="red"), ValueError, "dark 'red'"),
-    ("colour markup", lambda: SYMBOL_A.svg(dark='"/><script>'), ValueError, "dark"),
-    ("colour short", lambda: SYMBOL_A.svg(light="#fff"), ValueError, "light '#fff'"),
-    ("colour type", lambda: SYMBOL_A.png(dark=0), TypeError, "dark"),
-    ("kind", lambda: SYMBOL_A.render("gif"), ValueError, "kind 'gif'"),
-    ("same colours", lambda: SYMBOL_A.png(dark="#123456", light="#123456"), ValueError, "same colour"),
-    # True is 1 to Python, not a number here.
-    ("eci bool", lambda: ecc200.encode(b"A", eci=True), TypeError, "eci: a whole number, not bool"),
-    ("size bool", lambda: ecc200.encode(b"A", size=(True, 10)), TypeError, "size rows"),
-    ("append bool", lambda: ecc200.encode(b"A", append=(1, 2, True, 1)), TypeError, "file_id1"),
-    ("file id bool", lambda: ecc200.encode_sequence(b"A", file_id=(1, True)), TypeError, "file_id id2"),
-    ("scale bool", lambda: SYMBOL_A.png(scale=True), TypeError, "scale"),
-    ("border bool", lambda: SYMBOL_A.svg(border=False), TypeError, "border"),
-    ("rotate bool", lambda: SYMBOL_A.png(rotate=False), TypeError, "rotate"),
+    ("unknown keyword", lambda: SYMBOL_A.png(quiet=1), TypeError, "quiet"),
     ("dark bool", lambda: SYMBOL_A.dark(True, 0), TypeError, "row"),
 ]
 
@@ -327,9 +333,9 @@ def test_render_formats(format, start, size, tmp_path):
 
 def test_render_options_are_checked():
     symbol = ecc200.encode(b"A")
-    with pytest.raises(ValueError, match="rotate 45"):
+    with pytest.raises(ecc200.OptionError, match="rotate 45"):
         symbol.render(rotate=45)
-    with pytest.raises(ValueError, match="light 'nope'"):
+    with pytest.raises(ecc200.OptionError, match="bg nope"):
         symbol.render(light="nope")
     assert symbol.render("matrix", reverse=True) == "".join(
         "".join("0" if m else "1" for m in symbol.modules[r * 10:(r + 1) * 10]) + "\n"
@@ -471,7 +477,7 @@ def test_save_failures_name_the_target_and_leave_nothing(tmp_path):
         symbol.save(target)
     existing = tmp_path / "a.png"
     existing.write_bytes(b"old")
-    with pytest.raises(ValueError, match="scale"):
+    with pytest.raises(ecc200.OptionError, match="module 0"):
         symbol.save(existing, scale=0)
     assert existing.read_bytes() == b"old"
     assert [p.name for p in tmp_path.iterdir()] == ["a.png"]
@@ -674,6 +680,33 @@ def test_plan_features_and_explain(data, kwargs, plan, features, meanings):
     assert all(n.begin is None for n in notes[symbol.data_used:])
 
 
+def test_explain_picture(tmp_path):
+    symbol = ecc200.encode("Hello, 2027")
+    svg = symbol.explain_picture("svg", scale=12)
+    root = ET.fromstring(svg)
+    assert root.tag == "{http://www.w3.org/2000/svg}svg"
+    # Every codeword's number is written in the picture.
+    texts = {t.text for t in root.iter("{http://www.w3.org/2000/svg}text")}
+    assert {str(k) for k in range(1, len(symbol.codewords) + 1)} <= texts
+    # PNG needs cairo: the wheel's renderer has none and says so.
+    if os.environ.get("ECC200_EXPECT_WHEEL"):
+        with pytest.raises(ecc200.RenderError, match="cairo"):
+            symbol.explain_picture("png", scale=12)
+    else:
+        assert symbol.explain_picture("png", scale=12).startswith(b"\x89PNG")
+    with pytest.raises(ecc200.OptionError, match="pdf"):
+        symbol.explain_picture("pdf")
+    bare = ecc200.Symbol(symbol.rows, symbol.cols, symbol.modules, symbol.codewords, 12)
+    with pytest.raises(ValueError, match="nothing to explain"):
+        bare.explain_picture()
+
+
+def test_xdim_as_a_length():
+    symbol = ecc200.encode("A")
+    assert symbol.pdf(xdim="0.5mm") == symbol.pdf(xdim=0.5) == symbol.pdf(xdim="0.5")
+    assert symbol.svg(xdim="0.02in") == symbol.svg(xdim=0.508)
+
+
 def zxing_report(path):
     reader = shutil.which("ZXingReader")
     if reader is None:
@@ -709,11 +742,11 @@ def test_sequence_reads_back_in_order(tmp_path):
 
 
 @pytest.mark.parametrize("call,error,names", [
-    (lambda: ecc200.encode_sequence(b"A", file_id=(0, 1)), ValueError, "file_id id1 0"),
-    (lambda: ecc200.encode_sequence(b"A", file_id=7), TypeError, "file_id"),
+    (lambda: ecc200.encode_sequence(b"A", file_id=(255, 1)), ecc200.OptionError, "file_id 255,1"),
+    (lambda: ecc200.encode_sequence(b"A", file_id=7), ecc200.OptionError, 'file_id: "7"'),
     (lambda: ecc200.encode_sequence(b"A", gs1=True), TypeError, "gs1"),
     (lambda: ecc200.encode_sequence(b"7" * 60000), ecc200.CapacityError, "16 144x144 symbols hold"),
-    (lambda: ecc200.encode_sequence(b"A", size=(11, 11)), ecc200.SizeError, "11x11"),
+    (lambda: ecc200.encode_sequence(b"A", size=(11, 11)), ecc200.OptionError, "11x11"),
 ], ids=["file id range", "file id type", "no GS1", "beyond 16 symbols", "no such size"])
 def test_sequence_refusals(call, error, names):
     with pytest.raises(error, match=re.escape(names)):

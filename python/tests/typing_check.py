@@ -42,6 +42,8 @@ png: bytes = symbol.render("png", scale=4, xdim=None, dpi=None, border=2, dark="
                            light=None, reverse=False, rotate=0, dots=None, ansi=False)
 drawings: Tuple[str, ...] = (symbol.svg(), symbol.svg_inline(), symbol.text(),
                              symbol.data_uri("svg"))
+picture: bytes = symbol.explain_picture("svg", scale=12)
+inline: bytes = symbol.render("svg", xdim="0.4mm", inline=True)
 files: Tuple[bytes, ...] = (symbol.png(), symbol.pdf(), symbol.eps(), symbol.pbm())
 buffer = io.StringIO()
 symbol.terminal(buffer, border=1)
