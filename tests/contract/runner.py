@@ -100,6 +100,11 @@ def run(kind, pieces, encode, render):
     options = keywords(encode, ENCODE_KEYWORDS)
     drawing = keywords(render, RENDER_KEYWORDS)
     data = data_of(pieces, kind.startswith("text"))
+    # encode() takes a sequence position's file id inside append:
+    # (index, count, id1, id2).
+    if not kind.endswith("-seq") and isinstance(options.get("append"), tuple) \
+            and isinstance(options.get("file_id"), tuple):
+        options["append"] += options.pop("file_id")
     if kind.endswith("-seq"):
         symbols = ecc200.encode_sequence(data, **options)
     else:
