@@ -9,6 +9,9 @@ jobs=$(nproc)
 bash scripts/build.sh
 bash scripts/check-format.sh
 bash scripts/tidy.sh
+# The npm package's module first: the table of cases (ctest contract) runs
+# it beside the native front ends.
+bash scripts/build-web.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
 grep -h '^soak shard' build/Testing/Temporary/LastTest.log | sort || true
 grep -h '^kernel ' build/Testing/Temporary/LastTest.log | sort || true
