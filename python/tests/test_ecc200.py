@@ -106,7 +106,7 @@ ENCODER_FAILURES = [
     ("too long", b"7" * 3200, {}, ecc200.ErrorCode.CAPACITY),
     ("too long for the size", b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {"size": (10, 10)},
      ecc200.ErrorCode.CAPACITY),
-    ("no such size", b"A", {"size": (11, 11)}, ecc200.ErrorCode.INVALID_OPTION),
+    ("no such size", b"A", {"size": (11, 11)}, ecc200.ErrorCode.SIZE_CHOICE),
     ("GS1 field too short", b"(01)123", {"gs1": True}, ecc200.ErrorCode.GS1),
     ("character outside the ECI's set", "日本", {"eci": 3}, ecc200.ErrorCode.CHARSET),
     ("lone surrogate", "a\udc80", {}, ecc200.ErrorCode.CHARSET),
@@ -123,7 +123,7 @@ def test_encoder_failures(data, kwargs, code):
     assert isinstance(failure.value, ValueError)
     assert type(failure.value).__name__ == {
         ecc200.ErrorCode.CAPACITY: "CapacityError", ecc200.ErrorCode.INVALID_OPTION: "OptionError",
-        ecc200.ErrorCode.GS1: "Gs1Error", ecc200.ErrorCode.CHARSET: "CharsetError"}[code]
+        ecc200.ErrorCode.SIZE_CHOICE: "SizeError", ecc200.ErrorCode.GS1: "Gs1Error", ecc200.ErrorCode.CHARSET: "CharsetError"}[code]
 
 
 def test_failures_carry_their_figures():
@@ -139,10 +139,10 @@ def test_failures_carry_their_figures():
     # Too long to plan in full: a lower bound.
     e = failure_of(b"ABCDEFGHIJKLMNOPQRSTUVWXYZ", size=(10, 10))
     assert (e.needed, e.needed_at_least, e.capacity) == (13, True, 3)
-    # A size that names no symbol: the library refuses the option.
+    # A size that names no symbol: the size asked for, as the figure.
     e = failure_of(b"A", size="9x9")
-    assert (e.size, e.asked_size, e.needed, e.capacity, e.symbol_size) == (None, None, None, None, None)
-    assert type(e) is ecc200.OptionError and '"9x9" names no symbol' in e.message
+    assert (e.size, e.asked_size, e.needed, e.capacity, e.symbol_size) == ((9, 9), (9, 9), None, None, None)
+    assert type(e) is ecc200.SizeError and '"9x9" names no symbol' in e.message
     e = failure_of(b"(01)123", gs1=True)
     assert (e.size, e.needed) == (None, None)
     # A sequence's figures, and figures that survive pickling.
@@ -746,7 +746,7 @@ def test_sequence_reads_back_in_order(tmp_path):
     (lambda: ecc200.encode_sequence(b"A", file_id=7), ecc200.OptionError, 'file_id: "7"'),
     (lambda: ecc200.encode_sequence(b"A", gs1=True), TypeError, "gs1"),
     (lambda: ecc200.encode_sequence(b"7" * 60000), ecc200.CapacityError, "16 144x144 symbols hold"),
-    (lambda: ecc200.encode_sequence(b"A", size=(11, 11)), ecc200.OptionError, "11x11"),
+    (lambda: ecc200.encode_sequence(b"A", size=(11, 11)), ecc200.SizeError, "11x11"),
 ], ids=["file id range", "file id type", "no GS1", "beyond 16 symbols", "no such size"])
 def test_sequence_refusals(call, error, names):
     with pytest.raises(error, match=re.escape(names)):

@@ -158,7 +158,6 @@ TEST(SetOption, RefusesBadValuesNamingTheOptionAndTheValue) {
       {"file_id", "5,0",
        "file_id 5,0: each part runs from 1 to 254 (0,0 or auto: derived from the data)"},
       {"file_id", "1", "file_id: \"1\" is not A,B (each 1 to 254) or auto"},
-      {"file_id", "0,5", "file_id: \"0,5\" is not A,B (each 1 to 254) or auto"},
       {"colour", "red", "unknown option \"colour\""},
       {"", "", "unknown option \"\""},
   };

@@ -132,7 +132,8 @@ def tool_error(status, message):
         return {"status": code, "figures": {}, "message": message}
     if status == 2:
         m = (re.search(r"no symbol is (\d+)x(\d+)", message)
-             or re.search(r"(\d+) rows and (\d+) columns", message))
+             or re.search(r"(\d+) rows and (\d+) columns", message)
+             or re.search(r'"(\d+)x(\d+)" names no symbol', message))
         if m and "symbol" in message:
             return {"status": "size_choice", "figures": {"asked": f"{m.group(1)}x{m.group(2)}"},
                     "message": message}

@@ -19,7 +19,7 @@ const ecc200 = await import(path.join(root, 'web/package/index.js'));
 
 // The library's names as the package's, where they differ.
 const camel = (name) => name.replace(/_([a-z0-9])/g, (_, c) => c.toUpperCase());
-const renderNames = {};
+const renderNames = { module: 'scale', quiet: 'border', fg: 'dark', bg: 'light' };
 const codes = {
   capacity: 'capacity', size: 'size_choice', range: 'range_check', option: 'invalid_option',
   gs1: 'gs1', charset: 'charset', render: 'render_failed', overflow: 'integer_overflow',

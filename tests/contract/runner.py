@@ -93,6 +93,11 @@ def error_text(e):
         if e.asked_size is not None:
             figures.append("asked=%dx%d" % tuple(e.asked_size))
         return f"error\t{code}\t{' '.join(figures)}"
+    # An unknown option is an unknown keyword to Python, which calls that a
+    # TypeError before any code of the module runs: the language's way of
+    # refusing the name, as the library refuses it elsewhere.
+    if isinstance(e, TypeError) and "unexpected keyword argument" in str(e):
+        return "error\tinvalid_option\t"
     return f"error\t{type(e).__name__.lower()}\t"
 
 

@@ -73,8 +73,7 @@ void SetOption(EncodeOptions& options, std::string_view name, std::string_view v
       o.append.fileId1 = o.append.fileId2 = 0;
     } else {
       const auto pair = Pair(value, ',');
-      // 0 is "derived" to the library, which a part given is not.
-      if (!pair || pair->first == 0 || pair->second == 0)
+      if (!pair)
         Refuse(name, value,
                "is not A,B (each 1 to " + std::to_string(internal::kMaxFileId) + ") or auto");
       o.append.fileId1 = pair->first;
