@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -79,16 +80,30 @@ std::optional<TFileId> TInputFile::Id() const {
                  static_cast<std::uint64_t>(status.st_ino)};
 }
 
-std::string ReadBytes(const std::string& path, std::size_t limit) {
+std::string ReadBytes(const std::string& path, std::size_t limit, std::uint64_t* counted,
+                      bool characters) {
   TInputFile file(path);
   std::string bytes;
   char buffer[65536];
-  while (bytes.size() <= limit) {
+  const auto count = [characters](const char* from, std::size_t n) {
+    if (!characters) return static_cast<std::uint64_t>(n);
+    std::uint64_t leads = 0;
+    for (std::size_t k = 0; k < n; ++k)
+      leads += (static_cast<unsigned char>(from[k]) & 0xC0) != 0x80;
+    return leads;
+  };
+  std::uint64_t total = 0;
+  for (;;) {
     const std::size_t n = file.Read(buffer, sizeof buffer);
     if (n == 0) break;
-    bytes.append(buffer, n);
+    total += count(buffer, n);
+    if (bytes.size() <= limit) {
+      bytes.append(buffer, std::min(n, limit + 1 - bytes.size()));
+    } else if (counted == nullptr) {
+      break;
+    }
   }
-  if (bytes.size() > limit + 1) bytes.resize(limit + 1);
+  if (counted != nullptr) *counted = total;
   return bytes;
 }
 

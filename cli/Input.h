@@ -46,8 +46,14 @@ class TInputFile {
 };
 
 // All bytes of a file, or of standard input for "-", but no more than
-// limit + 1 of them. Throws ToolError(kExitFile) when it cannot read them.
-std::string ReadBytes(const std::string& path, std::size_t limit);
+// limit + 1 of them. With `counted`, input past the limit is read to its end
+// all the same, without being kept, and *counted gets the length of the
+// whole: in bytes, or with `characters` in UTF-8 characters (the bytes that
+// do not continue one), so that input too long for any symbol is refused
+// with figures from all of it. Throws ToolError(kExitFile) when it cannot
+// read them.
+std::string ReadBytes(const std::string& path, std::size_t limit, std::uint64_t* counted = nullptr,
+                      bool characters = false);
 
 // Converts UTF-8 text to GBK, the code page the window encodes Chinese in.
 // Holds an iconv descriptor: one converter per thread.

@@ -36,9 +36,22 @@ TFormat ChooseFormat(const TOptions& o, bool terminal) {
 }
 
 TData ReadInput(const TOptions& o) {
+  // Input past the limit is refused by its whole length, counted as it is
+  // read: bytes, or the characters of text (escapes would shrink, so text
+  // read with --esc is refused by what was kept).
+  const bool bytes = o.binary || o.file.has_value();
+  std::uint64_t counted = 0;
   const std::string input = o.text       ? *o.text
-                            : o.mainData ? ReadBytes(o.file.value_or("-"), kInputLimit)
+                            : o.mainData ? ReadBytes(o.file.value_or("-"), kInputLimit,
+                                                     o.esc ? nullptr : &counted, !bytes)
                                          : std::string();
+  if (input.size() > kInputLimit && !o.text && !o.esc) {
+    try {
+      CheckDataSize(static_cast<std::size_t>(counted), o.encode, o.split);
+    } catch (const EncoderError& e) {
+      Rethrow(e);
+    }
+  }
   std::optional<TGbkConverter> converter;
   if (o.gbk) converter.emplace();
   return PrepareData(input, o.mainData, o, converter ? &*converter : nullptr);
