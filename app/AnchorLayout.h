@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A layout that keeps each widget's distance to chosen edges of its parent.
 //
 // Every widget is placed at a design rectangle inside a parent of a design

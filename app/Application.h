@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one place where failures that escape an event handler end.
 //
 // Qt must not see exceptions cross its event loop, so every handler that can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's one window: a text box, a module-size box with its spin
 // control, a button that encodes the text as an ECC200 symbol, and the grid
 // that shows the symbol one cell per module.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bytes of typed text, as the encoder takes them: the text in GBK (code
 // page 936), each line break as the two bytes 13 and 10.
 #pragma once

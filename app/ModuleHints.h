@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What each module of the shown symbol is, in the words of the encoder's own
 // explanation, for the grid's tooltips:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A grid of text cells whose painting belongs to its owner.
 //
 // TGridModel keeps the texts, row after row, and gives each cell's tooltip

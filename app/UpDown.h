@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An up-down spin control bound to a single-line edit box.
 //
 // Two arrow buttons step a position between a minimum and a maximum, without

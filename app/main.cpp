@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Start-up: the application object creates the window, shows it and runs the
 // event loop until the window is closed.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Draws the window's icon: a 10 x 10 ECC200 symbol of "ECC" at 3 pixels a
 // module on 32 x 32 pixels, with a one-pixel light margin. Writes a PNG.
 #include <QImage>

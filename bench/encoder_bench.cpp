@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // EncodeECC200 and Encode (automatic encodation) against the peer encoders
 // installed from Debian, side by side.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's one-frame goal: generating the largest symbol (144 x 144) and
 // painting all of it at 2 pixels a module, from the click to the finished
 // repaint, within 16 ms. Runs headless (offscreen) unless a platform is set.

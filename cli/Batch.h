@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // --batch: one symbol file per line of a file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's arguments: what to encode, which symbol, how to draw it, where.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The symbol of some bytes, through the encoder's one entry point, and
 // drawn through the library's renderer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pictures and listings that explain a symbol: where every codeword lies,
 // which scheme wrote it for which input bytes, the pads and the check
 // codewords of each block.

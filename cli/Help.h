@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's help: the text after the options, and how each option's line
 // is written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the bytes to encode come from, and their conversion to GBK.
 #pragma once
 

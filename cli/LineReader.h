@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lines of a batch, read in windows of bounded size.
 #pragma once
 

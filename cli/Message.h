@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's messages on standard error: one line each, whatever the file
 // names and data they quote.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing the finished output, whole or not at all.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A bound on the explain PNG, checked before anything is drawn: cairo holds
 // the whole picture in memory, four bytes a pixel.
 #pragma once

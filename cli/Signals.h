@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SIGINT, SIGTERM and SIGHUP: the tool's temporary files are removed, the
 // files already finished stay, and the tool ends with status 128 + N.
 #pragma once

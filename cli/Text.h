@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the tool encodes: text (UTF-8, converted for an ECI, in segments of
 // their own character sets with --seg), or bytes as they are (--file,
 // --binary), or GBK (--gbk); and the escape sequences of --esc.

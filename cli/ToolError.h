@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Failures of the command-line tool and the exit status each one ends with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's values: the parsers of the option values that are the tool's
 // own idioms, each throwing ToolError(kExitUsage) with the message the tool
 // prints, and the output formats. The library's options (SetOption) read

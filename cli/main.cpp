@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ecc200: writes Data Matrix (ECC200) symbols as PNG, SVG, PDF, EPS, PBM or text.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # ecc200_warnings: the warnings the project's own code is compiled with.
 # Each of its targets links it PRIVATE, so that they stay on those targets:
 # a project that builds ecc200 as a part of its own, and its programs that

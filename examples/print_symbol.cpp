@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Encodes its argument (or "Hello, world") and prints the symbol on the
 // terminal, two characters a module, with a quiet zone of two modules, then
 // the plan the encoder chose.

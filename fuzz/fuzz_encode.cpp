@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: Encode on any bytes, with every scheme, every shape and
 // now and then a forced symbol size.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: EncodeECC200 on any bytes, with any size choice and
 // either flag.
 //

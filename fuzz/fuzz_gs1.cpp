@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: ParseGs1 on any bytes.
 //
 // Every input is either refused with an EncoderError of code Gs1 whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: PolyMod on any dividend and divisor.
 //
 // Input: bytes 0 and 1 (little-endian) give the divisor's length, taken

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target for text: UTF-8 (or not) converted for an ECI and
 // encoded in segments. Every input either is refused with an EncoderError
 // (not UTF-8, a character the set lacks, too long) or gives a symbol whose

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The .deb packages: `cpack -G DEB` in the build directory (after building)
 # gives, in packages/, one package per install component, split as Debian
 # ships a library:

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Writes the man page of the ecc200 tool from its own --help and --version,
 # so that the page lists exactly the options the program has.
 #

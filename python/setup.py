@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Builds the ecc200 wheel with libecc200 and its renderer inside.
 
 The libraries come from ECC200_LIBDIR, the directory holding

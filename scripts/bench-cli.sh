@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Whole runs of the ecc200 program against the zint program, side by side
 # with hyperfine: one PNG of "Hello, world" (8 pixels a module, a quiet zone
 # of 2 modules, 160 x 160 pixels for both), and a batch of 10,000 lines into

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the WebAssembly module and its loader into web/package/lib/ with
 # Debian's emscripten (emcmake): build-web/ holds the objects, so a second
 # run rebuilds only what changed. Extra arguments go to CMake's configure

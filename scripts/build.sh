@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what is missing, configures into build/ and builds everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."

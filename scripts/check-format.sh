@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Fails when a C or C++ source of the project is not laid out as
 # .clang-format says (clang-format 14), and names the files.
 #
@@ -74,3 +75,20 @@ if ((${#bad[@]} > 0)); then
   exit 1
 fi
 echo "check-format: $checked files formatted"
+
+# Every source file says its licence in its first lines (a shebang or
+# doctype may come first), as REUSE and Debian's tools read it.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  unlicensed=()
+  while IFS= read -r -d '' f; do
+    [[ -f $f && $f != */corpus/* ]] || continue
+    head -n 3 "$f" | grep -q 'SPDX-License-Identifier: Apache-2.0' || unlicensed+=("$f")
+  done < <(git ls-files -z -- "${patterns[@]}" '*.js' '*.mjs' '*.cjs' '*.ts' '*.py' '*.sh' \
+    '*.cmake' '*CMakeLists.txt' '*.css' '*.html' '*.toml' '*.py.in' '*.cmake.in')
+  if ((${#unlicensed[@]} > 0)); then
+    echo "check-format: ${#unlicensed[@]} files lack an SPDX-License-Identifier line:" >&2
+    printf '  %s\n' "${unlicensed[@]}" >&2
+    exit 1
+  fi
+  echo "check-format: every source file carries its SPDX licence line"
+fi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The npm package's conversions (web/package/charsets.js, in Node) against
 // the library's (TextToBytes), character by character, for every ECI that
 // the package converts itself:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Compare the symbol size ecc200 picks with the sizes other encoders pick.
 
 Each payload of a fixed corpus of real-world kinds (URLs, serials, GS1 digit

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages that building, running and testing need.
 # Does nothing when they are all present; otherwise uses apt-get as root or
 # through sudo.

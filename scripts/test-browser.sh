@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The page (web/page/) in headless Chromium: builds the WebAssembly package
 # (incrementally), installs the test's npm packages from
 # web/tests/browser/package-lock.json, and runs web/tests/browser/page.test.mjs

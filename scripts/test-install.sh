@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Uses the library as its users do, from an installed tree and from the .deb:
 #
 #  1. cmake --install into a scratch prefix; every header compiles alone.

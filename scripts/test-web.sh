@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The WebAssembly build and the npm package: builds the module (if needed),
 # runs the Node tests against the native tool (build/bin/ecc200, from
 # scripts/build.sh), the native library's character sets (build/bin/charset_dump,

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Builds the Python wheel from the libraries in LIBDIR, installs it into a
 # fresh venv made from the python3 on PATH (any Python 3.9+, not only
 # Debian's), and runs python/tests there against the installed wheel.

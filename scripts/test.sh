@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the project and runs every test: the normal build, then the whole
 # tree again with AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # fuzz targets for a bounded time. Any failure or sanitizer report fails.

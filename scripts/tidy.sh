@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs clang-tidy 14 with the checks of .clang-tidy over the project's own
 # C and C++ sources and fails on any finding (every warning is an error
 # there). Needs build/ configured (its compile_commands.json), as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Byte arrays hold short contents inside the object and longer ones on the
 // heap; copies, moves and growth must not care which.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Function attributes that compilers spell differently.
 #pragma once
 

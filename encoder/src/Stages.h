@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the stages share inside the library: argument checks, the arrays a
 // stage builds its result in, and the stages in the form that takes a table
 // entry instead of a symbol number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Writes the symbol of a text as a file for print through the C interface,
  * as label.cpp does: label_c TEXT OUT.png|.svg|.pdf|.eps. */
 #include <ecc200/ecc200_c.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the symbol of a text as a file for print, drawn in memory by the
 // renderer: label TEXT OUT.png|.svg|.pdf|.eps, 0.5 mm a module for a
 // 300 dpi printer. Prints the X-dimension reached.

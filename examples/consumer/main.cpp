@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Prints the symbol of a text as `ecc200 --format matrix TEXT` does: one
 // line of 0 and 1 a row, top row first. With --ascii first, the symbol of
 // ASCII encodation alone (`ecc200 --encodation ascii`), by EncodeECC200.

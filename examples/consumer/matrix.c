@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Prints the symbol of a text as `ecc200 --format matrix TEXT` does, through
  * the C interface: matrix_c TEXT [NAME=VALUE...], each NAME=VALUE an
  * encoding option by its name ("shape=rectangle", "eci=26"). */

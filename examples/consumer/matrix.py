@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Prints the symbol of a text as `ecc200 --format matrix TEXT` does, and
 saves it as PNG when a second argument names the file."""
 import sys

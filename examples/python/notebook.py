@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The README's notebook example; python/tests runs it."""
 import io
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Writes the symbols control file of libecc200-1: every symbol that each
 # shared library exports, all present since the first version.
 #   make-symbols.sh OUT PACKAGE MIN_VERSION DEV_PACKAGE LIB...

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # CPack's post-build script: CPack writes a postinst and a postrm that call
 # ldconfig into a package with shared libraries under /usr/lib. The
 # package's triggers file (activate-noawait ldconfig) does that job, as

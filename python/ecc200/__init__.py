@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Data Matrix (ECC200) symbols of bytes or text, by libecc200 through ctypes.
 
     import ecc200

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """python -m ecc200: a symbol of a text to a file or standard output, with
 the main options of the ecc200 tool and its exit statuses: 0 done; 1 the
 data do not fit, are not UTF-8, have a character the character set lacks or

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """encode() and encode_sequence(): the options to the library, its symbols to Symbol."""
 
 import ctypes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The exceptions: EncodeError (a ValueError) and one subclass a code."""
 
 import enum

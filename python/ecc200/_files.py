@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Files written as the tool writes them: whole or not at all."""
 
 import errno

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """libecc200 and libecc200_render through ctypes: loading, the C structures
 and the functions' declarations."""
 

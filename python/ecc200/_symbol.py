@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The symbol: its modules and codewords, how its data were written, and its drawings."""
 
 import base64

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """python -m ecc200, and Symbol.terminal(): what a user at a terminal sees."""
 import io
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The Python module against the installed library and tool.
 
 Run by scripts/test-install.sh with the installed module on PYTHONPATH and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Every public name of ecc200 used as a typed caller would use it: mypy
 --strict checks this file against the package's annotations (ctest's
 python_typing), which then runs it."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The renderer's one compressor: bytes to a zlib stream (RFC 1950, deflate
 // inside), for PNG's image data and PDF's content stream. Natively zlib
 // (DeflateZlib.cpp); in the WebAssembly build, where there is no zlib,

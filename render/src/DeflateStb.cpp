@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ZlibCompress through the compressor of stb_image_write.h (Debian's
 // libstb-dev), a header-only library: its zlib stream writer alone is used,
 // none of its image writers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Inside the renderer: the symbol as the grid that every format draws, and
 // the drawings of each family of formats.
 #pragma once

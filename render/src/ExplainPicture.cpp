@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The picture that explains a symbol: every codeword's modules outlined,
 // numbered and coloured by role, a legend and the plan beside it; SVG, or
 // PNG through cairo, loaded when first needed.

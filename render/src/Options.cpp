@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SetOption: the renderer's options by name, the values as text; and
 // ParseLength, the lengths every front end takes. The syntax is read here;
 // the ranges are checked by CheckRanges, as Render and Measure check them.

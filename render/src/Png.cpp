@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PNG through libpng: a 1-bit palette image, its resolution in pHYs.
 #include <png.h>
 #include <zlib.h>

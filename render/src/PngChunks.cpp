@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PNG without libpng, for the WebAssembly build: the same 1-bit palette
 // image as Png.cpp writes, chunk by chunk, its image data through
 // ZlibCompress (Deflate.h).

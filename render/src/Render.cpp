@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The options checked and measured, the symbol laid out as a grid, and the
 // formats that need no drawing library: PBM, text, the matrix.
 #include "Render.h"

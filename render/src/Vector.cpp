@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SVG, PDF and EPS: the background, then the dark runs of each row (or a
 // dot a dark module) in module units, the page the symbol and its quiet
 // zone at the size measured.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GoogleTest main for widget tests: the QApplication exists while the tests
 // run (not while CTest lists them, which needs no display).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window driven as a user drives it: typing, clicking, pasting, the
 // spin control and the keyboard; what it shows is read back from the grid's
 // model and, for the painted symbol, by libdmtx from the pixels.

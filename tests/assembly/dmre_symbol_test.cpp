@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole DMRE symbols (ISO/IEC 21471): read back by zxing-cpp, equal module
 // for module to zint's, and chosen by Encode by area.
 #include <gtest/gtest.h>

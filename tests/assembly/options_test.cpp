@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SetOption: every encode option by its name, the values as text; a bad
 // value refused with a message naming the option and the value, the
 // options left as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The two orders of the check codewords of 144 x 144: ISO/IEC 16022's, which
 // libdmtx reads, and the one most encoders write (zint's) and zxing-cpp
 // reads.

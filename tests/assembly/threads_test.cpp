@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Encoding, explaining and rendering from many threads at once, each
 // result the same as the same work done alone.
 //

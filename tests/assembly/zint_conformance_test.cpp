@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bit for bit with zint: the same data, encoded by zint's library and by
 // ours in the same size, give the same matrix on every one of the 48 sizes
 // (30 of ISO/IEC 16022, 18 DMRE), pads, check codewords, placement and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The C interface, from C99: symbols and their layout, options, every kind
  * of failure with its code and message, ownership, and failures reported
  * to threads side by side without mixing them up. Built against the shared

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # What libecc200.so (or libecc200_render.so) exports: its SONAME carries
 # the major version; the
 # public interface is there (the C functions and, by ECC200_API, the C++

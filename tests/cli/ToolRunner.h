@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the ecc200 program (and dmtxread) as a subprocess, and reads back
 // what it wrote: files, PNG and PBM images, and the library's own matrix
 // for comparison.

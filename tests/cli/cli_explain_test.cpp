@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // --explain and --format codewords: the picture's SVG parses, names every
 // codeword once with its eight modules, and agrees with the library's
 // explanation; the listing has a line a codeword.

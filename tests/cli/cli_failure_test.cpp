@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bad input: one line on standard error, the documented exit status, and no
 // file written or changed. Batches: refused lines named, the rest written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application features through the tool, each read back by zxing-cpp's
 // ZXingReader as what it is (and by libdmtx where it reads the feature):
 // GS1, ECI, structured append (single symbols and --split), reader

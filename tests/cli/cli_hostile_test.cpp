@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Hostile input for the ecc200 program: 10 MB on every road in, a file it
 // may not read, and batches that are long, empty, full of refusals, 50 MB
 // long or cut short by a file that cannot be written. Each ends in its clear error or

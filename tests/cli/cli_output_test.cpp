@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the ecc200 program writes: images that libdmtx reads back, pixels,
 // SVG paths and text that match the library's matrix module for module.
 #include <fcntl.h>

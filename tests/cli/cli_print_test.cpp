@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's drawing options for print: PDF and EPS by format or extension,
 // --xdim with --dpi (and --info saying what was reached), --rotate,
 // --reverse, --dots, transparent and RGBA colours, in single runs and in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text as people type it: UTF-8 converted to the character set of an ECI
 // (ISO/IEC 8859-1 without one when it holds the text), segments of several
 // character sets, escape sequences and batch files named after their lines;

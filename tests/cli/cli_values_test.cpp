@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's value parsers, called directly: what each accepts, and the
 // first words of what it refuses with.
 #include <gtest/gtest.h>

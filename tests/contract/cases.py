@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The table of cases (cases.txt) read, and turned into the plain stream the
 runners read: one case a line, tab-separated,
 

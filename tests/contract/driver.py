@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Runs the table of cases (cases.txt) through every front end, C++, C, the
 tool, Python and JavaScript, and compares each front end's outcome with the
 table and with the others: the same symbols (size, modules, ECI, structured

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The table of cases through the C interface: ecc200_options_set and
  * ecc200_render_options_set for every option, then ecc200_encode_text,
  * ecc200_encode, ecc200_encode_(text_)sequence and ecc200_render. Reads the

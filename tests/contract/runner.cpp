@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table of cases through the C++ interface: SetOption for every option,
 // then CheckDataSize, EncodeText / Encode / EncodeSequence, Render. Reads
 // the case stream of tests/contract/cases.py on standard input and prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table of cases through the npm package (web/package), as a JavaScript
 // user writes it: the library's option names in camelCase, values as
 // JavaScript values (true, 12, [12, 34], '10x10'), a string for text and a

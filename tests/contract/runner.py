@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The table of cases through the Python module, as a Python user writes it:
 the library's option names as the module's keywords, values as Python
 values (True, 12, (12, 34), "10x10"), str for text and bytes for bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Check codewords of the DMRE sizes: the generators of the degrees only DMRE
 // has (15, 22, 27, 32, 34, 38, 41, 46, 50) are built at compile time, so
 // every block is checked against its defining roots, and every SIMD kernel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every SIMD kernel gives what the plain one gives: PolyMod block by block with
 // GFMul for every product, and the placement module by module with its bit
 // table and mark array. The block division runs each kernel as the library

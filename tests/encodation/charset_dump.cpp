@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's conversion of every character, for comparing with another
 // converter (scripts/compare-charsets.mjs, the npm package's):
 //   charset_dump ECI...

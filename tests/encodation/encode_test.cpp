@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Encode, the value interface: every scheme's end-of-data corners, the plan,
 // the options and failures, and symbols filled to the last codeword read
 // back by the independent codeword decoder and by libdmtx and zxing-cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // EncoderError's figures from Encode: what the data need against the
 // largest symbol allowed, the size asked for, the module asked for; the
 // message stays the encoder's own, the figures go to detail() in English.

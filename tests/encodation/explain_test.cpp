@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Explain: a note for every codeword that agrees with the codewords and the
 // plan, and a role for every module, for every size.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Encode's application features, read back by the independent codeword
 // decoder: GS1 with FNC1 in every scheme that holds it, ECI, structured
 // append and sequences, reader programming, the 05/06 macros.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The planner's choice of encodation schemes against an exhaustive search of
 // the codeword streams ISO/IEC 16022 (5.2) allows, for every short string
 // over small alphabets at the borders of the schemes.

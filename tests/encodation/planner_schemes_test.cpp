@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The planner leaves out of its search, for data where they cannot win,
 // Base256 (no byte above 127), X12 (no CR, '*' or '>') and Text (no
 // lower-case letter). Its plans must be those of the search with every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text through the character sets of the ECIs: UTF-8 converted by
 // TextToBytes, encoded by EncodeText and EncodeSegments, and the codewords
 // read back by the codeword decoder of the tests (ECIs mid-stream too).

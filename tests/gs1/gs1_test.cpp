@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ParseGs1: GS1 element strings accepted with their elements, and refused
 // with the message that names the AI and the fault. The check digits, dates
 // and codes below were worked out by hand or taken from GS1's examples.

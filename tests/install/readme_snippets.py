@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Checks that the code in the README and the pages of docs/ is code that
 builds and runs in CI.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Placement into the DMRE mapping matrices, where the wrap of a column can
 // carry a row past the bottom edge (26 x 40, 26 x 48).
 #include <gtest/gtest.h>

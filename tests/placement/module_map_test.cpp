@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The module map against the placement and assembly it comes from, on every
 // size of both tables, and the codewords it reads back out of our symbols
 // and zint's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SetOption for the renderer and ParseLength: every render option by its
 // name, the values as text; lengths in mm, in and mil; a bad value refused
 // with a message naming the option and the value, the options unchanged.

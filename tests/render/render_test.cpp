@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The renderer's formats read back by real decoders, and measured.
 //
 // Each case draws a symbol in memory (Render), turns the file into pixels

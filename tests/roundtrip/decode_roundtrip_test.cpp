@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols read back by real decoders: the decoded bytes must equal the input.
 // zxing-cpp 1.4 expects another block interleaving for 144 x 144 and is not
 // asked about that size.

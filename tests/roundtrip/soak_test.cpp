@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Round-trip soak: random data of random length and byte values, with every
 // size choice and both flags, encoded and read back by libdmtx (and by
 // zxing-cpp below 144 x 144) to the exact bytes; data that do not fit must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Decoding of the ECC200 data codewords, scheme by scheme, after the
 // encodation schemes of ISO/IEC 16022:2006 5.2. Each scheme's function reads
 // from the cursor until it leaves its scheme and says which one comes next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A codeword-level ECC200 decoder for the tests: reads a symbol's data
 // codewords back into bytes by the encodation schemes of ISO/IEC 16022
 // (ASCII, C40, Text, X12, EDIFACT, Base256), written from the standard and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What EncodeECC200 must do with any input, worked out independently of the
 // encoder's stages: the outcome (a symbol number, or a failure message) from
 // the number of ASCII codewords the data need, and the fixed patterns every

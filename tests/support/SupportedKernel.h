@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Tests that run once for each SIMD kernel, skipped where this processor
 // cannot run the kernel, and tests of the block division that run once for
 // each kernel as the library chooses its code and once for each piece of

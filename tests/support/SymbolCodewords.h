@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The codeword stream read back out of the modules of any symbol, ours or a
 // peer's, through the module map of its size.
 #pragma once

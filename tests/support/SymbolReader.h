@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test oracles: a module matrix drawn as a grey image and read back by two
 // independent decoders, libdmtx and zxing-cpp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zint's command-line encoder as a peer: the module matrix it writes for
 // given bytes and options, read from its hexadecimal dump.
 #pragma once

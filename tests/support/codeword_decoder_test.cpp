@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The codeword decoder against streams worked out by hand from the rules of
 // ISO/IEC 16022 (each C40, Text and X12 pair from V = 1600 v1 + 40 v2 + v3 + 1,
 // each EDIFACT group from its 6-bit values, each Base256 codeword and pad from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The DMRE table (ISO/IEC 21471) against its sizes, listed here
 // independently; its internal rules are static_asserts next to it.
 #include <gtest/gtest.h>

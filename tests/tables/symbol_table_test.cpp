@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table's internal rules are static_asserts next to it; these cases hold
 // it against the capacities of the standard, listed here independently.
 #include <gtest/gtest.h>

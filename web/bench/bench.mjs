@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ecc200 package against bwip-js and @zxing/library, in one Node run:
 // for each payload the time of one encode (data to module matrix), the
 // ratios, and each symbol's size; then the gzipped size of the package's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // toCanvas: a symbol drawn on an HTMLCanvasElement or an OffscreenCanvas,
 // a module a square of whole pixels. The renderer draws the symbol at one
 // pixel a module (PBM: the quiet zone, the turn and the reversal applied),

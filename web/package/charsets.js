@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text converted for the ECIs whose sets the WebAssembly module leaves out
 // (it has no iconv, whose tables would be most of the download). Tables are
 // read out of the platform's TextDecoder when first needed and turned round,

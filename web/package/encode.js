@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Encoding: the data checked for what only JavaScript can get wrong (lone
 // surrogates), converted where the package converts them, and handed to
 // the library with the options' handle; the sizes the library knows.

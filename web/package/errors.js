@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The package's errors: Ecc200Error, made from the library's ecc200_error
 // (its code, its English message and the figures the code carries).
 import M from './load.js';

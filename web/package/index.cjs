@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // require('ecc200'): the same module as import gives (Node loads it
 // synchronously), through Node's require of ES modules (20.19, 22.12 and
 // later).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Types of the ecc200 package (index.js). The module is instantiated when
 // the package is imported, so every function here is synchronous. Options
 // are the library's, in camelCase; the library checks them and refuses a

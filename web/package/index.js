@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ecc200: Data Matrix ECC200 symbols (ISO/IEC 16022) from the project's C++
 // encoder and renderer, built to WebAssembly, ready at import (top-level
 // await). The package calls the library's C interface (ecc200_c.h,

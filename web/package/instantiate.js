@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What both loaders share: the check that this engine can run the module,
 // and the call of emscripten's loader.
 import createEcc200 from './lib/ecc200_wasm.js';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The loader for browsers, workers and other engines: the wasm fetched
 // from beside this file, where bundlers put it (they see the
 // new URL(..., import.meta.url) and copy the file), and the package ready

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The loader of the ecc200-inline condition: the wasm's bytes embedded in
 // the bundle as base64, for bundlers that do not copy the file that
 // new URL(..., import.meta.url) names (esbuild: --conditions=ecc200-inline).

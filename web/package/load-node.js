@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Node's loader: the wasm read from the package's lib/ and instantiated
 // synchronously, so that the package is ready when import or require
 // returns (src/pre.js lets emscripten's loader take the instance at once).

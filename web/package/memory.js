@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The module's memory: views of its heap, the error and out-words every
 // call writes, the input buffer the data are written into, and text passed
 // to the library as NUL-terminated UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The options: JavaScript's idioms translated to the library's, and
 // nothing more. Names go from camelCase to the library's snake_case
 // (readerInit to reader_init), values to the text the library reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols: the class, its drawings and explanations, and the library's
 // symbols behind them. A symbol's size, modules and codewords are copied
 // out at once and the library's symbol freed by the next encode; what is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page: encodes the text box as you type with the ecc200 package, draws
 // the symbol on a canvas from its modules, explains it (the library's words
 // for every module and codeword) and downloads the library's SVG, PNG and PDF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes web/package/lib/layout.js at build time: the sizes of the C
 // interface's structs and the offsets of their fields in the module's
 // memory, from sizeof and offsetof as the WebAssembly build lays them out

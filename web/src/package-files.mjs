@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the package's generated files beside the module in lib/ (run by
 // web/CMakeLists.txt after the link): ecc200_wasm_inline.js, the wasm as
 // base64 for bundlers that do not copy new URL(..., import.meta.url) assets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Prepended to the loader (--pre-js), inside its factory. Node's synchronous
 // load (web/package/load-node.js) passes Module.instantiate(imports), which
 // returns a thenable that calls back at once with the instance; Module.ready

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The WebAssembly module is the library's C interface (ecc200_c.h,
 // ecc200_render.h) and nothing of its own: web/CMakeLists.txt exports its
 // functions, web/package/ calls them. The package reads ints, size_t and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // toCanvas on a canvas stand-in (Chromium draws the real ones in
 // web/tests/browser/bundlers.test.mjs): the canvas takes the symbol's size
 // with its quiet zone, the dark pixels are those of the PBM drawing, and bad

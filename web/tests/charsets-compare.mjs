@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The npm package's conversions (web/package/charsets.js) against the
 // library's, as tables of "CODE BYTES" lines (the format of the native
 // dumper, tests/encodation/charset_dump.cpp): the parts that run alike in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The npm package's own conversions (web/package/charsets.js, with Node's
 // TextDecoder) against the library's, for every ECI it converts and every
 // character of the native dumper's plan (scripts/compare-charsets.mjs).

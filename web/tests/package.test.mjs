@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The npm package against the native tool and the decoders:
 //   node --test web/tests/
 // ECC200_CLI names the native tool (default build/bin/ecc200).

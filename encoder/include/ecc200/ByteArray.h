@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Byte arrays with checked indexing, and the failures the encoder raises.
 //
 // Every index into an encoder array is compared with the array's bounds; an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Encoder for Data Matrix symbols of the ECC200 kind (ISO/IEC 16022).
 //
 // EncodeECC200 runs four stages, each a function of its own:

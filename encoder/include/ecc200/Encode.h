@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The value interface of the encoder: bytes in, a Symbol out, with every
 // encodation scheme of ISO/IEC 16022 and a planner that finds the smallest
 // symbol for the data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A symbol explained: what every codeword stands for and what every module
 // is, for pictures that teach the symbol and for finding which damage costs
 // which data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* ECC200_API marks what the shared library exports. The library is built
  * with hidden visibility, so a declaration without it stays inside the
  * library; inline functions, templates and constexpr tables need nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What each module of a symbol is: part of a finder pattern or a clock
 // track, the corner fill, or one bit of one codeword. The map comes from the
 // placement itself (ISO/IEC 16022, 5.8 and Annex F), so it names every

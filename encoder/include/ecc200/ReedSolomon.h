@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Arithmetic in GF(256) and the remainder of polynomial division, the ground
 // of the Reed-Solomon check codewords of ECC200 (ISO/IEC 16022, 5.7).
 //

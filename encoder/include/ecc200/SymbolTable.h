@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ECC200 symbol sizes (ISO/IEC 16022, Table 7) and the rectangular
 // extension DMRE (ISO/IEC 21471): one record a size and two constant tables
 // of them, indexed by symbol number, 1 to 30 and 31 to 48.

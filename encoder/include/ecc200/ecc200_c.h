@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The C interface of the ecc200 encoder: bytes in, a Data Matrix (ECC200)
  * symbol out, as an opaque handle.
  *

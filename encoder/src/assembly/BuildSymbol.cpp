@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbol assembly: data regions with their finder patterns and clock tracks
 // (ISO/IEC 16022, 5.1).
 #include <array>

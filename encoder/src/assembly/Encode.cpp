@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The value interface: the planner's codewords through the same check
 // codewords, placement and assembly as EncodeECC200.
 #include <algorithm>

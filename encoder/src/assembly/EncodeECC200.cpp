@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The mandated entry point: the four stages, ASCII encodation first.
 #include "Stages.h"
 

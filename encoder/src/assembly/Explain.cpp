@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Codeword notes in words, for pictures, listings and tooltips.
 #include "Explain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The longest data that options can hold, so that the front ends refuse
 // longer data before they copy or convert them.
 #pragma once

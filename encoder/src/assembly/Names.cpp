@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The names of the options' values, which every front end takes: the
 // tool's flags, the C interface, Python's and JavaScript's keywords.
 #include <array>

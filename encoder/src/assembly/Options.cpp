@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SetOption: the encoder's options by name, the values as text. The syntax
 // is read here; the ranges are checked by CheckOptionRanges, as Encode
 // checks them.

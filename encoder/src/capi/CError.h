@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Shared by the C interfaces of the encoder and of the renderer: statuses
 // from the library's error codes, the caller's error filled in, and every
 // exception turned into a status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The C handles that both libraries read: the options, and a symbol with
 // what it was made from, so that it can be explained, mapped and drawn
 // explained (ecc200_render_explain, in the renderer's library) when asked.

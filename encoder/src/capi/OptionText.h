@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The syntax of option values as text, shared by the encoder's and the
 // renderer's SetOption (and their C interfaces, which sit in the same two
 // libraries): decimals, booleans, names, and the message of a value that is

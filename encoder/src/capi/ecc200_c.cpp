@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The C interface over Encode: option handles set through SetOption, every
 // exception turned into a status and a message.
 #include "ecc200_c.h"

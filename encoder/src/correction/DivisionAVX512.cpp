@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The long division in 64-byte vectors. Compiled with -mavx512f -mavx512bw
 // -mavx512vl (see encoder/CMakeLists.txt): the processor is asked at run
 // time (ReedSolomon.cpp), so nothing here may be called from elsewhere but

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sum of powers with GF2P8AFFINEQB in 16- and 32-byte vectors, for
 // processors with GFNI and AVX2 but no AVX-512. Compiled with -mgfni -mavx2
 // (see encoder/CMakeLists.txt): the processor is asked at run time

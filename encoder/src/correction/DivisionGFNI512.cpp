@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sum of powers with GF2P8AFFINEQB in 16-, 32- and 64-byte vectors.
 // Compiled with -mgfni -mavx512f -mavx512bw -mavx512vl (see
 // encoder/CMakeLists.txt): the processor is asked at run time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plain division: PolyMod on each block's message.
 #include <cstddef>
 

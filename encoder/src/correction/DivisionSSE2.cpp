@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The long division in 16-byte vectors. Compiled with -msse2 (see
 // encoder/CMakeLists.txt): the processor is asked at run time
 // (ReedSolomon.cpp), so nothing here may be called from elsewhere but

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table division: a shift register with the divisor's 256 multiples.
 #include <algorithm>
 #include <cstddef>

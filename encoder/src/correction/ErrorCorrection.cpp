@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reed-Solomon check codewords by block, interleaved (ISO/IEC 16022, 5.7),
 // over the block division of ReedSolomon.cpp, and the generator
 // polynomials that every division uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pieces of code that divide the blocks of BlockRemainders, and a way
 // for tests to make every call take one of them. Inside the library only:
 // callers choose a kernel (ReedSolomon.h) and the library the code.

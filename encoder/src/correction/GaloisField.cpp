@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Field arithmetic and polynomial division in GF(256), as ReedSolomon.h
 // declares them.
 #include "GaloisField.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GF(256) over 0x12D at compile time: the product that GFMul computes, and
 // the Reed-Solomon generator polynomials built from it.
 #pragma once

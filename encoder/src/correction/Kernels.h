@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The block divisions behind BlockRemainders, which picks one at run time
 // (ReedSolomon.cpp): each in a file of its own, the vector ones compiled for
 // their instruction set alone (encoder/CMakeLists.txt) and called only where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tables of the GFNI division: the bit matrices of the products, and
 // the remainders of the powers of x for each generator polynomial.
 #include <algorithm>

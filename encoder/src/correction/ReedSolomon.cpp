@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The block division's dispatch: which division a kernel runs on this
 // processor (Kernels.h has them, a file each), and the divisions forced by
 // tests (ForcedDivision.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ASCII encodation (ISO/IEC 16022, 5.2.3) and the mandated first stage,
 // EncodeASCII: greedy ASCII codewords and the choice of the smallest symbol.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Base256 encodation (ISO/IEC 16022, 5.2.9): any bytes behind a length
 // field, every codeword after the latch randomised by position.
 #include "Encodation.h"

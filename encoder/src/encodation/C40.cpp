@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // C40 encodation (ISO/IEC 16022, 5.2.5): capitals, digits and space in one
 // value each; every other byte through a shift set, and bytes above 127
 // behind the upper shift.

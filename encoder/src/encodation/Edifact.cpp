@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // EDIFACT encodation (ISO/IEC 16022, 5.2.8): bytes 32 to 94 as their six low
 // bits, four values packed into three codewords.
 #include "Encodation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The encodation schemes of ISO/IEC 16022, 5.2, as the planner and the
 // emitter use them: which bytes a scheme holds, the values it writes for a
 // byte, and how values become codewords. One source file a scheme.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Codewords that stand before the data, outside every encodation scheme:
 // ECI (ISO/IEC 16022, 5.4.1).
 #include "Encodation.h"

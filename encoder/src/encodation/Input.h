@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the planner encodes: the data as characters (bytes, and FNC1 between
 // GS1 fields), the codewords that stand before them, and where each
 // character came from in the caller's bytes.

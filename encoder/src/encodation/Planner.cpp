@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The planner: an exact shortest path over (input position, encoder state),
 // in codewords, for one symbol capacity at a time; the states in
 // PlannerStates.h, the search in PlannerSearch.cpp, the plan writer in

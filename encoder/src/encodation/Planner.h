@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The encodation planner: the mix of schemes that puts the data into the
 // smallest symbol, with the fewest codewords there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plan writer: the edges of the path that the last search found, walked
 // back from its end, written out as codewords, segments and notes.
 #include <cstddef>

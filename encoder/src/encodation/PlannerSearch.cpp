@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The planner's search: the cheapest cost of every (position, state), position
 // by position, for one capacity, and with resume for a smaller one.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The planner's search: the cheapest path to each state at each position,
 // for one capacity at a time (PlannerSearch.cpp), and the plan that the last
 // search found written out as codewords (PlannerEmit.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The planner's states and edges, what it knows of each character, and the
 // arrays it searches in (see PlannerSearch.cpp).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The planner's tables of characters, made once from the schemes' own
 // value functions.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ANSI X12 encodation (ISO/IEC 16022, 5.2.7): the 40 characters of X12
 // segments, three values to a codeword pair as in C40, without shifts.
 #include "Encodation.h"

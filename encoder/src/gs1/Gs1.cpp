@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 element strings parsed and checked against the AI table generated from
 // the GS1 Barcode Syntax Dictionary. The table gives each AI's components and
 // the names of the checks ("linters") each component must pass; the checks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 element strings: "(01)09521234543213(17)251231(10)ABC123", parsed into
 // its elements and checked against GS1's table of Application Identifiers
 // (AiTable.inc, generated from the GS1 Barcode Syntax Dictionary).

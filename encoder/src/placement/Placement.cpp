@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Codeword placement into the mapping matrix (ISO/IEC 16022, 5.8 and
 // Annex F).
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The choice of a symbol: the sizes that a shape allows, in order of
 // preference, and the first of them that holds the data. EncodeASCII, the
 // value interface's ASCII path and the planner all choose so.

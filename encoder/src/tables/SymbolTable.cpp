@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The symbol tables' own rules, checked once, at compile time.
 #include <array>
 #include <initializer_list>

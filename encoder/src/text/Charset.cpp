@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text as UTF-8 turned into the bytes of an ECI's character set (AIM's ECI
 // assignments), by glibc's iconv: the one part of the library that needs
 // more than the C++ standard library, and only the C library at that.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the text functions (Charset.cpp) share with the encode path.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing a symbol: PNG, SVG, PDF, EPS, PBM, terminal text or the 0/1
 // matrix, as bytes in memory; and the picture that explains a symbol.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The C interface of the ecc200 renderer: a symbol drawn as PNG, SVG, PDF,
  * EPS, PBM, text or the 0/1 matrix, into a buffer of the library's.
  *

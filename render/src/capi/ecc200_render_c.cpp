@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The C interface over Render: option handles set through SetOption, the
 // drawing copied into a buffer of malloc's, every exception a status.
 #include <cstddef>

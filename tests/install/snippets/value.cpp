@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The README's value interface (its first block): the block's #include
 // lines stand where the mark is at the top, the rest in the function.
 // @README includes@

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: Apache-2.0
 // npx ecc200 TEXT -o out.png: the package's command line, the native tool's
 // main options (its batch, explanations and GBK are the native tool's
 // alone). Exit status as the native tool's: 0 done, 1 the data cannot be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The package as a bundled page uses it: packed, installed into a project,
 // bundled by esbuild (the wasm embedded: ecc200-inline) and by vite (the
 // wasm copied as an asset, found by new URL(..., import.meta.url)), no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page (web/page/) in headless Chromium: typing redraws a symbol that
 // ZXingReader reads back, module tooltips carry the library's words,
 // downloads decode, errors show inline, the fragment restores a symbol, and a

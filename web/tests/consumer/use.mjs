@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Run inside a project that installed the packed tarball: the package as a
 // user gets it, by its name.
 import { encode, encodeSequence, Ecc200Error, version } from 'ecc200';

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The packed package as users get it (run by scripts/test-web.sh):
 #   test.sh TARBALL
 # installs it, offline, into an ES module project and a CommonJS one (as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A user's page, bundled by esbuild and by vite (bundlers.test.mjs): the
 // package by its name, drawn on a canvas, on an OffscreenCanvas, and as
 // inline SVG.

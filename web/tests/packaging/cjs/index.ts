@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A CommonJS project's use of the package (package.json as npm init -y
 // writes it), compiled with tsc --strict (node16) to require() calls and run.
 import ecc200, { encode, Ecc200Error, type Symbol } from 'ecc200';

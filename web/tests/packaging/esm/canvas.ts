@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Type-checked only (bundler resolution, the DOM's types): toCanvas takes
 // both kinds of canvas.
 import { toCanvas } from 'ecc200';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An ES module project's use of the package, compiled with tsc --strict
 // (node16, and bundler resolution with the DOM's canvases) and run.
 import ecc200, { encode, encodeSequence, Ecc200Error, version, type EncodeOptions, type Symbol } from 'ecc200';
