@@ -786,7 +786,13 @@ static void test_names(void) {
     CHECK(ecc200_value_of(kinds[k].kind, "unknown") == -1);
     CHECK(ecc200_value_of(kinds[k].kind, NULL) == -1);
   }
-  CHECK(ecc200_name(4, 0) == NULL && ecc200_value_of(4, "iso") == -1);
+  CHECK(ecc200_name(5, 0) == NULL && ecc200_value_of(5, "iso") == -1);
+  /* ECIs by their character sets, in any case; none for an ECI without one. */
+  CHECK(strcmp(ecc200_name(ECC200_NAME_ECI, 26), "UTF-8") == 0);
+  CHECK(ecc200_value_of(ECC200_NAME_ECI, "shift jis") == 20);
+  CHECK(ecc200_value_of(ECC200_NAME_ECI, ecc200_name(ECC200_NAME_ECI, 7)) == 7);
+  CHECK(ecc200_name(ECC200_NAME_ECI, 14) == NULL && ecc200_name(ECC200_NAME_ECI, -1) == NULL);
+  CHECK(ecc200_value_of(ECC200_NAME_ECI, "klingon") == -1);
 }
 
 static void test_status_text(void) {

@@ -286,21 +286,24 @@ ECC200_API ecc200_status ecc200_options_add_eci_change(ecc200_options* options, 
                                                        ecc200_error* error);
 
 /* The kinds of value that have names: ecc200_scheme, ecc200_shape,
- * ecc200_order144, ecc200_pads. */
+ * ecc200_order144, ecc200_pads, and the ECIs whose character sets the
+ * text functions convert to. */
 typedef enum ecc200_name_kind {
   ECC200_NAME_SCHEME = 0,
   ECC200_NAME_SHAPE = 1,
   ECC200_NAME_ORDER144 = 2,
-  ECC200_NAME_PADS = 3
+  ECC200_NAME_PADS = 3,
+  ECC200_NAME_ECI = 4 /* 26 is "UTF-8", 20 "Shift JIS", 899 "bytes" */
 } ecc200_name_kind;
 
 /* The lower-case name of a value, as every front end takes it ("c40",
- * "rectangle", "compat", "plain"), a static string; NULL for a value or
- * kind that has none. */
+ * "rectangle", "compat", "plain"), or an ECI's character set as people
+ * write it ("ISO/IEC 8859-7"), a static string; NULL for a value or kind
+ * that has none. */
 ECC200_API const char* ecc200_name(int kind, int value);
 
-/* The value of a name (NUL-terminated, as ecc200_name gives it), or -1 for
- * a name that is no value's. */
+/* The value of a name (NUL-terminated, as ecc200_name gives it; an ECI's
+ * in any case), or -1 for a name that is no value's. */
 ECC200_API int ecc200_value_of(int kind, const char* name);
 
 /* What a status means, in English: "the data do not fit the symbol" for

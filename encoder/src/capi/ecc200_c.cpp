@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -190,6 +191,8 @@ const char* ecc200_name(int kind, int value) {
                                        : nullptr;
     case ECC200_NAME_PADS:
       return in(ecc200::kAllPads) ? ecc200::PadsName(static_cast<ecc200::Pads>(value)) : nullptr;
+    case ECC200_NAME_ECI:
+      return ecc200::EciCharset(value);
     default:
       return nullptr;
   }
@@ -208,6 +211,17 @@ int ecc200_value_of(int kind, const char* name) {
       return number(ecc200::ParseOrder144(n));
     case ECC200_NAME_PADS:
       return number(ecc200::ParsePads(n));
+    case ECC200_NAME_ECI:
+      // The character sets have ECIs below 1000.
+      for (int eci = 0; eci < 1000; ++eci) {
+        const char* title = ecc200::EciCharset(eci);
+        if (title != nullptr && std::ranges::equal(std::string_view(title), n, [](char a, char b) {
+              return std::tolower(static_cast<unsigned char>(a)) ==
+                     std::tolower(static_cast<unsigned char>(b));
+            }))
+          return eci;
+      }
+      return -1;
     default:
       return -1;
   }
