@@ -47,6 +47,7 @@ struct TLibraryOption {
 constexpr TLibraryOption kLibraryOptions[] = {
     {"--encodation", "scheme", false, nullptr, true},
     {"--rect", "shape", false, "rectangle"},
+    {"--shape", "shape", false, nullptr, true},  // after --rect: the shape asked for, checked
     {"--dmre", "dmre", false, "true"},
     {"--144", "order144", false, nullptr, true},
     {"--pads", "pads", false, nullptr, true},
@@ -69,9 +70,12 @@ constexpr TLibraryOption kLibraryOptions[] = {
 };
 
 // A library message that starts with one of its options' names, with the
-// tool's flag instead: "module 0: ..." is "--module 0: ...".
+// tool's flag instead: "module 0: ..." is "--module 0: ...". The flag that
+// took the text is named, not one that gives the tool's own value
+// ("shape" is --shape, not --rect).
 std::string ToolMessage(std::string message) {
   for (const TLibraryOption& option : kLibraryOptions) {
+    if (option.value != nullptr) continue;
     const std::string name = option.name;
     if (message.size() > name.size() && message.compare(0, name.size(), name) == 0 &&
         (message[name.size()] == ' ' || message[name.size()] == ':')) {
@@ -165,10 +169,15 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--encodation", values["--encodation"],
                  "auto (default), ascii, c40, text, x12, edifact or base256")
       ->type_name("SCHEME");
+  auto* shapeOpt =
+      app.add_option("--shape", values["--shape"],
+                     "The smallest symbol of this shape: square (default), rectangle or any "
+                     "(the smallest area of either)")
+          ->type_name("SHAPE");
   auto* rectOpt = app.add_flag("--rect")->description(
-      "Choose the smallest rectangle instead of the smallest square");
+      "Choose the smallest rectangle instead of the smallest square (--shape rectangle)");
   auto* dmreOpt = app.add_flag("--dmre")->description(
-      "Let --rect choose the DMRE rectangles too (needs --rect or --size)");
+      "Let --rect or --shape any choose the DMRE rectangles too (needs one of them or --size)");
   app.add_option("--144", values["--144"],
                  "Order of the check codewords of 144x144: iso (default) or compat")
       ->type_name("ORDER");
@@ -255,6 +264,7 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   appendOpt->excludes(splitOpt);
   splitOpt->excludes(gs1Opt);
   rectOpt->excludes(sizeOpt);
+  shapeOpt->excludes(sizeOpt);
   infoOpt->excludes(outputOpt)->excludes(batchOpt);
   explainOpt->excludes(infoOpt)->excludes(batchOpt);
   batchOpt->excludes(textOpt)->excludes(fileOpt)->excludes(outputOpt)->excludes(segOpt)->needs(
@@ -282,13 +292,6 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   o.nameFromData = name == "data";
   if (fileOpt->count() > 0) o.file = file;
   if (batchOpt->count() > 0) o.batch = batch;
-  // Squares have no DMRE sizes: without --rect or a forced size the flag
-  // would change nothing.
-  if (dmreOpt->count() > 0 && rectOpt->count() == 0 && sizeOpt->count() == 0) {
-    throw ToolError(kExitUsage,
-                    "--dmre needs --rect (to let the smallest rectangle be a DMRE one) or "
-                    "--size ROWSxCOLS (see ecc200 --help)");
-  }
   if (fileIdOpt->count() > 0 && appendOpt->count() == 0 && splitOpt->count() == 0) {
     throw ToolError(kExitUsage, "--file-id requires --append or --split (see ecc200 --help)");
   }
@@ -309,6 +312,19 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
     } catch (const EncoderError& e) {
       throw ToolError(kExitUsage, ToolMessage(e.what()));
     }
+  }
+  // --rect is --shape rectangle: another shape with it is a contradiction.
+  if (rectOpt->count() > 0 && o.encode.shape != Shape::Rectangle) {
+    throw ToolError(kExitUsage, "--rect and --shape " + values["--shape"] +
+                                    " contradict each other: --rect is --shape rectangle "
+                                    "(see ecc200 --help)");
+  }
+  // Squares have no DMRE sizes: with them alone the flag would change
+  // nothing.
+  if (dmreOpt->count() > 0 && o.encode.shape == Shape::Square && sizeOpt->count() == 0) {
+    throw ToolError(kExitUsage,
+                    "--dmre needs --rect or --shape any (to let the smallest symbol be a DMRE "
+                    "rectangle) or --size ROWSxCOLS (see ecc200 --help)");
   }
   if (outputOpt->count() > 0) o.output = output;
   if (formatOpt->count() > 0) {

@@ -55,9 +55,11 @@ Application features:
   --split spreads data too long for one symbol over up to 16, written as
   NAME-1.png ... NAME-N.png from -o NAME.png. Data that start with [)> RS 05 GS
   (or 06) and end with RS EOT are written with the macro codeword 236 (237).
-  --dmre lets --rect take the DMRE rectangles (ISO/IEC 21471) too (without
-  --rect or --size it is refused); --size takes them by ROWSxCOLS. --144 compat writes 144x144 in the order ZXing-based
-  readers expect.
+  --shape any takes the symbol of the smallest area, square or rectangle;
+  --rect is --shape rectangle. --dmre lets them take the DMRE rectangles
+  (ISO/IEC 21471) too (with squares alone it is refused); --size takes them
+  by ROWSxCOLS. --144 compat writes 144x144 in the order ZXing-based readers
+  expect.
 
 Batch: each line of FILE (a trailing CR removed) becomes OUTDIR/000001.png,
   000002.png ... by line number, or with --name data OUTDIR/LINE.png (unsafe

@@ -420,6 +420,22 @@ TEST(Info, DescribesTheChosenSymbol) {
        "check codewords: 7\n"
        "blocks:          1 of 5 data + 7 check codewords\n"
        "plan:            ASCII bytes 1-2\n"},
+      // 14 codewords: 12 x 26 (312 modules) is smaller than the square 18 x
+      // 18 (324); 2 codewords go in 10 x 10 (100), not 8 x 18 (144).
+      {{"--shape", "any", "--encodation", "ascii", "ABCDEFGHIJKLMN"},
+       "symbol:          27 (rectangle)\n"
+       "size:            12 x 26 modules (rows x columns)\n"
+       "data codewords:  16, of which the input uses 14\n"
+       "check codewords: 14\n"
+       "blocks:          1 of 16 data + 14 check codewords\n"
+       "plan:            ASCII bytes 1-14\n"},
+      {{"--shape", "ANY", "A1"},
+       "symbol:          1 (square)\n"
+       "size:            10 x 10 modules (rows x columns)\n"
+       "data codewords:  3, of which the input uses 2\n"
+       "check codewords: 5\n"
+       "blocks:          1 of 3 data + 5 check codewords\n"
+       "plan:            ASCII bytes 1-2\n"},
       {{"--size", "144x144", "--gbk", "é"},  // GBK A8A6: upper shift and a byte, twice
        "symbol:          24 (square)\n"
        "size:            144 x 144 modules (rows x columns)\n"

@@ -96,12 +96,6 @@ class NotSaid(Exception):
 def tool_flags(options, mapping, help_text):
     flags = []
     for name, _, value in options:
-        if name == "shape" and "--shape" not in help_text:
-            # The tool before --shape: --rect, and nothing for square.
-            if value not in ("rectangle", "square"):
-                raise NotSaid(f"shape={value} without --shape")
-            flags += ["--rect"] if value == "rectangle" else []
-            continue
         more = mapping.get(name, lambda v, n=name: [_flag(n), v])(value)
         if name in LIBRARY_NAMES and more and not re.search(re.escape(more[0]) + r"\b", help_text):
             raise NotSaid(f"no {more[0]} in --help")

@@ -17,8 +17,10 @@ Usage: ecc200 [OPTIONS] [TEXT]   (- or no TEXT reads standard input)
   --binary           Standard input or the text are bytes, encoded as they are
   --size N|RxC       Symbol number 1 to 30, or ROWSxCOLS (10x10 ... 144x144, 8x18 ... 16x48)
   --encodation S     auto (default), ascii, c40, text, x12, edifact or base256
-  --rect             The smallest rectangle instead of the smallest square
-  --dmre             Let --rect choose the DMRE rectangles too
+  --shape SHAPE      The smallest symbol of this shape: square (default), rectangle
+                     or any (the smallest area of either)
+  --rect             The smallest rectangle instead of the smallest square (--shape rectangle)
+  --dmre             Let --rect or --shape any choose the DMRE rectangles too
   --144 ORDER        Order of 144x144's check codewords: iso (default) or compat
   --pads PADS        iso (default) or plain
   --gs1              The data are a GS1 element string: (AI)data(AI)data...
@@ -56,7 +58,8 @@ const usage = (message) => new Failure(2, `${message} (see ecc200 --help)`);
 
 const OPTIONS = {
   file: { type: 'string' }, binary: { type: 'boolean' }, size: { type: 'string' },
-  encodation: { type: 'string' }, rect: { type: 'boolean' }, dmre: { type: 'boolean' },
+  encodation: { type: 'string' }, shape: { type: 'string' }, rect: { type: 'boolean' },
+  dmre: { type: 'boolean' },
   144: { type: 'string' }, pads: { type: 'string' }, gs1: { type: 'boolean' },
   'gs-separator': { type: 'boolean' }, eci: { type: 'string' }, 'reader-init': { type: 'boolean' },
   append: { type: 'string' }, 'file-id': { type: 'string' }, output: { type: 'string', short: 'o' },
@@ -94,10 +97,17 @@ function readData(values, positionals) {
 function encodeOptions(v) {
   const o = {};
   if (v.encodation !== undefined) o.scheme = v.encodation;
+  // --rect is --shape rectangle; a shape that is no shape is the library's to refuse.
+  if (v.rect && ['square', 'any'].includes(v.shape?.toLowerCase())) {
+    throw usage(`--rect and --shape ${v.shape} contradict each other: --rect is --shape rectangle`);
+  }
   if (v.rect) o.shape = 'rectangle';
+  if (v.shape !== undefined) o.shape = v.shape.toLowerCase();
   if (v.size !== undefined) o.size = /^\d+$/.test(v.size) ? (SIZES[Number(v.size) - 1] ?? v.size) : v.size;
   if (v.dmre) {
-    if (!v.rect && v.size === undefined) throw usage('--dmre needs --rect or --size');
+    if ((o.shape ?? 'square') === 'square' && v.size === undefined) {
+      throw usage('--dmre needs --rect or --shape any, or --size');
+    }
     o.dmre = true;
   }
   if (v[144] !== undefined) o.order144 = v[144];

@@ -44,4 +44,14 @@ status=0; npx --no-install ecc200 --no-such-option A 2>/dev/null || status=$?
 [[ $status == 2 ]] || fail "a bad option exited $status, not 2"
 status=0; npx --no-install ecc200 --size 10x10 -o full.png "$(printf 'x%.0s' {1..100})" 2>/dev/null || status=$?
 [[ $status == 1 && ! -e full.png ]] || fail "data too long for the size exited $status (not 1) or left a file"
+# --shape any takes a rectangle where it is smaller than the square (14
+# codewords: 12 x 26 before 18 x 18), as --rect does; a shape that is no
+# shape, or another with --rect, is a usage error.
+rows() { npx --no-install ecc200 "$@" --encodation ascii --format matrix ABCDEFGHIJKLMN | wc -l; }
+[[ $(rows --shape any) == 12 && $(rows --rect) == 12 && $(rows --shape square) == 18 ]] \
+  || fail "--shape any did not take the 12 x 26 rectangle (or --rect, --shape square another size)"
+for bad in "--shape round" "--rect --shape square"; do
+  status=0; npx --no-install ecc200 $bad A >/dev/null 2>&1 || status=$?
+  [[ $status == 2 ]] || fail "$bad exited $status, not 2"
+done
 echo "packaging: ok"
