@@ -7,6 +7,9 @@ from . import _native
 from ._symbol import Source, Symbol
 
 SHAPES = ("square", "rectangle", "any")
+# encode()'s options in the order the library is given them.
+_ENCODE_NAMES = ("scheme", "shape", "size", "eci", "dmre", "pads", "order144", "append", "file_id",
+                 "gs1", "gs_separator", "reader_init")
 
 Data = Union[str, bytes, bytearray, memoryview]
 SizeArgument = Union[Tuple[int, int], str, None]
@@ -50,11 +53,9 @@ def encode(data: Data, *, scheme: str = "auto", shape: str = "square",
     file_id = None
     if isinstance(append, (tuple, list)) and len(append) == 4:
         append, file_id = append[:2], append[2:]
-    given = _native.settings(scheme=scheme, shape=shape, size=_joined(size, "x") or "auto",
-                             eci="none" if eci is None else eci, dmre=dmre, pads=pads,
-                             order144=order144, append=_joined(append, "/"),
-                             file_id=_joined(file_id, ","), gs1=gs1, gs_separator=gs_separator,
-                             reader_init=reader_init)
+    given = _native.settings_of(_ENCODE_NAMES, (
+        scheme, shape, _joined(size, "x") or "auto", "none" if eci is None else eci, dmre, pads,
+        order144, _joined(append, "/"), _joined(file_id, ","), gs1, gs_separator, reader_init))
     return _encode(data, False, given)[0]
 
 
@@ -87,9 +88,9 @@ def encode_sequence(data: Data, *, scheme: str = "auto", shape: str = "square",
     is (index, count, id1, id2). Raises CapacityError when sixteen symbols do not
     hold the data, and SizeError, CharsetError, OptionError as encode() does.
     """
-    given = _native.settings(scheme=scheme, shape=shape, size=_joined(size, "x") or "auto",
-                             eci="none" if eci is None else eci, dmre=dmre, pads=pads,
-                             order144=order144, file_id=_joined(file_id, ","))
+    given = _native.settings_of(_ENCODE_NAMES[:7] + ("file_id",), (
+        scheme, shape, _joined(size, "x") or "auto", "none" if eci is None else eci, dmre, pads,
+        order144, _joined(file_id, ",")))
     return _encode(data, True, given)
 
 

@@ -6,11 +6,12 @@ import atexit
 import ctypes
 import ctypes.util
 import os
+import re
 import struct
 import threading
 from collections import OrderedDict
 from types import TracebackType
-from typing import Any, Callable, List, Mapping, NoReturn, Optional, Sequence, Tuple, Type
+from typing import Any, Callable, Dict, List, Mapping, NoReturn, Optional, Sequence, Tuple, Type
 
 from ._errors import EncodeError, ErrorCode, Size
 
@@ -76,16 +77,17 @@ class Error(ctypes.Structure):
 
     def raise_it(self, status: int, names: Mapping[str, str] = _NO_NAMES) -> NoReturn:
         """Raises the failure; names maps a library option's name to the
-        caller's keyword, which the message then starts with in its place
-        ("module 0: ..." as "scale 0: ...")."""
+        caller's keyword, put in its place where the message names the
+        option: at its start, after ": " or " and " ("module 0: ..." as
+        "scale 0: ...", "fg #123456 and bg #123456: ..." as "dark ... and
+        light ..."), not in its prose ("pixels a module")."""
         def size(rows: int, cols: int) -> Optional[Size]:
             return None if rows < 0 else (rows, cols)
 
         message = self.message.decode("utf-8", "replace")
-        for name, keyword in names.items():
-            if message.startswith(name) and message[len(name):len(name) + 1] in (":", " "):
-                message = keyword + message[len(name):]
-                break
+        if names:
+            named = re.compile("(^|: | and )(" + "|".join(map(re.escape, names)) + ")(?=[ :])")
+            message = named.sub(lambda m: m.group(1) + names[m.group(2)], message)
         raise EncodeError(status, message,
                           needed=None if self.needed < 0 else self.needed,
                           needed_at_least=bool(self.needed_at_least),
@@ -287,6 +289,30 @@ def settings(**values: object) -> Settings:
     return tuple([(name, text(value)) for name, value in values.items() if value is not None])
 
 
+# Settings made before, by their names, values and the values' types: the
+# same options (a loop's) translated once. Only values of these types are
+# kept, whose equal values of one type translate alike.
+_PLAIN = frozenset({str, int, bool, type(None)})
+_KNOWN: Dict[Tuple[object, ...], Settings] = {}
+
+
+def settings_of(names: Tuple[str, ...], values: Tuple[object, ...]) -> Settings:
+    """settings() of the keywords names=values."""
+    types = tuple(map(type, values))
+    key = (names, values, types)
+    try:
+        known = _KNOWN.get(key)
+    except TypeError:  # a value that has no hash: translated, not kept
+        return settings(**dict(zip(names, values)))
+    if known is None:
+        known = settings(**dict(zip(names, values)))
+        if _PLAIN.issuperset(types):
+            if len(_KNOWN) >= 64:
+                _KNOWN.clear()
+            _KNOWN[key] = known
+    return known
+
+
 _encode_handles = _Handles(lambda: lib, "options")
 _render_handles = _Handles(renderer, "render_options")
 
@@ -388,15 +414,17 @@ def check_size(size: int, sequence: bool, options: _Handle) -> None:
         error.raise_it(status)
 
 
-def take_buffer(library: ctypes.CDLL, function: str, *arguments: Any) -> bytes:
-    """Calls a renderer function that hands out a buffer: its bytes, the buffer freed."""
+def take_buffer(library: ctypes.CDLL, function: str, names: Mapping[str, str],
+                *arguments: Any) -> bytes:
+    """Calls a renderer function that hands out a buffer: its bytes, the buffer
+    freed; names as Error.raise_it's."""
     data = ctypes.POINTER(ctypes.c_ubyte)()
     size = ctypes.c_size_t()
     error = Error()
     status = int(getattr(library, function)(*arguments, ctypes.byref(data), ctypes.byref(size),
                                             ctypes.byref(error)))
     if status != 0:
-        error.raise_it(status)
+        error.raise_it(status, names)
     try:
         return ctypes.string_at(data, size.value)
     finally:

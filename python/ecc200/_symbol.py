@@ -276,11 +276,12 @@ class Symbol:
         inline   SVG without the XML declaration, to put inside HTML
 
         The library reads the options: OptionError (a ValueError) names one it refuses."""
-        options = _native.render_options(_drawing(kind, dict(
-            scale=scale, xdim=xdim, dpi=dpi, border=border, dark=dark, light=light,
-            reverse=reverse, rotate=rotate, dots=dots, ansi=ansi, inline=inline)))
-        return _native.take_buffer(_native.renderer(), "ecc200_render_modules", self.modules,
-                                   self.rows, self.cols, options.handle)
+        options = _native.render_options(_native.settings_of(_RENDER_NAMES, (
+            kind, scale, xdim, dpi, border, "transparent" if dark is None else dark,
+            "transparent" if light is None else light, reverse, rotate, dots, ansi, inline)),
+            _KEYWORDS)
+        return _native.take_buffer(_native.renderer(), "ecc200_render_modules", _KEYWORDS,
+                                   self.modules, self.rows, self.cols, options.handle)
 
     def explain_picture(self, kind: str = "svg", **options: Any) -> bytes:
         """The picture that explains every codeword (as the tool's --explain):
@@ -292,9 +293,10 @@ class Symbol:
             raise ValueError("this symbol was not made by encode() or encode_sequence(): "
                              "nothing to explain")
         data, text, given, sequence, index = self._source
-        drawing = _native.render_options(_drawing(kind, options))
+        names = {_LIBRARY_NAMES[name]: name for name in options if name in _LIBRARY_NAMES}
+        drawing = _native.render_options(_drawing(kind, options), names)
         with _native.Encoded(data, text, _native.encode_options(given), sequence) as handles:
-            return _native.take_buffer(_native.renderer(), "ecc200_render_explain",
+            return _native.take_buffer(_native.renderer(), "ecc200_render_explain", names,
                                        handles[index], drawing.handle)
 
     def svg(self, **options: Any) -> str:
@@ -400,6 +402,10 @@ class Symbol:
 
 # segno's names for the renderer's options, where the library's differ.
 _LIBRARY_NAMES = {"scale": "module", "border": "quiet", "dark": "fg", "light": "bg"}
+_KEYWORDS = {library: keyword for keyword, library in _LIBRARY_NAMES.items()}
+# render()'s options as the library's, in the order _drawing gives them.
+_RENDER_NAMES = ("format", "module", "xdim", "dpi", "quiet", "fg", "bg", "reverse", "rotate",
+                 "dots", "ansi", "inline")
 
 
 def _drawing(kind: str, options: Dict[str, Any]) -> _native.Settings:
