@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: Apache-2.0
 """encode() and encode_sequence(): the options to the library, its symbols to Symbol."""
 
-import ctypes
 from typing import Optional, Tuple, Union
 
 from . import _native
-from ._symbol import SCHEMES, Features, Segment, Source, Symbol
+from ._symbol import Source, Symbol
 
 SHAPES = ("square", "rectangle", "any")
+# encode()'s options in the order the library is given them.
+_ENCODE_NAMES = ("scheme", "shape", "size", "eci", "dmre", "pads", "order144", "append", "file_id",
+                 "gs1", "gs_separator", "reader_init")
 
 Data = Union[str, bytes, bytearray, memoryview]
 SizeArgument = Union[Tuple[int, int], str, None]
@@ -48,14 +50,12 @@ def encode(data: Data, *, scheme: str = "auto", shape: str = "square",
     CharsetError, OptionError (an option the library refuses, its message naming
     the option): all EncodeError, a ValueError.
     """
-    given = _common(scheme=scheme, shape=shape, size=size, eci=eci, dmre=dmre, pads=pads,
-                    order144=order144)
+    file_id = None
     if isinstance(append, (tuple, list)) and len(append) == 4:
-        given += _native.settings(append=_joined(append[:2], "/"),
-                                  file_id=_joined(append[2:], ","))
-    else:
-        given += _native.settings(append=_joined(append, "/"))
-    given += _native.settings(gs1=gs1, gs_separator=gs_separator, reader_init=reader_init)
+        append, file_id = append[:2], append[2:]
+    given = _native.settings_of(_ENCODE_NAMES, (
+        scheme, shape, _joined(size, "x") or "auto", "none" if eci is None else eci, dmre, pads,
+        order144, _joined(append, "/"), _joined(file_id, ","), gs1, gs_separator, reader_init))
     return _encode(data, False, given)[0]
 
 
@@ -88,9 +88,9 @@ def encode_sequence(data: Data, *, scheme: str = "auto", shape: str = "square",
     is (index, count, id1, id2). Raises CapacityError when sixteen symbols do not
     hold the data, and SizeError, CharsetError, OptionError as encode() does.
     """
-    given = _common(scheme=scheme, shape=shape, size=size, eci=eci, dmre=dmre, pads=pads,
-                    order144=order144)
-    given += _native.settings(file_id=_joined(file_id, ","))
+    given = _native.settings_of(_ENCODE_NAMES[:7] + ("file_id",), (
+        scheme, shape, _joined(size, "x") or "auto", "none" if eci is None else eci, dmre, pads,
+        order144, _joined(file_id, ",")))
     return _encode(data, True, given)
 
 
@@ -102,14 +102,6 @@ def _joined(value: object, separator: str) -> object:
     return value
 
 
-def _common(*, scheme: str, shape: str, size: SizeArgument, eci: Optional[int], dmre: bool,
-            pads: str, order144: str) -> _native.Settings:
-    """The options encode() and encode_sequence() share, as the library's texts."""
-    return _native.settings(scheme=scheme, shape=shape, size=_joined(size, "x") or "auto",
-                            eci="none" if eci is None else eci, dmre=dmre, pads=pads,
-                            order144=order144)
-
-
 def _encode(data: Data, sequence: bool, given: _native.Settings) -> Tuple[Symbol, ...]:
     text = isinstance(data, str)
     if not text and not isinstance(data, (bytes, bytearray, memoryview)):
@@ -119,31 +111,17 @@ def _encode(data: Data, sequence: bool, given: _native.Settings) -> Tuple[Symbol
     size = len(data) if isinstance(data, str) else memoryview(data).nbytes
     options = _native.encode_options(given)
     _native.check_size(size, sequence, options)
-    raw = data.encode("utf-8", "surrogatepass") if isinstance(data, str) else bytes(data)
+    raw = (data.encode("utf-8", "surrogatepass") if isinstance(data, str)
+           else data if type(data) is bytes else bytes(data))
+    if not sequence:
+        return (_symbol_from(_native.encode_one(raw, text, options), (raw, text, given, False, 0)),)
     with _native.Encoded(raw, text, options, sequence) as handles:
-        return tuple(_symbol_from(handle, (raw, text, given, sequence, k))
+        return tuple(_symbol_from(_native.symbol_parts(handle), (raw, text, given, sequence, k))
                      for k, handle in enumerate(handles))
 
 
-def _symbol_from(handle: _native.Handle, source: Source) -> Symbol:
-    lib = _native.lib
-    rows = int(lib.ecc200_symbol_rows(handle))
-    cols = int(lib.ecc200_symbol_cols(handle))
-    modules = ctypes.string_at(lib.ecc200_symbol_modules(handle), rows * cols)
-    count, data_count = ctypes.c_size_t(), ctypes.c_size_t()
-    pointer = lib.ecc200_symbol_codewords(handle, ctypes.byref(count), ctypes.byref(data_count))
-    codewords = ctypes.string_at(pointer, count.value)
-    runs = ctypes.c_size_t()
-    segments = lib.ecc200_symbol_plan(handle, ctypes.byref(runs))
-    plan = tuple(Segment(SCHEMES[p.scheme], p.begin, p.end, p.first_codeword, p.end_codeword)
-                 for p in (segments[k] for k in range(runs.value)))
-    f: _native.FeaturesC = lib.ecc200_symbol_features(handle).contents
-    eci = None if f.eci < 0 else f.eci
-    features = Features(
-        bool(f.gs1), eci,
-        (f.append_index, f.append_count, f.append_file_id1, f.append_file_id2)
-        if f.append_count else None,
-        bool(f.reader_init), f.macro or None, bool(f.eci_chosen))
-    return Symbol(rows, cols, modules, codewords, data_count.value, eci,
-                  data_used=int(lib.ecc200_symbol_data_used(handle)), plan=plan,
-                  features=features, _source=source)
+def _symbol_from(parts: _native.Parts, source: Source) -> Symbol:
+    rows, cols, modules, codewords, data_count, data_used, plan, features = parts
+    eci = None if features[1] < 0 else features[1]
+    return Symbol._made(rows, cols, modules, codewords, data_count, eci, data_used, plan,
+                        features, source)

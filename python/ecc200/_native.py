@@ -2,15 +2,21 @@
 """libecc200 and libecc200_render through ctypes: loading, the C structures
 and the functions' declarations."""
 
+import atexit
 import ctypes
 import ctypes.util
 import os
+import re
+import struct
+import threading
+from collections import OrderedDict
 from types import TracebackType
-from typing import Any, List, NoReturn, Optional, Sequence, Tuple, Type
+from typing import Any, Callable, Dict, List, Mapping, NoReturn, Optional, Sequence, Tuple, Type
 
 from ._errors import EncodeError, ErrorCode, Size
 
 Handle = Optional[int]  # an ecc200_symbol*, as ctypes gives a c_void_p's value
+_NO_NAMES: Mapping[str, str] = {}
 
 
 def _load_library(render: bool = False) -> ctypes.CDLL:
@@ -69,11 +75,20 @@ class Error(ctypes.Structure):
     asked_rows: int
     asked_cols: int
 
-    def raise_it(self, status: int) -> NoReturn:
+    def raise_it(self, status: int, names: Mapping[str, str] = _NO_NAMES) -> NoReturn:
+        """Raises the failure; names maps a library option's name to the
+        caller's keyword, put in its place where the message names the
+        option: at its start, after ": " or " and " ("module 0: ..." as
+        "scale 0: ...", "fg #123456 and bg #123456: ..." as "dark ... and
+        light ..."), not in its prose ("pixels a module")."""
         def size(rows: int, cols: int) -> Optional[Size]:
             return None if rows < 0 else (rows, cols)
 
-        raise EncodeError(status, self.message.decode("utf-8", "replace"),
+        message = self.message.decode("utf-8", "replace")
+        if names:
+            named = re.compile("(^|: | and )(" + "|".join(map(re.escape, names)) + ")(?=[ :])")
+            message = named.sub(lambda m: m.group(1) + names[m.group(2)], message)
+        raise EncodeError(status, message,
                           needed=None if self.needed < 0 else self.needed,
                           needed_at_least=bool(self.needed_at_least),
                           capacity=None if self.capacity < 0 else self.capacity,
@@ -133,13 +148,14 @@ for _name in ("ecc200_encode_sequence", "ecc200_encode_text_sequence"):
 for _name in ("ecc200_symbol_rows", "ecc200_symbol_cols", "ecc200_symbol_eci"):
     _declare(lib, _name, _int, _void_p)
 _declare(lib, "ecc200_check_size", _int, _size, _int, _void_p, _P(Error))
-_declare(lib, "ecc200_symbol_modules", _P(ctypes.c_ubyte), _void_p)
-_declare(lib, "ecc200_symbol_codewords", _P(ctypes.c_ubyte), _void_p, _P(_size), _P(_size))
+# Arrays read whole with one ctypes.string_at, from their address.
+_declare(lib, "ecc200_symbol_modules", _void_p, _void_p)
+_declare(lib, "ecc200_symbol_codewords", _void_p, _void_p, _P(_size), _P(_size))
 _declare(lib, "ecc200_symbol_free", None, _void_p)
 _declare(lib, "ecc200_sequence_free", None, _P(_void_p))
 _declare(lib, "ecc200_symbol_data_used", _size, _void_p)
-_declare(lib, "ecc200_symbol_plan", _P(SegmentC), _void_p, _P(_size))
-_declare(lib, "ecc200_symbol_features", _P(FeaturesC), _void_p)
+_declare(lib, "ecc200_symbol_plan", _void_p, _void_p, _P(_size))
+_declare(lib, "ecc200_symbol_features", _void_p, _void_p)
 _declare(lib, "ecc200_symbol_explain", _int, _void_p, _P(_P(NoteC)), _P(_size), _P(Error))
 _declare(lib, "ecc200_symbol_size_at", _int, _size, _P(_int), _P(_int), _P(_int), _P(_int))
 
@@ -188,6 +204,8 @@ def text(value: object) -> str:
     """A Python value as the library's option text: the library reads it and
     refuses what it cannot, naming the option. True is "true", not 1, so
     that a number option refuses it."""
+    if type(value) is str:
+        return value  # str(value), without the call
     if isinstance(value, bool):
         return "true" if value else "false"
     if isinstance(value, float):
@@ -198,11 +216,16 @@ def text(value: object) -> str:
 
 class _Handle:
     """An options handle of the library (ecc200_options or
-    ecc200_render_options), freed with the object."""
+    ecc200_render_options), set from settings and freed with the object.
+    names: the caller's keyword for a library option it names otherwise,
+    for the refusals."""
 
-    def __init__(self, library: ctypes.CDLL, kind: str, settings: Settings) -> None:
+    __slots__ = ("handle", "_free")
+
+    def __init__(self, library: ctypes.CDLL, kind: str, settings: Settings,
+                 names: Mapping[str, str]) -> None:
         self._free = getattr(library, f"ecc200_{kind}_free")
-        self._set = getattr(library, f"ecc200_{kind}_set")
+        set_option = getattr(library, f"ecc200_{kind}_set")
         self.handle: Handle = getattr(library, f"ecc200_{kind}_new")()
         if not self.handle:
             raise MemoryError(f"ecc200: no memory for the {kind.replace('_', ' ')}")
@@ -211,12 +234,12 @@ class _Handle:
             # left: a NUL is refused whole, as the library refuses a value.
             if "\0" in value:
                 raise EncodeError(ErrorCode.INVALID_OPTION,
-                                  f"{name}: {value!r} holds a NUL character")
+                                  f"{names.get(name, name)}: {value!r} holds a NUL character")
             error = Error()
-            status = int(self._set(self.handle, name.encode(), value.encode("utf-8", "replace"),
-                                   ctypes.byref(error)))
+            status = int(set_option(self.handle, name.encode(), value.encode("utf-8", "replace"),
+                                    ctypes.byref(error)))
             if status != 0:
-                error.raise_it(status)
+                error.raise_it(status, names)
 
     def __del__(self) -> None:
         if getattr(self, "handle", None):
@@ -224,17 +247,127 @@ class _Handle:
             self.handle = None
 
 
+class _Handles:
+    """The handles of the last few settings used, the least recently used
+    dropped past 32: a loop's or a page's options are set once. A handle is
+    shared by every call with its settings, which only read it (ecc200_c.h:
+    any number of threads may read a handle once it is set); one dropped is
+    freed when the last call using it lets it go, and the rest at exit."""
+
+    LIMIT = 32
+
+    def __init__(self, library: Callable[[], ctypes.CDLL], kind: str) -> None:
+        self._library = library
+        self._kind = kind
+        self._handles: "OrderedDict[Settings, _Handle]" = OrderedDict()
+        self._lock = threading.Lock()
+        atexit.register(self.clear)
+
+    def get(self, settings: Settings, names: Mapping[str, str]) -> _Handle:
+        with self._lock:
+            known = self._handles.get(settings)
+            if known is not None:
+                self._handles.move_to_end(settings)
+                return known
+        # Set by this thread alone, outside the lock; settings the library
+        # refuses raise here and are not kept.
+        made = _Handle(self._library(), self._kind, settings, names)
+        with self._lock:
+            known = self._handles.setdefault(settings, made)  # or another thread's
+            self._handles.move_to_end(settings)
+            while len(self._handles) > self.LIMIT:
+                self._handles.popitem(last=False)
+        return known
+
+    def clear(self) -> None:
+        with self._lock:
+            self._handles.clear()
+
+
 def settings(**values: object) -> Settings:
     """Keywords as option texts, leaving out None (the library's default)."""
-    return tuple((name, text(value)) for name, value in values.items() if value is not None)
+    return tuple([(name, text(value)) for name, value in values.items() if value is not None])
+
+
+# Settings made before, by their names, values and the values' types: the
+# same options (a loop's) translated once. Only values of these types are
+# kept, whose equal values of one type translate alike.
+_PLAIN = frozenset({str, int, bool, type(None)})
+_KNOWN: Dict[Tuple[object, ...], Settings] = {}
+
+
+def settings_of(names: Tuple[str, ...], values: Tuple[object, ...]) -> Settings:
+    """settings() of the keywords names=values."""
+    types = tuple(map(type, values))
+    key = (names, values, types)
+    try:
+        known = _KNOWN.get(key)
+    except TypeError:  # a value that has no hash: translated, not kept
+        return settings(**dict(zip(names, values)))
+    if known is None:
+        known = settings(**dict(zip(names, values)))
+        if _PLAIN.issuperset(types):
+            if len(_KNOWN) >= 64:
+                _KNOWN.clear()
+            _KNOWN[key] = known
+    return known
+
+
+_encode_handles = _Handles(lambda: lib, "options")
+_render_handles = _Handles(renderer, "render_options")
 
 
 def encode_options(given: Settings) -> _Handle:
-    return _Handle(lib, "options", given)
+    return _encode_handles.get(given, _NO_NAMES)
 
 
-def render_options(given: Settings) -> _Handle:
-    return _Handle(renderer(), "render_options", given)
+def render_options(given: Settings, names: Mapping[str, str] = _NO_NAMES) -> _Handle:
+    """The render options handle of given; names as _Handle's."""
+    return _render_handles.get(given, names)
+
+
+# ecc200_segment and ecc200_features as struct reads them, in the C layout.
+_SEGMENT = struct.Struct("@i4N")
+_FEATURES = struct.Struct("@9i")
+if (_SEGMENT.size, _FEATURES.size) != (ctypes.sizeof(SegmentC), ctypes.sizeof(FeaturesC)):
+    raise ImportError("ecc200: ecc200_segment or ecc200_features is not laid out as expected")
+
+# What a symbol of the library holds: rows, cols, modules, codewords, data
+# codewords, data codewords used, the plan's segments (scheme, begin, end,
+# first codeword, end codeword), the features (ecc200_features' fields).
+Parts = Tuple[int, int, bytes, bytes, int, int, List[Tuple[int, ...]], Tuple[int, ...]]
+
+
+def symbol_parts(handle: Handle) -> Parts:
+    """The symbol's contents, each array read with one copy."""
+    rows = int(lib.ecc200_symbol_rows(handle))
+    cols = int(lib.ecc200_symbol_cols(handle))
+    modules = ctypes.string_at(lib.ecc200_symbol_modules(handle), rows * cols)
+    count, data_count = ctypes.c_size_t(), ctypes.c_size_t()
+    address = lib.ecc200_symbol_codewords(handle, ctypes.byref(count), ctypes.byref(data_count))
+    codewords = ctypes.string_at(address, count.value) if count.value else b""
+    address = lib.ecc200_symbol_plan(handle, ctypes.byref(count))
+    plan = list(_SEGMENT.iter_unpack(ctypes.string_at(address, count.value * _SEGMENT.size))
+                ) if count.value else []
+    features = _FEATURES.unpack(ctypes.string_at(lib.ecc200_symbol_features(handle),
+                                                 _FEATURES.size))
+    return (rows, cols, modules, codewords, data_count.value,
+            int(lib.ecc200_symbol_data_used(handle)), plan, features)
+
+
+def encode_one(data: bytes, text: bool, options: _Handle) -> Parts:
+    """The symbol of data, read and freed."""
+    handle = ctypes.c_void_p()
+    error = Error()
+    function = lib.ecc200_encode_text if text else lib.ecc200_encode
+    status = int(function(data, len(data), options.handle, ctypes.byref(handle),
+                          ctypes.byref(error)))
+    if status != 0:
+        error.raise_it(status)
+    try:
+        return symbol_parts(handle.value)
+    finally:
+        lib.ecc200_symbol_free(handle)
 
 
 class Encoded:
@@ -281,15 +414,17 @@ def check_size(size: int, sequence: bool, options: _Handle) -> None:
         error.raise_it(status)
 
 
-def take_buffer(library: ctypes.CDLL, function: str, *arguments: Any) -> bytes:
-    """Calls a renderer function that hands out a buffer: its bytes, the buffer freed."""
+def take_buffer(library: ctypes.CDLL, function: str, names: Mapping[str, str],
+                *arguments: Any) -> bytes:
+    """Calls a renderer function that hands out a buffer: its bytes, the buffer
+    freed; names as Error.raise_it's."""
     data = ctypes.POINTER(ctypes.c_ubyte)()
     size = ctypes.c_size_t()
     error = Error()
     status = int(getattr(library, function)(*arguments, ctypes.byref(data), ctypes.byref(size),
                                             ctypes.byref(error)))
     if status != 0:
-        error.raise_it(status)
+        error.raise_it(status, names)
     try:
         return ctypes.string_at(data, size.value)
     finally:

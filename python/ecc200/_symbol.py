@@ -7,8 +7,8 @@ import io
 import operator
 import os
 import sys
-from typing import (IO, TYPE_CHECKING, Any, Dict, Iterator, NamedTuple, Optional, TextIO, Tuple,
-                    Union)
+from typing import (IO, TYPE_CHECKING, Any, Dict, Iterator, List, NamedTuple, Optional, TextIO,
+                    Tuple, Union)
 
 from . import _native
 from ._files import EXTENSIONS, MIME, kind_of, write_file
@@ -101,7 +101,7 @@ class Symbol:
     explain_picture()."""
 
     __slots__ = ("rows", "cols", "modules", "codewords", "_data_count", "eci", "data_used",
-                 "plan", "features", "_source")
+                 "_plan", "_features", "_source")
     rows: int
     cols: int
     modules: bytes
@@ -109,8 +109,10 @@ class Symbol:
     _data_count: int
     eci: Optional[int]
     data_used: int
-    plan: Tuple[Segment, ...]
-    features: Features
+    # As the library gave them (ecc200_segment's and ecc200_features' fields)
+    # until first read, then as plan and features give them.
+    _plan: Union[Tuple[Segment, ...], List[Tuple[int, ...]]]
+    _features: Union[Features, Tuple[int, ...]]
     _source: Optional[Source]
 
     def __init__(self, rows: int, cols: int, modules: bytes, codewords: bytes,
@@ -122,12 +124,23 @@ class Symbol:
         values = (("rows", rows), ("cols", cols), ("modules", bytes(modules)),
                   ("codewords", bytes(codewords)), ("_data_count", data_codewords), ("eci", eci),
                   ("data_used", data_codewords if data_used is None else data_used),
-                  ("plan", tuple(Segment(*p) for p in plan)), ("features", Features(*features)),
+                  ("_plan", tuple(Segment(*p) for p in plan)), ("_features", Features(*features)),
                   ("_source", _source))
         for name, value in values:
             object.__setattr__(self, name, value)
         if len(self.modules) != rows * cols:
             raise ValueError(f"modules: {len(self.modules)} bytes for {rows}x{cols}")
+
+    @classmethod
+    def _made(cls, *values: object) -> "Symbol":
+        """A Symbol of the library's parts, in the order of __slots__, taken as
+        they are: encode() has them of the right types already, and the plan
+        and features as the library's fields, read into Segment and Features
+        when first asked for."""
+        symbol = object.__new__(cls)
+        for setter, value in zip(_SETTERS, values):
+            setter(symbol, value)
+        return symbol
 
     def __setattr__(self, name: str, value: object) -> None:
         raise AttributeError(f"ecc200.Symbol is immutable: cannot set {name}")
@@ -183,6 +196,28 @@ class Symbol:
                                       n.begin if data_role else None,
                                       n.end if data_role else None))
         return tuple(explained)
+
+    @property
+    def plan(self) -> Tuple[Segment, ...]:
+        """The runs of schemes over the input bytes, in input order."""
+        plan = self._plan
+        if isinstance(plan, list):  # the library's fields; threads that race set equal values
+            plan = tuple([Segment(SCHEMES[p[0]], *p[1:]) for p in plan])
+            object.__setattr__(self, "_plan", plan)
+        return plan
+
+    @property
+    def features(self) -> Features:
+        """What the symbol carries besides its data."""
+        f = self._features
+        if isinstance(f, Features):
+            return f
+        gs1, eci, index, count, id1, id2, reader_init, macro, eci_chosen = f
+        features = Features(bool(gs1), None if eci < 0 else eci,
+                            (index, count, id1, id2) if count else None,
+                            bool(reader_init), macro or None, bool(eci_chosen))
+        object.__setattr__(self, "_features", features)
+        return features
 
     @property
     def data_codewords(self) -> bytes:
@@ -241,11 +276,12 @@ class Symbol:
         inline   SVG without the XML declaration, to put inside HTML
 
         The library reads the options: OptionError (a ValueError) names one it refuses."""
-        options = _native.render_options(_drawing(kind, dict(
-            scale=scale, xdim=xdim, dpi=dpi, border=border, dark=dark, light=light,
-            reverse=reverse, rotate=rotate, dots=dots, ansi=ansi, inline=inline)))
-        return _native.take_buffer(_native.renderer(), "ecc200_render_modules", self.modules,
-                                   self.rows, self.cols, options.handle)
+        options = _native.render_options(_native.settings_of(_RENDER_NAMES, (
+            kind, scale, xdim, dpi, border, "transparent" if dark is None else dark,
+            "transparent" if light is None else light, reverse, rotate, dots, ansi, inline)),
+            _KEYWORDS)
+        return _native.take_buffer(_native.renderer(), "ecc200_render_modules", _KEYWORDS,
+                                   self.modules, self.rows, self.cols, options.handle)
 
     def explain_picture(self, kind: str = "svg", **options: Any) -> bytes:
         """The picture that explains every codeword (as the tool's --explain):
@@ -257,9 +293,10 @@ class Symbol:
             raise ValueError("this symbol was not made by encode() or encode_sequence(): "
                              "nothing to explain")
         data, text, given, sequence, index = self._source
-        drawing = _native.render_options(_drawing(kind, options))
+        names = {_LIBRARY_NAMES[name]: name for name in options if name in _LIBRARY_NAMES}
+        drawing = _native.render_options(_drawing(kind, options), names)
         with _native.Encoded(data, text, _native.encode_options(given), sequence) as handles:
-            return _native.take_buffer(_native.renderer(), "ecc200_render_explain",
+            return _native.take_buffer(_native.renderer(), "ecc200_render_explain", names,
                                        handles[index], drawing.handle)
 
     def svg(self, **options: Any) -> str:
@@ -365,6 +402,10 @@ class Symbol:
 
 # segno's names for the renderer's options, where the library's differ.
 _LIBRARY_NAMES = {"scale": "module", "border": "quiet", "dark": "fg", "light": "bg"}
+_KEYWORDS = {library: keyword for keyword, library in _LIBRARY_NAMES.items()}
+# render()'s options as the library's, in the order _drawing gives them.
+_RENDER_NAMES = ("format", "module", "xdim", "dpi", "quiet", "fg", "bg", "reverse", "rotate",
+                 "dots", "ansi", "inline")
 
 
 def _drawing(kind: str, options: Dict[str, Any]) -> _native.Settings:
@@ -384,6 +425,8 @@ def _symbol_of(rows: int, cols: int, modules: bytes, codewords: bytes, data_coun
     return Symbol(rows, cols, modules, codewords, data_count, eci, data_used=data_used,
                   plan=plan, features=features, _source=source)
 
+
+_SETTERS = tuple(getattr(Symbol, name).__set__ for name in Symbol.__slots__)
 
 for _class in (Segment, Features, Note, Symbol):
     _class.__module__ = "ecc200"

@@ -72,7 +72,7 @@ def test_options_as_the_keywords(args, encode, kind, render):
     (["--size", "9x9", "A"], 2, "9x9"),                  # no such size
     (["--size", "big", "A"], 2, "size"),
     (["--size", "31", "A"], 2, "from 1 to 30"),
-    (["--scale", "0", "A"], 2, "module 0"),
+    (["--scale", "0", "A"], 2, "scale 0"),
     (["--eci", "+8", "A"], 2, "eci"),                    # decimal digits only, as the tool
     (["--xdim", "0.4cm", "A"], 2, "xdim 0.4cm"),
     (["--encodation", "morse", "A"], 2, "morse"),

@@ -5,6 +5,7 @@ Run by scripts/test-install.sh with the installed module on PYTHONPATH and
 ECC200_TOOL naming the installed tool (else `ecc200` on PATH).
 """
 import base64
+import concurrent.futures
 import io
 import os
 import pathlib
@@ -201,23 +202,28 @@ ARGUMENT_ERRORS = [
     ("gs1 text", lambda: ecc200.encode(b"A", gs1="yes"), O, 'gs1: "yes" is not a boolean'),
     ("NUL in a value", lambda: ecc200.encode(b"A", scheme="ascii\0c40"), O, "NUL"),
     ("file id bool", lambda: ecc200.encode_sequence(b"A", file_id=(1, True)), O, '"1,true"'),
-    ("scale", lambda: SYMBOL_A.png(scale=0), O, "module 0"),
-    ("scale wraps", lambda: SYMBOL_A.png(scale=2**32 + 8), O, 'module: "4294967304"'),
-    ("scale bool", lambda: SYMBOL_A.png(scale=True), O, 'module: "true"'),
-    ("border", lambda: SYMBOL_A.svg(border=-1), O, 'quiet: "-1"'),
-    ("border bool", lambda: SYMBOL_A.svg(border=False), O, 'quiet: "false"'),
+    ("scale", lambda: SYMBOL_A.png(scale=0), O, "scale 0"),
+    ("scale wraps", lambda: SYMBOL_A.png(scale=2**32 + 8), O, 'scale: "4294967304"'),
+    ("scale bool", lambda: SYMBOL_A.png(scale=True), O, 'scale: "true"'),
+    ("border", lambda: SYMBOL_A.svg(border=-1), O, 'border: "-1"'),
+    ("border bool", lambda: SYMBOL_A.svg(border=False), O, 'border: "false"'),
     ("xdim", lambda: SYMBOL_A.pdf(xdim=101), O, "xdim 101"),
     ("xdim below a micron", lambda: SYMBOL_A.pdf(xdim=1e-5), O, "xdim 1e-05"),
     ("xdim unit", lambda: SYMBOL_A.pdf(xdim="0.4cm"), O, "xdim 0.4cm"),
     ("dots", lambda: SYMBOL_A.svg(dots=1.5), O, "dots 1.5"),
     ("rotate", lambda: SYMBOL_A.png(rotate=45), O, "rotate 45"),
     ("rotate bool", lambda: SYMBOL_A.png(rotate=False), O, 'rotate: "false"'),
-    ("colour name", lambda: SYMBOL_A.svg(dark="red"), O, "fg red"),
-    ("colour markup", lambda: SYMBOL_A.svg(dark='"/><script>'), O, "fg"),
-    ("colour short", lambda: SYMBOL_A.svg(light="#fff"), O, "bg #fff"),
-    ("colour number", lambda: SYMBOL_A.png(dark=0), O, "fg 0"),
+    ("colour name", lambda: SYMBOL_A.svg(dark="red"), O, "dark red"),
+    ("colour markup", lambda: SYMBOL_A.svg(dark='"/><script>'), O, "dark"),
+    ("colour short", lambda: SYMBOL_A.svg(light="#fff"), O, "light #fff"),
+    ("colour number", lambda: SYMBOL_A.png(dark=0), O, "dark 0"),
     ("kind", lambda: SYMBOL_A.render("gif"), O, 'format: "gif"'),
-    ("same colours", lambda: SYMBOL_A.png(dark="#123456", light="#123456"), O, "same colour"),
+    ("same colours", lambda: SYMBOL_A.png(dark="#123456", light="#123456"), O,
+     "dark #123456 and light #123456: the same colour"),
+    ("EPS, translucent", lambda: SYMBOL_A.eps(dark="#00000080"), O,
+     "transparency: dark #00000080 and light #ffffff"),
+    # explain_picture() passes the library's names through, and its refusals keep them.
+    ("library name", lambda: SYMBOL_A.explain_picture(bg="x"), O, "bg x"),
     ("unknown option", lambda: SYMBOL_A.explain_picture(scael=12), O, "scael"),
     # Python's own: the data, the call, a module's place.
     ("data type", lambda: ecc200.encode(12345), TypeError, "data"),
@@ -336,7 +342,7 @@ def test_render_options_are_checked():
     symbol = ecc200.encode(b"A")
     with pytest.raises(ecc200.OptionError, match="rotate 45"):
         symbol.render(rotate=45)
-    with pytest.raises(ecc200.OptionError, match="bg nope"):
+    with pytest.raises(ecc200.OptionError, match="light nope"):
         symbol.render(light="nope")
     assert symbol.render("matrix", reverse=True) == "".join(
         "".join("0" if m else "1" for m in symbol.modules[r * 10:(r + 1) * 10]) + "\n"
@@ -478,7 +484,7 @@ def test_save_failures_name_the_target_and_leave_nothing(tmp_path):
         symbol.save(target)
     existing = tmp_path / "a.png"
     existing.write_bytes(b"old")
-    with pytest.raises(ecc200.OptionError, match="module 0"):
+    with pytest.raises(ecc200.OptionError, match="scale 0"):
         symbol.save(existing, scale=0)
     assert existing.read_bytes() == b"old"
     assert [p.name for p in tmp_path.iterdir()] == ["a.png"]
@@ -785,3 +791,19 @@ def test_vector_saves_read_back(tmp_path, kind):
         if read is None:
             pytest.skip("no ZXingReader (zxing-cpp-tools)")
         assert read.rstrip(b"\n") == b"Vector 2027 #7", source.name
+
+
+def test_kept_options_give_what_fresh_ones_give():
+    # Handles and translations are kept by their settings: equal values of
+    # other types (True and 1) are other settings, a refused set is refused
+    # again, and threads encoding past the 32 kept (handles dropped while
+    # other threads may use them) get the symbols one thread gets.
+    assert ecc200.encode(b"A", eci=1).eci == 1
+    for _ in range(2):
+        with pytest.raises(ecc200.OptionError, match='eci: "true"'):
+            ecc200.encode(b"A", eci=True)
+    cases = [dict(eci=e, size=(16, 16)) for e in range(3, 43)]
+    alone = [ecc200.encode(b"Hello", **c) for c in cases]
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        for _ in range(3):
+            assert list(pool.map(lambda c: ecc200.encode(b"Hello", **c), cases)) == alone
