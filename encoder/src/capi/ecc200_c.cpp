@@ -215,7 +215,9 @@ int ecc200_value_of(int kind, const char* name) {
       // The character sets have ECIs below 1000.
       for (int eci = 0; eci < 1000; ++eci) {
         const char* title = ecc200::EciCharset(eci);
-        if (title != nullptr && std::ranges::equal(std::string_view(title), n, [](char a, char b) {
+        const std::string_view t = title != nullptr ? title : "";
+        if (title != nullptr && t.size() == n.size() &&
+            std::equal(t.begin(), t.end(), n.begin(), [](char a, char b) {
               return std::tolower(static_cast<unsigned char>(a)) ==
                      std::tolower(static_cast<unsigned char>(b));
             }))
