@@ -67,6 +67,8 @@ constexpr TLibraryOption kLibraryOptions[] = {
     {"--rotate", "rotate", true, nullptr},
     {"--reverse", "reverse", true, "true"},
     {"--dots", "dots", true, nullptr},
+    {"--xdim-round", "xdim_round", true, nullptr},
+    {"--cmyk", "cmyk", true, "true"},
 };
 
 // A library message that starts with one of its options' names, with the
@@ -233,6 +235,12 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--dpi", values["--dpi"],
                  "Printer resolution, dots per inch (with --xdim 300 unless given); PNG records it")
       ->type_name("N");
+  app.add_option("--xdim-round", values["--xdim-round"],
+                 "How --xdim becomes whole dots: nearest (default), up (never below it) or "
+                 "down (never above it)")
+      ->type_name("HOW");
+  app.add_flag("--cmyk")->description(
+      "PDF and EPS in CMYK: dark modules 100% K, light 0% (black on white only)");
   app.add_option("--rotate", values["--rotate"],
                  "Turn the symbol 0, 90, 180 or 270 degrees clockwise")
       ->type_name("DEG");

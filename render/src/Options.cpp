@@ -107,6 +107,18 @@ void SetOption(RenderOptions& options, std::string_view name, std::string_view v
     o.ansi = Boolean(name, value);
   } else if (name == "inline") {
     o.inlineSvg = Boolean(name, value);
+  } else if (name == "xdim_round") {
+    if (value == "nearest") {
+      o.xdimRound = XdimRound::Nearest;
+    } else if (value == "up") {
+      o.xdimRound = XdimRound::Up;
+    } else if (value == "down") {
+      o.xdimRound = XdimRound::Down;
+    } else {
+      Refuse(name, value, "is not nearest, up or down");
+    }
+  } else if (name == "cmyk") {
+    o.cmyk = Boolean(name, value);
   } else {
     throw EncoderError(ErrorCode::InvalidOption, "unknown option \"" + std::string(name) + "\"");
   }

@@ -63,6 +63,9 @@ void CheckRanges(const RenderOptions& o) {
               std::to_string(kMaxQuiet) + " modules");
   if (o.rotate != 0 && o.rotate != 90 && o.rotate != 180 && o.rotate != 270)
     BadOption("rotate " + std::to_string(o.rotate) + ": 0, 90, 180 or 270 degrees");
+  if (o.xdimRound != XdimRound::Nearest && o.xdimRound != XdimRound::Up &&
+      o.xdimRound != XdimRound::Down)
+    BadOption("xdim_round " + std::to_string(static_cast<int>(o.xdimRound)) + ": not an XdimRound");
   if (!(o.dots == 0 || (o.dots >= kMinDots && o.dots <= 1)))
     BadOption("dots " + Shown(o.dots) +
               ": the diameter of a dot is a fraction of the module, from " + Number(kMinDots) +
@@ -80,6 +83,13 @@ void CheckOptions(const RenderOptions& o) {
   if (o.format == Format::EPS && ((o.fg.a != 0 && o.fg.a != 255) || (o.bg.a != 0 && o.bg.a != 255)))
     BadOption("EPS has no transparency: fg " + Hex(o.fg) + " and bg " + Hex(o.bg) +
               " must be opaque (bg may be transparent)");
+  // Black and white are 100 % and 0 % K anywhere; another colour's CMYK
+  // depends on the press's profile, which is not ours to guess.
+  if (o.cmyk && (o.format == Format::PDF || o.format == Format::EPS) &&
+      (o.fg != Colour{0, 0, 0, 255} || (o.bg != Colour{255, 255, 255, 255} && o.bg.a != 0)))
+    BadOption("cmyk with fg " + Hex(o.fg) + " and bg " + Hex(o.bg) +
+              ": CMYK draws black (100 % K) on white (0 %) only; a colour has no single CMYK "
+              "value without a profile");
   if (IsVector(o.format) && o.dots > 0 && paint.dark.a == 0)
     BadOption(std::string("dots in a transparent colour: ") + FormatName(o.format) +
               " draws the dots, not the holes between them (give the background a colour)");
@@ -287,6 +297,21 @@ Colour ParseColour(std::string_view text, std::string_view option) {
 
 namespace {
 
+// A module of `exact` dots as whole dots. Up and down forgive a rounding
+// error of the division (0.254 mm at 300 dpi is 3 dots, not 3.0000000000000004).
+int DotsOf(double exact, XdimRound rounding) {
+  constexpr double kSlack = 1e-9;
+  switch (rounding) {
+    case XdimRound::Up:
+      return static_cast<int>(std::ceil(exact - kSlack));
+    case XdimRound::Down:
+      return static_cast<int>(std::floor(exact + kSlack));
+    case XdimRound::Nearest:
+      break;
+  }
+  return static_cast<int>(std::lround(exact));
+}
+
 // The modules of quiet zone drawn on each side: the matrix lists the
 // symbol's own modules only.
 int QuietZone(const RenderOptions& o) { return o.format == Format::Matrix ? 0 : o.quiet; }
@@ -308,7 +333,7 @@ RenderSize Measure(int rows, int cols, const RenderOptions& o) {
   if (o.xdim > 0 && (IsRaster(o.format) || o.dpi > 0)) {
     s.dpi = o.dpi > 0 ? o.dpi : kDefaultDpi;
     const double exact = o.xdim * s.dpi / 25.4;
-    s.dots = static_cast<int>(std::lround(exact));
+    s.dots = DotsOf(exact, o.xdimRound);
     if (s.dots < 1) {
       BadOption("xdim " + Number(o.xdim) + " mm at " + std::to_string(s.dpi) +
                 " dpi: " + Number(exact, 2) + " dots a module, below one dot; the least is " +

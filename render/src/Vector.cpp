@@ -92,9 +92,11 @@ std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& 
 
 namespace {
 
-// PDF and EPS colour operands, 0 to 1.
-std::string Channels(const Colour& c) {
-  return Number(c.r / 255.0) + " " + Number(c.g / 255.0) + " " + Number(c.b / 255.0);
+// The PDF or EPS operator that sets a fill colour: RGB operands 0 to 1,
+// or with cmyk the K of black or white (the only colours cmyk takes).
+std::string FillColour(const Colour& c, bool cmyk, const char* rgb, const char* cmykOp) {
+  if (cmyk) return "0 0 0 " + Number(1 - c.r / 255.0) + " " + cmykOp;
+  return Number(c.r / 255.0) + " " + Number(c.g / 255.0) + " " + Number(c.b / 255.0) + " " + rgb;
 }
 
 // A circle of the given radius about (0.5, 0.5), from four Bézier curves.
@@ -117,7 +119,7 @@ std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& 
   // Transparency through graphics states /A0 (the light colour) and /A1 (the ink).
   std::string states;
   const auto fill = [&](const Colour& c, const char* state) {
-    std::string op = Channels(c) + " rg\n";
+    std::string op = FillColour(c, o.cmyk, "rg", "k") + "\n";
     if (c.a != 255) {
       op += std::string("/") + state + " gs\n";
       states +=
@@ -218,10 +220,10 @@ std::string DrawEPS(const Grid& grid, const RenderOptions& o, const RenderSize& 
   if (o.dots > 0) out += "/D { newpath " + Number(o.dots / 2) + " 0 360 arc fill } bind def\n";
   out += "0 " + Number(height, 6) + " translate " + Number(x, 6) + " " + Number(-x, 6) + " scale\n";
   if (layers.background) {
-    out += Channels(paint.light) + " setrgbcolor 0 0 " + std::to_string(w) + " " +
-           std::to_string(h) + " rectfill\n";
+    out += FillColour(paint.light, o.cmyk, "setrgbcolor", "setcmykcolor") + " 0 0 " +
+           std::to_string(w) + " " + std::to_string(h) + " rectfill\n";
   }
-  out += Channels(layers.ink) + " setrgbcolor\n";
+  out += FillColour(layers.ink, o.cmyk, "setrgbcolor", "setcmykcolor") + "\n";
   char piece[64];
   for (int y = 0; y < h; ++y) {
     if (o.dots > 0) {

@@ -78,6 +78,7 @@ TOOL_RENDER = {
     "reverse": _bool_flag("--reverse"),
     "inline": _bool_flag("--inline"),
     "ansi": _bool_flag("--ansi"),
+    "cmyk": _bool_flag("--cmyk"),
 }
 
 
@@ -86,7 +87,8 @@ TOOL_RENDER = {
 # other name goes to the tool as --name, to be refused.
 LIBRARY_NAMES = {"scheme", "shape", "size", "dmre", "order144", "pads", "gs1", "gs_separator",
                  "eci", "reader_init", "append", "file_id", "format", "module", "xdim", "dpi",
-                 "quiet", "fg", "bg", "reverse", "rotate", "dots", "ansi", "inline"}
+                 "quiet", "fg", "bg", "reverse", "rotate", "dots", "ansi", "inline",
+                 "xdim_round", "cmyk"}
 
 
 class NotSaid(Exception):

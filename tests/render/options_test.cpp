@@ -16,7 +16,7 @@ namespace {
 
 auto Fields(const RenderOptions& o) {
   return std::tuple(o.format, o.module, o.xdim, o.dpi, o.quiet, o.fg, o.bg, o.reverse, o.rotate,
-                    o.dots, o.ansi, o.inlineSvg);
+                    o.dots, o.ansi, o.inlineSvg, o.xdimRound, o.cmyk);
 }
 
 TEST(ParseLength, TakesMillimetresInchesAndMils) {
@@ -110,6 +110,10 @@ TEST(SetOption, TakesEveryRenderOptionByItsName) {
       {"dots", "1", {.dots = 1}},
       {"ansi", "1", {.ansi = true}},
       {"inline", "true", {.inlineSvg = true}},
+      {"xdim_round", "up", {.xdimRound = XdimRound::Up}},
+      {"xdim_round", "down", {.xdimRound = XdimRound::Down}},
+      {"xdim_round", "nearest", {}},
+      {"cmyk", "true", {.cmyk = true}},
   };
   for (const auto& c : cases) {
     RenderOptions o;
@@ -149,6 +153,9 @@ TEST(SetOption, RefusesBadRenderValuesNamingTheOptionAndTheValue) {
       {"dots", "8e-1", "dots: \"8e-1\" is not a number: 0 (square modules), or 0.001 to 1"},
       {"ansi", "", "ansi: \"\" is not a boolean (true, false, 1 or 0)"},
       {"inline", "yes", "inline: \"yes\" is not a boolean (true, false, 1 or 0)"},
+      {"xdim_round", "ceil", "xdim_round: \"ceil\" is not nearest, up or down"},
+      {"xdim_round", "Up", "xdim_round: \"Up\" is not nearest, up or down"},
+      {"cmyk", "yes", "cmyk: \"yes\" is not a boolean (true, false, 1 or 0)"},
       {"size", "16x16", "unknown option \"size\""},
   };
   for (const auto& c : cases) {

@@ -60,6 +60,10 @@ export interface RenderOptions {
   rotate?: 0 | 90 | 180 | 270;
   /** Round modules of that diameter in modules, 0.001 to 1; null: square. */
   dots?: number | null;
+  /** How a module becomes whole dots: 'nearest' (default), 'up' (never below xdim) or 'down'. */
+  xdimRound?: 'nearest' | 'up' | 'down';
+  /** PDF and EPS in CMYK: dark 100 % K, light 0 %; black on white only. */
+  cmyk?: boolean;
 }
 
 export interface Segment {

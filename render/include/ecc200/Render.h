@@ -75,6 +75,12 @@ struct RenderLimits {
   static constexpr double kMinDots = 0.001;                  // of the module
 };
 
+// How a module is rounded to whole dots where it must be (PNG and PBM with
+// `xdim`, SVG, PDF and EPS with `xdim` and `dpi`): to the nearest dot, or
+// up, never below the X-dimension asked (for a minimum X-dimension), or
+// down, never above it (for a maximum).
+enum class XdimRound { Nearest, Up, Down };
+
 struct RenderOptions {
   Format format = Format::PNG;
   int module = 8;                 // pixels (printer dots) a module, 1 to 1000
@@ -89,6 +95,8 @@ struct RenderOptions {
                            // of that diameter, in modules (zint's --dotty draws 0.8)
   bool ansi = false;       // Text: each line set in fg and bg with ANSI escapes, for a terminal
   bool inlineSvg = false;  // SVG: no XML prolog, for inlining in HTML
+  XdimRound xdimRound = XdimRound::Nearest;  // module to whole dots (see XdimRound)
+  bool cmyk = false;  // PDF and EPS: dark as 100 % K, light as 0 %; black on white only
 };
 
 // Sets one option by its name, the value as text, checked against
@@ -105,6 +113,10 @@ struct RenderOptions {
 //   dots     0, or 0.001 to 1
 //   ansi     boolean
 //   inline   boolean (inlineSvg)
+//   xdim_round  nearest, up, down (xdimRound)
+//   cmyk     boolean; PDF and EPS then refuse colours other than black on
+//            white (or transparent), which have no one CMYK meaning without
+//            a profile; other formats ignore it
 // A boolean is true, false, 1 or 0; numbers are plain decimals. Throws
 // EncoderError(ErrorCode::InvalidOption) with an English message naming the
 // option and the value; options is then unchanged. What depends on the

@@ -72,6 +72,11 @@ ECC200_API void ecc200_render_options_free(ecc200_render_options* options);
  *   dots     0 (square modules) or 0.001 to 1: round dots of that diameter
  *   ansi     boolean: TEXT in fg and bg with ANSI escapes
  *   inline   boolean: SVG without the XML prolog, for inlining in HTML
+ *   xdim_round  nearest (the default), up or down: how a module is rounded
+ *            to whole dots; up never below the X-dimension asked, down
+ *            never above
+ *   cmyk     boolean: PDF and EPS in 100 % K on 0 %, black on white only
+ *            (other colours refused when drawing); other formats ignore it
  * A boolean is true, false, 1 or 0; numbers are decimal. An unknown name or
  * a bad value fails with ECC200_ERROR_INVALID_OPTION, the handle unchanged;
  * a NULL handle, name or value with ECC200_ERROR_ARGUMENT. What depends on
@@ -112,6 +117,9 @@ ECC200_API ecc200_status ecc200_render_options_set_ansi(ecc200_render_options* o
                                                         ecc200_error* error);
 ECC200_API ecc200_status ecc200_render_options_set_inline(ecc200_render_options* options, int on,
                                                           ecc200_error* error);
+/* PDF and EPS in CMYK: the dark modules 100 % K, the light 0 %. */
+ECC200_API ecc200_status ecc200_render_options_set_cmyk(ecc200_render_options* options, int on,
+                                                        ecc200_error* error);
 
 /* Draws a symbol from ecc200_encode; options NULL means the defaults. On
  * success *data is a new buffer of *size bytes (followed by a NUL byte that

@@ -166,6 +166,11 @@ ecc200_status ecc200_render_options_set_inline(ecc200_render_options* options, i
   return SetNumber(options, "inline", on, error);
 }
 
+ecc200_status ecc200_render_options_set_cmyk(ecc200_render_options* options, int on,
+                                             ecc200_error* error) {
+  return SetNumber(options, "cmyk", on, error);
+}
+
 ecc200_status ecc200_render_modules(const unsigned char* modules, int rows, int cols,
                                     const ecc200_render_options* options, unsigned char** data,
                                     size_t* size, ecc200_error* error) {
