@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -74,10 +75,17 @@ constexpr TLibraryOption kLibraryOptions[] = {
 // A library message that starts with one of its options' names, with the
 // tool's flag instead: "module 0: ..." is "--module 0: ...". The flag that
 // took the text is named, not one that gives the tool's own value
-// ("shape" is --shape, not --rect).
+// ("shape" is --shape, not --rect); a flag that alone sets its option
+// (--cmyk) is named too.
 std::string ToolMessage(std::string message) {
+  const auto takesText = [](const char* name) {
+    return std::any_of(std::begin(kLibraryOptions), std::end(kLibraryOptions),
+                       [&](const TLibraryOption& o) {
+                         return o.value == nullptr && std::string_view(o.name) == name;
+                       });
+  };
   for (const TLibraryOption& option : kLibraryOptions) {
-    if (option.value != nullptr) continue;
+    if (option.value != nullptr && takesText(option.name)) continue;
     const std::string name = option.name;
     if (message.size() > name.size() && message.compare(0, name.size(), name) == 0 &&
         (message[name.size()] == ' ' || message[name.size()] == ':')) {

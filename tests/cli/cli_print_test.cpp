@@ -65,6 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
             "both transparent", {"--fg", "transparent", "--bg", "#ff000000"}, "same colour"},
         TBadPrintCase{
             "EPS with alpha", {"--format", "eps", "--fg", "#00000080"}, "EPS has no transparency"},
+        TBadPrintCase{"xdim-round of no known way",
+                      {"--xdim", "0.4mm", "--xdim-round", "ceil"},
+                      "--xdim-round: \"ceil\" is not nearest, up or down"},
+        TBadPrintCase{"xdim-round down below one dot",
+                      {"--xdim", "0.08mm", "--xdim-round", "down"},
+                      "--xdim 0.08 mm at 300 dpi"},
+        TBadPrintCase{"cmyk with a colour",
+                      {"--format", "pdf", "--cmyk", "--fg", "#102030"},
+                      "--cmyk with fg #102030 and bg #ffffff"},
         TBadPrintCase{"vector dots in a transparent colour",
                       {"--format", "svg", "--dots", "--reverse", "--bg", "transparent"},
                       "dots in a transparent colour"}),
@@ -108,6 +117,15 @@ TEST(Print, InfoStatesTheXDimensionReached) {
   // A resolution alone: the module's pixels at it.
   run = RunTool({"--info", "--dpi", "600", "--module", "6", "A"});
   EXPECT_NE(run.out.find("x-dimension:     0.2540 mm, 6 dots a module at 600 dpi\n"),
+            std::string::npos)
+      << run.out;
+  // Rounded up, never below what was asked; down, never above.
+  run = RunTool({"--info", "--xdim", "0.38mm", "--xdim-round", "up", "Hello, world"});
+  EXPECT_NE(run.out.find("x-dimension:     0.4233 mm, 5 dots a module at 300 dpi (asked 0.38 mm)"),
+            std::string::npos)
+      << run.out;
+  run = RunTool({"--info", "--xdim", "0.4mm", "--xdim-round", "down", "Hello, world"});
+  EXPECT_NE(run.out.find("x-dimension:     0.3387 mm, 4 dots a module at 300 dpi (asked 0.4 mm)"),
             std::string::npos)
       << run.out;
   // Neither: nothing physical to state.
