@@ -87,7 +87,7 @@ void CheckOptions(const RenderOptions& o) {
   // depends on the press's profile, which is not ours to guess.
   if (o.cmyk && (o.format == Format::PDF || o.format == Format::EPS) &&
       (o.fg != Colour{0, 0, 0, 255} || (o.bg != Colour{255, 255, 255, 255} && o.bg.a != 0)))
-    BadOption("cmyk with fg " + Hex(o.fg) + " and bg " + Hex(o.bg) +
+    BadOption("cmyk: fg " + Hex(o.fg) + " and bg " + Hex(o.bg) +
               ": CMYK draws black (100 % K) on white (0 %) only; a colour has no single CMYK "
               "value without a profile");
   if (IsVector(o.format) && o.dots > 0 && paint.dark.a == 0)

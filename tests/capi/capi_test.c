@@ -978,6 +978,9 @@ static void test_render_option_names(void) {
   CHECK(ecc200_render_options_set_reverse(o, 5, &error) == ECC200_ERROR_INVALID_OPTION);
   CHECK(ecc200_render_options_set_ansi(NULL, 1, &error) == ECC200_ERROR_ARGUMENT);
   CHECK(ecc200_render_options_set_inline(o, 1, &error) == ECC200_OK);
+  CHECK(ecc200_render_options_set_cmyk(o, 2, &error) == ECC200_ERROR_INVALID_OPTION &&
+        strstr(error.message, "cmyk") != NULL);
+  CHECK(ecc200_render_options_set_cmyk(o, 1, &error) == ECC200_OK);
   ecc200_render_options_free(o);
   ecc200_render_options_free(NULL);
   ecc200_symbol_free(s);

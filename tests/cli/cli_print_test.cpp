@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "--xdim 0.08 mm at 300 dpi"},
         TBadPrintCase{"cmyk with a colour",
                       {"--format", "pdf", "--cmyk", "--fg", "#102030"},
-                      "--cmyk with fg #102030 and bg #ffffff"},
+                      "--cmyk: fg #102030 and bg #ffffff"},
         TBadPrintCase{"vector dots in a transparent colour",
                       {"--format", "svg", "--dots", "--reverse", "--bg", "transparent"},
                       "dots in a transparent colour"}),

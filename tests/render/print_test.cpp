@@ -93,11 +93,11 @@ TEST(Cmyk, RefusesColoursInPdfAndEpsAndIsIgnoredElsewhere) {
     const char* message;  // "" where it draws
   } cases[] = {
       {Options({{"format", "pdf"}, {"cmyk", "true"}, {"fg", "#102030"}}),
-       "cmyk with fg #102030 and bg #ffffff: CMYK draws black (100 % K) on white (0 %) only"},
+       "cmyk: fg #102030 and bg #ffffff: CMYK draws black (100 % K) on white (0 %) only"},
       {Options({{"format", "eps"}, {"cmyk", "true"}, {"bg", "#eeeeee"}}),
-       "cmyk with fg #000000 and bg #eeeeee"},
+       "cmyk: fg #000000 and bg #eeeeee"},
       {Options({{"format", "pdf"}, {"cmyk", "true"}, {"fg", "#00000080"}}),
-       "cmyk with fg #00000080 and bg #ffffff"},
+       "cmyk: fg #00000080 and bg #ffffff"},
       {Options({{"format", "png"}, {"cmyk", "true"}, {"fg", "#102030"}}), ""},
       {Options({{"format", "svg"}, {"cmyk", "true"}, {"fg", "#102030"}}), ""},
   };
