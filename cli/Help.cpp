@@ -26,7 +26,9 @@ Printing:
   --xdim 0.4mm (or 0.02in, 15mil) sets the X-dimension, a module's side. PNG and
   PBM make a module a whole number of printer dots at --dpi (300 by default)
   and say so in pHYs; SVG, PDF and EPS draw it exactly, or to whole dots when
-  --dpi is given. --info states the X-dimension reached. --dots 0.8 draws every
+  --dpi is given; --xdim-round up never lands below --xdim, down never above
+  (nearest by default). --info states the X-dimension reached. --cmyk writes
+  PDF and EPS as 100% K on 0% (black on white only). --dots 0.8 draws every
   module as a round dot of 0.8 modules (direct part marking); --reverse draws
   light modules dark; --rotate turns the symbol clockwise; --bg transparent
   leaves the light modules undrawn; colours take an alpha, #rrggbbaa.
