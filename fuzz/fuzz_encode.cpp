@@ -143,6 +143,10 @@ bool OptionsValid(const EncodeOptions& o) {
     return false;
   }
   if (a.fileId1 < 0 || a.fileId1 > 254 || a.fileId2 < 0 || a.fileId2 > 254) return false;
+  // A file id is two parts of 1 to 254, or 0 0 for one derived from the
+  // data, and belongs to a symbol of a sequence.
+  if ((a.fileId1 == 0) != (a.fileId2 == 0)) return false;
+  if (a.count == 0 && a.fileId1 != 0) return false;
   return !(o.readerInit && a.count != 0);
 }
 
@@ -715,16 +719,24 @@ void RunSequence(Scheme scheme, EncodeOptions o, std::span<const std::uint8_t> d
   o.scheme = scheme;
   std::optional<Symbol> one;
   std::optional<ErrorCode> oneCode;
+  // The file id is the sequence's: a symbol of its own takes none, and a
+  // sequence refuses one with a part 0 and the other not, or above 254.
+  EncodeOptions single = o;
+  single.append.fileId1 = single.append.fileId2 = 0;
+  const StructuredAppend& id = o.append;
+  const bool badId = (id.fileId1 == 0) != (id.fileId2 == 0) || id.fileId1 > 254 || id.fileId2 > 254;
   try {
-    one = Encode(data, o);
+    one = Encode(data, single);
   } catch (const EncoderError& e) {
     oneCode = e.code();
-    CheckFailure(scheme, o, data, e);
+    CheckFailure(scheme, single, data, e);
   }
   std::vector<Symbol> sequence;
   try {
     sequence = EncodeSequence(data, o);
+    if (badId) Finding(scheme, o, "EncodeSequence takes a file id with one part 0");
   } catch (const EncoderError& e) {
+    if (badId && e.code() == ErrorCode::InvalidOption) return;
     if (one)
       Finding(scheme, o,
               std::string("EncodeSequence fails (\"") + e.what() + "\") where Encode fits");
