@@ -337,10 +337,14 @@ for name in libecc200-dev python3-ecc200; do
   dpkg-deb -f "${deb[$name]}" Depends | grep -qF "libecc200-1 (= $DEBVERSION)" || fail "$name: not libecc200-1 (= $DEBVERSION)"
 done
 ctrl() { dpkg-deb --ctrl-tarfile "${deb[libecc200-1]}" | tar -xO "./$1"; }
-ctrl shlibs | grep -qxF "libecc200 1 libecc200-1 (>= $DEBVERSION)" || fail "libecc200-1's shlibs: $(ctrl shlibs)"
-ctrl shlibs | grep -qxF "libecc200_render 1 libecc200-1 (>= $DEBVERSION)" || fail "libecc200-1's shlibs: $(ctrl shlibs)"
-ctrl triggers | grep -qx 'activate-noawait ldconfig' || fail "libecc200-1 has no ldconfig trigger"
-ctrl symbols | grep -qx ' ecc200_encode@Base [0-9.]*' || fail "libecc200-1's symbols lack ecc200_encode"
+shlibs=$(ctrl shlibs)
+grep -qxF "libecc200 1 libecc200-1 (>= $DEBVERSION)" <<<"$shlibs" || fail "libecc200-1's shlibs: $shlibs"
+grep -qxF "libecc200_render 1 libecc200-1 (>= $DEBVERSION)" <<<"$shlibs" || fail "libecc200-1's shlibs: $shlibs"
+grep -qx 'activate-noawait ldconfig' <<<"$(ctrl triggers)" || fail "libecc200-1 has no ldconfig trigger"
+# Read whole before grep -q looks: grep stops at the first match, and a tar
+# still writing into the pipe would fail the pipeline by SIGPIPE.
+symbols=$(ctrl symbols)
+grep -qx ' ecc200_encode@Base [0-9.]*' <<<"$symbols" || fail "libecc200-1's symbols lack ecc200_encode"
 # The prefix written into the .pc is the package's.
 dpkg-deb --fsys-tarfile "${deb[libecc200-dev]}" | tar -xO "./usr/$LIBDIR/pkgconfig/ecc200.pc" | grep -qx 'prefix=/usr' \
   || fail "libecc200-dev's ecc200.pc does not say prefix=/usr"
