@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -73,11 +74,47 @@ inline Paint PaintOf(const RenderOptions& o) {
 
 [[noreturn]] void BadOption(const std::string& message);
 
-std::string DrawPNG(const Grid& grid, const RenderOptions& o, const RenderSize& size);
-std::string DrawPBM(const Grid& grid, const RenderOptions& o, const RenderSize& size);
-std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& size);
-std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& size);
-std::string DrawEPS(const Grid& grid, const RenderOptions& o, const RenderSize& size);
+struct Composition;  // Label.h: the symbol with text, or on a label
+
+// Each vector format draws the grid, or with a composition the grid placed
+// in it with its text, the whole turned by o.rotate (the grid is not).
+std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& size,
+                    const Composition* composition = nullptr);
+std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& size,
+                    const Composition* composition = nullptr);
+std::string DrawEPS(const Grid& grid, const RenderOptions& o, const RenderSize& size,
+                    const Composition* composition = nullptr);
+
+// A 1-bit image, row by row, the leftmost pixel of a byte in its high bit,
+// 1 where the dark colour goes.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::size_t stride = 0;  // bytes a row
+  std::vector<std::uint8_t> bits;
+
+  Bitmap(int w, int h)
+      : width(w), height(h), stride((static_cast<std::size_t>(w) + 7) / 8), bits(stride * h, 0) {}
+  std::uint8_t* Row(int y) { return bits.data() + stride * static_cast<std::size_t>(y); }
+  const std::uint8_t* Row(int y) const {
+    return bits.data() + stride * static_cast<std::size_t>(y);
+  }
+  void Set(int x, int y) { Row(y)[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7)); }
+  bool Get(int x, int y) const { return (Row(y)[x >> 3] >> (7 - (x & 7))) & 1; }
+};
+
+// PNG (Png.cpp through libpng, or PngChunks.cpp on its own) of width x
+// height pixels, each row filled in by rows(y, row) in the layout of
+// PackPixelRow; row keeps what the call before left in it.
+using RowSource = std::function<void(int y, std::vector<std::uint8_t>& row)>;
+std::string WritePNG(int width, int height, const RenderOptions& o, int dpi, const RowSource& rows);
+
+// The raster formats of a grid, `size.dots` pixels a module, or of a
+// composition drawn as a bitmap at that resolution.
+std::string DrawPNG(const Grid& grid, const RenderOptions& o, const RenderSize& size,
+                    const Composition* composition = nullptr);
+std::string DrawPBM(const Grid& grid, const RenderOptions& o, const RenderSize& size,
+                    const Composition* composition = nullptr);
 
 // Row k (0 to dots - 1) of a module's pixels: the pixels [begin, end) that a
 // dark module covers, as a round dot of diameter options.dots or whole.

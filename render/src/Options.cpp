@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "Drawing.h"
 #include "OptionText.h"
@@ -43,6 +45,38 @@ std::optional<double> Fraction(std::string_view text) {
 
 constexpr Format kAllFormats[] = {Format::PNG, Format::SVG,  Format::PDF,   Format::EPS,
                                   Format::PBM, Format::Text, Format::Matrix};
+
+Hri HriOf(std::string_view name, std::string_view value) {
+  static constexpr std::pair<std::string_view, Hri> kPlaces[] = {
+      {"none", Hri::None}, {"below", Hri::Below}, {"above", Hri::Above}, {"right", Hri::Right}};
+  for (const auto& [text, place] : kPlaces) {
+    if (value == text) return place;
+  }
+  if (value == "true" || value == "1") return Hri::Below;
+  if (value == "false" || value == "0") return Hri::None;
+  options::Refuse(name, value, "is not none, below, above or right");
+}
+
+// Points, "8" or "8pt", or a length converted to points.
+double FontSize(std::string_view name, std::string_view value) {
+  const std::string_view number = value.ends_with("pt") ? value.substr(0, value.size() - 2) : value;
+  if (const std::optional<double> points = Fraction(number)) return *points;
+  return ParseLength(value, name) * 72 / 25.4;
+}
+
+// "40x20mm", "2x1in", "40x20" (mm): both sides in the one unit at the end.
+std::pair<double, double> LabelSize(std::string_view name, std::string_view value) {
+  const std::size_t x = value.find('x');
+  std::string_view unit;
+  for (const std::string_view u : {"mm", "in", "mil"}) {
+    if (value.ends_with(u)) unit = u;
+  }
+  if (x == std::string_view::npos || x == 0) {
+    options::Refuse(name, value, "is not a size such as 40x20mm or 2x1in");
+  }
+  const std::string width = std::string(value.substr(0, x)) + std::string(unit);
+  return {ParseLength(width, name), ParseLength(value.substr(x + 1), name)};
+}
 
 }  // namespace
 
@@ -119,6 +153,24 @@ void SetOption(RenderOptions& options, std::string_view name, std::string_view v
     }
   } else if (name == "cmyk") {
     o.cmyk = Boolean(name, value);
+  } else if (name == "hri") {
+    o.hri = HriOf(name, value);
+  } else if (name == "caption") {
+    if (value.empty()) {
+      o.captions.clear();
+    } else {
+      o.captions.emplace_back(value);
+    }
+  } else if (name == "font_size") {
+    o.fontSize = value == "auto" ? 0 : FontSize(name, value);
+  } else if (name == "label") {
+    if (value == "none") {
+      o.labelWidth = o.labelHeight = 0;
+    } else {
+      std::tie(o.labelWidth, o.labelHeight) = LabelSize(name, value);
+    }
+  } else if (name == "label_margin") {
+    o.labelMargin = value == "0" ? 0 : ParseLength(value, name);
   } else {
     throw EncoderError(ErrorCode::InvalidOption, "unknown option \"" + std::string(name) + "\"");
   }

@@ -18,22 +18,21 @@ void AppendToString(png_structp png, png_bytep data, png_size_t length) {
 void FlushNothing(png_structp) {}
 
 struct Job {
-  const Grid& grid;
+  int width;
+  int height;
   const RenderOptions& options;
-  const RenderSize& size;
-  const std::vector<PixelSpan>& shape;
+  int dpi;
+  const RowSource& rows;
   std::vector<std::uint8_t>& row;
 };
 
 // libpng reports its failures by longjmp back here: nothing in this frame
 // has a destructor.
-bool WritePNG(png_structp png, png_infop info, const Job& job) {
+bool Write(png_structp png, png_infop info, const Job& job) {
   if (setjmp(png_jmpbuf(png))) return false;
-  const int dots = job.size.dots;
-  const auto width = static_cast<png_uint_32>(job.grid.width * dots);
-  const auto height = static_cast<png_uint_32>(job.grid.height * dots);
-  png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(job.width), static_cast<png_uint_32>(job.height),
+               1, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   // Entry 0 the light modules and the quiet zone, 1 the dark modules.
   const Paint paint = PaintOf(job.options);
   const png_color palette[2] = {{paint.light.r, paint.light.g, paint.light.b},
@@ -43,8 +42,8 @@ bool WritePNG(png_structp png, png_infop info, const Job& job) {
     png_byte alpha[2] = {paint.light.a, paint.dark.a};
     png_set_tRNS(png, info, alpha, 2, nullptr);
   }
-  if (job.size.dpi > 0) {
-    const auto perMetre = static_cast<png_uint_32>(std::lround(job.size.dpi / 0.0254));
+  if (job.dpi > 0) {
+    const auto perMetre = static_cast<png_uint_32>(std::lround(job.dpi / 0.0254));
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
   }
   // Each pixel row repeats `dots` times, which deflate finds at its fastest
@@ -53,12 +52,9 @@ bool WritePNG(png_structp png, png_infop info, const Job& job) {
   png_set_compression_level(png, Z_BEST_SPEED);
   png_set_compression_mem_level(png, 3);
   png_write_info(png, info);
-  const bool round = job.options.dots > 0;
-  for (int y = 0; y < job.grid.height; ++y) {
-    for (int k = 0; k < dots; ++k) {
-      if (k == 0 || round) PackPixelRow(job.grid, y, dots, job.shape[k], false, job.row);
-      png_write_row(png, job.row.data());
-    }
+  for (int y = 0; y < job.height; ++y) {
+    job.rows(y, job.row);
+    png_write_row(png, job.row.data());
   }
   png_write_end(png, nullptr);
   return true;
@@ -66,9 +62,9 @@ bool WritePNG(png_structp png, png_infop info, const Job& job) {
 
 }  // namespace
 
-std::string DrawPNG(const Grid& grid, const RenderOptions& o, const RenderSize& size) {
-  std::vector<std::uint8_t> row((static_cast<std::size_t>(grid.width) * size.dots + 7) / 8);
-  const std::vector<PixelSpan> shape = ModuleShape(size.dots, o.dots);
+std::string WritePNG(int width, int height, const RenderOptions& o, int dpi,
+                     const RowSource& rows) {
+  std::vector<std::uint8_t> row((static_cast<std::size_t>(width) + 7) / 8);
   std::string out;
   out.reserve(256 + row.size() * 4);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -76,7 +72,7 @@ std::string DrawPNG(const Grid& grid, const RenderOptions& o, const RenderSize& 
   bool written = false;
   if (info != nullptr) {
     png_set_write_fn(png, &out, AppendToString, FlushNothing);
-    written = WritePNG(png, info, Job{grid, o, size, shape, row});
+    written = Write(png, info, Job{width, height, o, dpi, rows, row});
   }
   png_destroy_write_struct(&png, &info);
   if (!written) throw EncoderError(ErrorCode::RenderFailed, "libpng could not write the image");

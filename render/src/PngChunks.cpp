@@ -48,29 +48,22 @@ void PutChunk(std::string& out, const char (&type)[5], std::string_view data) {
 
 }  // namespace
 
-std::string DrawPNG(const Grid& grid, const RenderOptions& o, const RenderSize& size) {
-  const int dots = size.dots;
-  const auto width = static_cast<std::uint32_t>(grid.width * dots);
-  const auto height = static_cast<std::uint32_t>(grid.height * dots);
+std::string WritePNG(int width, int height, const RenderOptions& o, int dpi,
+                     const RowSource& rows) {
   std::vector<std::uint8_t> row((static_cast<std::size_t>(width) + 7) / 8);
-  const std::vector<PixelSpan> shape = ModuleShape(dots, o.dots);
-
   // Every pixel row behind filter type 0 (none), as Png.cpp writes them.
   std::vector<std::uint8_t> raw;
-  raw.reserve((row.size() + 1) * height);
-  const bool round = o.dots > 0;
-  for (int y = 0; y < grid.height; ++y) {
-    for (int k = 0; k < dots; ++k) {
-      if (k == 0 || round) PackPixelRow(grid, y, dots, shape[k], false, row);
-      raw.push_back(0);
-      raw.insert(raw.end(), row.begin(), row.end());
-    }
+  raw.reserve((row.size() + 1) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    rows(y, row);
+    raw.push_back(0);
+    raw.insert(raw.end(), row.begin(), row.end());
   }
 
   std::string out("\x89PNG\r\n\x1a\n", 8);
   std::string header;
-  PutU32(header, width);
-  PutU32(header, height);
+  PutU32(header, static_cast<std::uint32_t>(width));
+  PutU32(header, static_cast<std::uint32_t>(height));
   header +=
       std::string("\x01\x03\x00\x00\x00", 5);  // 1 bit, palette, deflate, no filter, no interlace
   PutChunk(out, "IHDR", header);
@@ -84,8 +77,8 @@ std::string DrawPNG(const Grid& grid, const RenderOptions& o, const RenderSize& 
     const char alpha[2] = {static_cast<char>(paint.light.a), static_cast<char>(paint.dark.a)};
     PutChunk(out, "tRNS", std::string_view(alpha, 2));
   }
-  if (size.dpi > 0) {
-    const auto perMetre = static_cast<std::uint32_t>(std::lround(size.dpi / 0.0254));
+  if (dpi > 0) {
+    const auto perMetre = static_cast<std::uint32_t>(std::lround(dpi / 0.0254));
     std::string phys;
     PutU32(phys, perMetre);
     PutU32(phys, perMetre);

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "Drawing.h"
+#include "Label.h"
 
 namespace ecc200 {
 namespace render {
@@ -66,6 +67,30 @@ void CheckRanges(const RenderOptions& o) {
   if (o.xdimRound != XdimRound::Nearest && o.xdimRound != XdimRound::Up &&
       o.xdimRound != XdimRound::Down)
     BadOption("xdim_round " + std::to_string(static_cast<int>(o.xdimRound)) + ": not an XdimRound");
+  if (static_cast<int>(o.hri) > static_cast<int>(Hri::Right))
+    BadOption("hri " + std::to_string(static_cast<int>(o.hri)) + ": not an Hri");
+  if (!(o.fontSize == 0 ||
+        (o.fontSize >= RenderLimits::kMinFontSize && o.fontSize <= RenderLimits::kMaxFontSize)))
+    BadOption("font_size " + Shown(o.fontSize) + " pt: text runs from " +
+              Number(RenderLimits::kMinFontSize) + " to " + Number(RenderLimits::kMaxFontSize) +
+              " pt (0 for the size the X-dimension gives)");
+  const auto inLabel = [](double mm) { return mm > 0 && mm <= RenderLimits::kMaxLabel; };
+  if (!((o.labelWidth == 0 && o.labelHeight == 0) ||
+        (inLabel(o.labelWidth) && inLabel(o.labelHeight))))
+    BadOption("label " + Shown(o.labelWidth) + "x" + Shown(o.labelHeight) +
+              " mm: each side above 0 and at most " + Number(RenderLimits::kMaxLabel) +
+              " mm (0x0 for none)");
+  if (!(o.labelMargin >= 0 && o.labelMargin <= RenderLimits::kMaxLabel))
+    BadOption("label_margin " + Shown(o.labelMargin) + " mm: 0 to " +
+              Number(RenderLimits::kMaxLabel) + " mm");
+  if (o.captions.size() > RenderLimits::kMaxCaptions)
+    BadOption("caption: " + std::to_string(o.captions.size()) + " lines, at most " +
+              std::to_string(RenderLimits::kMaxCaptions));
+  for (const std::string& caption : o.captions) {
+    if (caption.size() > RenderLimits::kMaxCaption)
+      BadOption("caption: a line of " + std::to_string(caption.size()) + " bytes, at most " +
+                std::to_string(RenderLimits::kMaxCaption));
+  }
   if (!(o.dots == 0 || (o.dots >= kMinDots && o.dots <= 1)))
     BadOption("dots " + Shown(o.dots) +
               ": the diameter of a dot is a fraction of the module, from " + Number(kMinDots) +
@@ -228,22 +253,6 @@ std::string DrawMatrix(const Grid& grid, const RenderOptions& o) {
 
 }  // namespace
 
-std::string DrawPBM(const Grid& grid, const RenderOptions& o, const RenderSize& size) {
-  const int width = grid.width * size.dots;
-  std::vector<std::uint8_t> row((static_cast<std::size_t>(width) + 7) / 8);
-  std::string out =
-      "P4\n" + std::to_string(width) + " " + std::to_string(grid.height * size.dots) + "\n";
-  out.reserve(out.size() + row.size() * grid.height * size.dots);
-  const std::vector<PixelSpan> shape = ModuleShape(size.dots, o.dots);
-  for (int y = 0; y < grid.height; ++y) {
-    for (int k = 0; k < size.dots; ++k) {
-      if (k == 0 || o.dots > 0) PackPixelRow(grid, y, size.dots, shape[k], o.reverse, row);
-      out.append(reinterpret_cast<const char*>(row.data()), row.size());
-    }
-  }
-  return out;
-}
-
 }  // namespace render
 
 using namespace render;
@@ -358,34 +367,68 @@ RenderSize Measure(int rows, int cols, const RenderOptions& o) {
   return s;
 }
 
-std::string Render(std::span<const std::uint8_t> modules, int rows, int cols,
-                   const RenderOptions& o) {
+namespace {
+
+// Text and labels ask for colours that show text: dark opaque ink on a
+// light ground, as the symbol has without reverse.
+void CheckComposition(const RenderOptions& o) {
+  if (o.format == Format::Matrix)
+    BadOption("hri, caption and label: the matrix format holds the modules alone");
+  if (o.format == Format::Text && o.labelWidth > 0)
+    BadOption("label: the terminal has no label sizes (give a format such as pdf or png)");
+  if (o.reverse)
+    BadOption("reverse: text and labels are drawn dark on light; reverse is for a symbol alone");
+  if (o.fg.a == 0) BadOption("fg transparent: the text would not show");
+}
+
+std::string Draw(const Symbol* symbol, std::span<const std::uint8_t> modules, int rows, int cols,
+                 const RenderOptions& o) {
   const RenderSize size = Measure(rows, cols, o);
   if (modules.size() != static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols))
     BadOption("modules: " + std::to_string(modules.size()) + " bytes for a symbol of " +
               std::to_string(rows) + " x " + std::to_string(cols) + " modules");
-  const Grid grid = MakeGrid(modules, rows, cols, QuietZone(o), o.rotate);
+  std::optional<Composition> c;
+  if (HasComposition(o)) {
+    CheckComposition(o);
+    // The text is sized in mm: a module of a drawing measured in pixels
+    // alone is taken at 96 dpi, as CSS takes a px.
+    const double xdim = size.xdim > 0 ? size.xdim : o.module * 25.4 / kCssDpi;
+    const int quiet = QuietZone(o);
+    c = Compose(symbol, cols + 2 * quiet, rows + 2 * quiet, xdim, o);
+  }
+  // A composition turns as a whole, the grid inside it with it.
+  const Grid grid = MakeGrid(modules, rows, cols, QuietZone(o), c ? 0 : o.rotate);
+  const Composition* composed = c ? &*c : nullptr;
   switch (o.format) {
     case Format::PNG:
-      return DrawPNG(grid, o, size);
+      return DrawPNG(grid, o, size, composed);
     case Format::SVG:
-      return DrawSVG(grid, o, size);
+      return DrawSVG(grid, o, size, composed);
     case Format::PDF:
-      return DrawPDF(grid, o, size);
+      return DrawPDF(grid, o, size, composed);
     case Format::EPS:
-      return DrawEPS(grid, o, size);
+      return DrawEPS(grid, o, size, composed);
     case Format::PBM:
-      return DrawPBM(grid, o, size);
-    case Format::Text:
-      return DrawText(grid, o);
+      return DrawPBM(grid, o, size, composed);
+    case Format::Text: {
+      const Grid turned = MakeGrid(modules, rows, cols, QuietZone(o), o.rotate);
+      return DrawText(turned, o) + (c ? TextLines(*c) : "");
+    }
     case Format::Matrix:
       return DrawMatrix(grid, o);
   }
   return {};
 }
 
+}  // namespace
+
+std::string Render(std::span<const std::uint8_t> modules, int rows, int cols,
+                   const RenderOptions& o) {
+  return Draw(nullptr, modules, rows, cols, o);
+}
+
 std::string Render(const Symbol& symbol, const RenderOptions& options) {
-  return Render(symbol.modules(), symbol.rows(), symbol.cols(), options);
+  return Draw(&symbol, symbol.modules(), symbol.rows(), symbol.cols(), options);
 }
 
 }  // namespace ecc200

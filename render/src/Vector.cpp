@@ -8,6 +8,7 @@
 
 #include "Deflate.h"
 #include "Drawing.h"
+#include "Label.h"
 
 namespace ecc200::render {
 namespace {
@@ -41,25 +42,91 @@ std::string SvgFill(const Colour& c) {
   return fill;
 }
 
+// The composition turned clockwise by `rotate` degrees in its own units (y
+// down), as the matrix a b c d e f of SVG's matrix(), PDF's cm and
+// PostScript's concat.
+std::string Turn(const Composition& c, int rotate) {
+  if (rotate == 90) return "0 1 -1 0 " + Number(c.height) + " 0";
+  if (rotate == 180) return "-1 0 0 -1 " + Number(c.width) + " " + Number(c.height);
+  return "0 -1 1 0 0 " + Number(c.width);
+}
+
+// The outlines of the composition's text as path data, in SVG's letters or
+// PostScript's operators.
+struct PathText {
+  bool postscript;
+  std::string out;
+  void Point(double x, double y) { out += Number(x) + " " + Number(y); }
+  void Op(const char* svg, const char* ps, std::initializer_list<double> xy) {
+    if (!postscript) out += svg;
+    bool first = true;
+    for (auto it = xy.begin(); it != xy.end(); it += 2) {
+      if (!first || postscript) out += ' ';
+      first = false;
+      Point(it[0], it[1]);
+    }
+    if (postscript) out += std::string(" ") + ps + "\n";
+  }
+  void Move(double x, double y) { Op("M", "moveto", {x, y}); }
+  void Line(double x, double y) { Op("L", "lineto", {x, y}); }
+  void Curve(double x1, double y1, double x2, double y2, double x, double y) {
+    Op("C", "curveto", {x1, y1, x2, y2, x, y});
+  }
+  void Close() { out += postscript ? "closepath\n" : "Z"; }
+};
+
+std::string EscapeXml(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '"') {
+      out += "&quot;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& size) {
+std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& size,
+                    const Composition* c) {
   const int w = grid.width, h = grid.height;
   const Layers layers = LayersOf(o);
   std::string out;
   out.reserve(512 + static_cast<std::size_t>(w) * h * (o.dots > 0 ? 20 : 4));
+  // The drawing's extent in modules, after turning.
+  const std::string viewW = c ? Number(c->TurnedWidth(o.rotate)) : std::to_string(w);
+  const std::string viewH = c ? Number(c->TurnedHeight(o.rotate)) : std::to_string(h);
   // In px as before, unless the size is physical.
   const bool pixels = o.xdim == 0 && o.dpi == 0;
-  const std::string width = pixels ? std::to_string(w * o.module) : Number(size.widthMm) + "mm";
-  const std::string height = pixels ? std::to_string(h * o.module) : Number(size.heightMm) + "mm";
+  const double across = c ? c->TurnedWidth(o.rotate) : w, down = c ? c->TurnedHeight(o.rotate) : h;
+  const std::string width = pixels ? Number(across * o.module) : Number(across * size.xdim) + "mm";
+  const std::string height = pixels ? Number(down * o.module) : Number(down * size.xdim) + "mm";
   if (!o.inlineSvg) out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width +
-         "\" height=\"" + height + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
-         std::to_string(h) + "\"";
-  out += o.dots > 0 ? ">\n" : " shape-rendering=\"crispEdges\">\n";
+         "\" height=\"" + height + "\" viewBox=\"0 0 " + viewW + " " + viewH + "\"";
+  out += o.dots > 0 || c ? ">\n" : " shape-rendering=\"crispEdges\">\n";
   if (layers.background) {
-    out += "<rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" " +
-           SvgFill(PaintOf(o).light) + "/>\n";
+    out += "<rect width=\"" + viewW + "\" height=\"" + viewH + "\" " + SvgFill(PaintOf(o).light) +
+           "/>\n";
+  }
+  if (c != nullptr) {
+    if (o.rotate != 0) out += "<g transform=\"matrix(" + Turn(*c, o.rotate) + ")\">\n";
+    if (!c->lines.empty()) {
+      PathText text{false, {}};
+      ForEachTextSegment(*c, text);
+      out += "<path " + SvgFill(layers.ink) + " d=\"" + text.out + "\"><title>" +
+             EscapeXml(c->plainText) + "</title></path>\n";
+    }
+    out += "<g transform=\"translate(" + Number(c->gridX) + " " + Number(c->gridY) +
+           (o.dots > 0 ? ")\">\n" : ")\" shape-rendering=\"crispEdges\">\n");
   }
   out += "<g " + SvgFill(layers.ink) + ">\n";
   char piece[96];
@@ -86,7 +153,9 @@ std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& 
       if (!d.empty()) out += "<path d=\"" + d + "\"/>\n";
     }
   }
-  out += "</g>\n</svg>\n";
+  out += "</g>\n";
+  if (c != nullptr) out += o.rotate != 0 ? "</g>\n</g>\n" : "</g>\n";
+  out += "</svg>\n";
   return out;
 }
 
@@ -110,7 +179,8 @@ std::string PdfCircle(double r) {
 
 }  // namespace
 
-std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& size) {
+std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& size,
+                    const Composition* c) {
   const int w = grid.width, h = grid.height;
   const double x = size.xdim * kPointsPerMm;  // a module in points
   const Layers layers = LayersOf(o);
@@ -131,12 +201,16 @@ std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& 
   std::string content;
   content.reserve(static_cast<std::size_t>(w) * h * 4 + 256);
   // Module units from the top left, y downwards.
-  content += Number(x, 6) + " 0 0 " + Number(-x, 6) + " 0 " + Number(h * x, 6) + " cm\n";
+  const double pageW = c ? c->TurnedWidth(o.rotate) : w, pageH = c ? c->TurnedHeight(o.rotate) : h;
+  content += Number(x, 6) + " 0 0 " + Number(-x, 6) + " 0 " + Number(pageH * x, 6) + " cm\n";
+  if (c != nullptr && o.rotate != 0) content += Turn(*c, o.rotate) + " cm\n";
   if (layers.background) {
     content += fill(paint.light, "A0");
-    content += "0 0 " + std::to_string(w) + " " + std::to_string(h) + " re f\n";
+    content += c ? "0 0 " + Number(c->width) + " " + Number(c->height) + " re f\n"
+                 : "0 0 " + std::to_string(w) + " " + std::to_string(h) + " re f\n";
   }
   content += fill(layers.ink, "A1");
+  if (c != nullptr) content += "q 1 0 0 1 " + Number(c->gridX) + " " + Number(c->gridY) + " cm\n";
   char piece[64];
   if (o.dots > 0) {
     // Each dot the form /D, placed by moving the origin from dot to dot.
@@ -161,16 +235,22 @@ std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& 
     }
     content += "f\n";
   }
+  const bool text = c != nullptr && !c->lines.empty();
+  if (c != nullptr) content += "Q\n";
+  if (text) content += PdfText(*c);
   const std::string stream =
       ZlibCompress({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, false);
 
   std::string resources;
   if (!states.empty()) resources += "/ExtGState << " + states + ">> ";
   if (o.dots > 0) resources += "/XObject << /D 5 0 R >> ";
+  // The font's objects after the form of the dot, if any.
+  const std::size_t fontObject = o.dots > 0 ? 6 : 5;
+  if (text) resources += "/Font << /F1 " + std::to_string(fontObject) + " 0 R >> ";
   std::vector<std::string> objects = {
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(w * x) + " " + Number(h * x) +
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(pageW * x) + " " + Number(pageH * x) +
           "] /Resources << " + resources + ">> /Contents 4 0 R >>",
       "<< /Length " + std::to_string(stream.size()) + " /Filter /FlateDecode >>\nstream\n" +
           stream + "\nendstream",
@@ -179,6 +259,10 @@ std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& 
     const std::string circle = PdfCircle(o.dots / 2);
     objects.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length " +
                       std::to_string(circle.size()) + " >>\nstream\n" + circle + "\nendstream");
+  }
+  if (text) {
+    for (std::string& object : PdfFontObjects(*c->font, fontObject))
+      objects.push_back(std::move(object));
   }
   objects.push_back("<< /Producer (ecc200) >>");
 
@@ -200,12 +284,14 @@ std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& 
   return pdf;
 }
 
-std::string DrawEPS(const Grid& grid, const RenderOptions& o, const RenderSize& size) {
+std::string DrawEPS(const Grid& grid, const RenderOptions& o, const RenderSize& size,
+                    const Composition* c) {
   const int w = grid.width, h = grid.height;
   const double x = size.xdim * kPointsPerMm;
   const Layers layers = LayersOf(o);
   const Paint paint = PaintOf(o);
-  const double width = w * x, height = h * x;
+  const double width = (c ? c->TurnedWidth(o.rotate) : w) * x;
+  const double height = (c ? c->TurnedHeight(o.rotate) : h) * x;
   std::string out;
   out.reserve(static_cast<std::size_t>(w) * h * 4 + 1024);
   out += "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: ecc200\n%%Title: Data Matrix symbol\n";
@@ -219,11 +305,23 @@ std::string DrawEPS(const Grid& grid, const RenderOptions& o, const RenderSize& 
   out += "/R { 1 rectfill } bind def\n";
   if (o.dots > 0) out += "/D { newpath " + Number(o.dots / 2) + " 0 360 arc fill } bind def\n";
   out += "0 " + Number(height, 6) + " translate " + Number(x, 6) + " " + Number(-x, 6) + " scale\n";
+  if (c != nullptr && o.rotate != 0) out += "[" + Turn(*c, o.rotate) + "] concat\n";
   if (layers.background) {
     out += FillColour(paint.light, o.cmyk, "setrgbcolor", "setcmykcolor") + " 0 0 " +
-           std::to_string(w) + " " + std::to_string(h) + " rectfill\n";
+           (c ? Number(c->width) + " " + Number(c->height)
+              : std::to_string(w) + " " + std::to_string(h)) +
+           " rectfill\n";
   }
   out += FillColour(layers.ink, o.cmyk, "setrgbcolor", "setcmykcolor") + "\n";
+  if (c != nullptr) {
+    if (!c->lines.empty()) {
+      // The text as outlines: it prints the same without the font.
+      PathText text{true, {}};
+      ForEachTextSegment(*c, text);
+      out += "newpath\n" + text.out + "fill\n";
+    }
+    out += "gsave " + Number(c->gridX) + " " + Number(c->gridY) + " translate\n";
+  }
   char piece[64];
   for (int y = 0; y < h; ++y) {
     if (o.dots > 0) {
@@ -240,6 +338,7 @@ std::string DrawEPS(const Grid& grid, const RenderOptions& o, const RenderSize& 
       });
     }
   }
+  if (c != nullptr) out += "grestore\n";
   out += "end\nrestore\nshowpage\n%%EOF\n";
   return out;
 }

@@ -201,6 +201,11 @@ class ECC200_API Symbol {
   // The runs of schemes, in input order, covering every input byte.
   const std::vector<Segment>& plan() const { return plan_; }
   const SymbolFeatures& features() const { return features_; }
+  // The data as the encoder was given them: the bytes, the GS1 element
+  // string as written, or the text's bytes in its character set (ECI
+  // features().eci); in a sequence, this symbol's part. What human-readable
+  // text shows.
+  std::span<const std::uint8_t> data() const { return {data_.data(), data_.size()}; }
 
  private:
   friend Symbol BuildValueSymbol(const TSymbolInfo& info, const ByteArray& data,
@@ -212,6 +217,7 @@ class ECC200_API Symbol {
   std::size_t dataUsed_ = 0;
   std::vector<Segment> plan_;
   SymbolFeatures features_;
+  ByteArray data_;
 };
 
 // Encodes data into the smallest symbol that options allow; among plans for

@@ -112,6 +112,7 @@ std::size_t LongestDataFor(std::span<const TSymbolInfo* const> candidates) {
 struct SymbolAccess {
   static SymbolFeatures& Features(Symbol& s) { return s.features_; }
   static std::vector<Segment>& Plan(Symbol& s) { return s.plan_; }
+  static ByteArray& Data(Symbol& s) { return s.data_; }
 };
 
 namespace {
@@ -242,6 +243,7 @@ Symbol EncodeCandidates(std::span<const std::uint8_t> data, const EncodeOptions&
   Symbol symbol =
       BuildValueSymbol(*chosen, dataCodewords, codewords.size(), std::move(plan), options.order144);
   SymbolAccess::Features(symbol) = input.features;
+  SymbolAccess::Data(symbol).assign(data.data(), data.size());
 
   if (notes != nullptr) {
     for (CodewordNote& n : *notes) {

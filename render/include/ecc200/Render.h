@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Encode.h"
 #include "Explain.h"
@@ -71,8 +72,11 @@ struct RenderLimits {
   static constexpr int kMaxDpi = 100000;
   // SVG, PDF and EPS write lengths to four decimals: a smaller X-dimension
   // or dot would come out as 0 (width="0mm", circles of r="0").
-  static constexpr double kMinXdim = 0.001, kMaxXdim = 100;  // mm
-  static constexpr double kMinDots = 0.001;                  // of the module
+  static constexpr double kMinXdim = 0.001, kMaxXdim = 100;            // mm
+  static constexpr double kMinDots = 0.001;                            // of the module
+  static constexpr double kMinFontSize = 2, kMaxFontSize = 200;        // points
+  static constexpr double kMaxLabel = 2000;                            // mm, a side or the margin
+  static constexpr std::size_t kMaxCaptions = 50, kMaxCaption = 1000;  // lines, bytes a line
 };
 
 // How a module is rounded to whole dots where it must be (PNG and PBM with
@@ -80,6 +84,10 @@ struct RenderLimits {
 // up, never below the X-dimension asked (for a minimum X-dimension), or
 // down, never above it (for a maximum).
 enum class XdimRound { Nearest, Up, Down };
+
+// Where the human-readable text goes: none, under the symbol, over it, or to
+// its right.
+enum class Hri : std::uint8_t { None, Below, Above, Right };
 
 struct RenderOptions {
   Format format = Format::PNG;
@@ -97,6 +105,21 @@ struct RenderOptions {
   bool inlineSvg = false;  // SVG: no XML prolog, for inlining in HTML
   XdimRound xdimRound = XdimRound::Nearest;  // module to whole dots (see XdimRound)
   bool cmyk = false;  // PDF and EPS: dark as 100 % K, light as 0 %; black on white only
+
+  // Text beside the symbol, in OCR-B (built in), in fg on bg, never inside
+  // the quiet zone. PDF holds it as text in the embedded font (pdftotext
+  // finds it, a reader copies it); SVG and EPS as outlines, PNG and PBM
+  // drawn at the print resolution, the terminal as lines after the symbol.
+  // Lines break between words (GS1 elements), as the width needs: the
+  // symbol's or the widest word's, or the label's.
+  Hri hri = Hri::None;                  // the data's human-readable interpretation (Symbol::data)
+  std::vector<std::string> captions{};  // UTF-8 lines before it, such as a product name
+  double fontSize = 0;                  // points; 0: 20 times the X-dimension in mm, at least 6
+  // A label of labelWidth x labelHeight mm: the symbol and its text centred
+  // within labelMargin mm, or refused, naming the size they need. 0: the
+  // drawing is as large as the symbol and its text.
+  double labelWidth = 0, labelHeight = 0;
+  double labelMargin = 1.5;
 };
 
 // Sets one option by its name, the value as text, checked against
@@ -117,6 +140,11 @@ struct RenderOptions {
 //   cmyk     boolean; PDF and EPS then refuse colours other than black on
 //            white (or transparent), which have no one CMYK meaning without
 //            a profile; other formats ignore it
+//   hri      none, below, above, right (or a boolean: below, none)
+//   caption  a line of text, added after those set before; "" removes them all
+//   font_size  points ("8", "8pt") or a length ("3mm"), or auto
+//   label    WxH with a unit ("40x20mm", "2x1in"), or none
+//   label_margin  a length, or 0
 // A boolean is true, false, 1 or 0; numbers are plain decimals. Throws
 // EncoderError(ErrorCode::InvalidOption) with an English message naming the
 // option and the value; options is then unchanged. What depends on the
