@@ -70,6 +70,10 @@ constexpr TLibraryOption kLibraryOptions[] = {
     {"--dots", "dots", true, nullptr},
     {"--xdim-round", "xdim_round", true, nullptr},
     {"--cmyk", "cmyk", true, "true"},
+    {"--hri", "hri", true, nullptr},
+    {"--font-size", "font_size", true, nullptr},
+    {"--label", "label", true, nullptr},
+    {"--label-margin", "label_margin", true, nullptr},
 };
 
 // A library message that starts with one of its options' names, with the
@@ -118,9 +122,18 @@ void CheckStyle(const TOptions& o) {
 std::vector<const char*> WithDotsDefault(int argc, const char* const* argv) {
   std::vector<const char*> args(argv, argv + argc);
   static const std::string kDefault = "--dots=0.8";  // zint's --dotty draws 0.8 too
+  static const std::string kHriDefault = "--hri=below";
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string arg = args[i];
     if (arg == "--") break;
+    if (arg == "--hri") {
+      // --hri alone is --hri below; its places are the only values it takes.
+      const std::string next = i + 1 < args.size() ? args[i + 1] : "";
+      if (next != "none" && next != "below" && next != "above" && next != "right") {
+        args[i] = kHriDefault.c_str();
+      }
+      continue;
+    }
     if (arg != "--dots") continue;
     const char* next = i + 1 < args.size() ? args[i + 1] : nullptr;
     char* end = nullptr;
@@ -259,6 +272,24 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                  "Draw every module as a round dot, FRACTION of a module across "
                  "(default 0.8)")
       ->type_name("[FRACTION]");
+  app.add_option("--hri", values["--hri"],
+                 "Print the data human-readable below the symbol, or above it, or right of "
+                 "it (GS1 data as (01) 09506000134352 ...)")
+      ->type_name("[PLACE]");
+  std::vector<std::string> captions;
+  app.add_option("--caption", captions, "A line of text above the human-readable data (repeatable)")
+      ->type_name("TEXT");
+  app.add_option("--font-size", values["--font-size"],
+                 "Size of the text in points (8, 8pt) or as a length (3mm); default 20 x "
+                 "the X-dimension in mm, at least 6 pt")
+      ->type_name("SIZE");
+  app.add_option("--label", values["--label"],
+                 "Fit the symbol and its text into a label of this size, e.g. 40x20mm, "
+                 "or say what size they need")
+      ->type_name("WxH");
+  app.add_option("--label-margin", values["--label-margin"],
+                 "Margin inside the --label (default 1.5mm)")
+      ->type_name("LENGTH");
   auto* infoOpt =
       app.add_flag("--info", o.info, "Describe the chosen symbol instead of drawing it");
   auto* explainOpt =
@@ -327,6 +358,14 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
       }
     } catch (const EncoderError& e) {
       throw ToolError(kExitUsage, ToolMessage(e.what()));
+    }
+  }
+  for (const std::string& caption : captions) {
+    if (caption.empty()) continue;  // an empty line shows nothing
+    try {
+      SetOption(o.style, "caption", caption);
+    } catch (const EncoderError& e) {
+      throw ToolError(kExitUsage, "--" + std::string(e.what()));
     }
   }
   // --rect is --shape rectangle: another shape with it is a contradiction.

@@ -65,11 +65,12 @@ std::vector<Symbol> EncodeSequenceOrThrow(std::string_view bytes, const EncodeOp
   }
 }
 
-TSymbol ToolSymbol(const Symbol& encoded) {
+TSymbol ToolSymbol(Symbol encoded) {
   TSymbol symbol;
   symbol.matrix.assign(encoded.modules().data(), encoded.modules().size());
   symbol.cols = encoded.cols();
   symbol.rows = encoded.rows();
+  symbol.encoded = std::make_shared<const Symbol>(std::move(encoded));
   return symbol;
 }
 
@@ -158,8 +159,8 @@ TSymbol EncodeSymbol(std::string_view bytes, const EncodeOptions& options) {
 
 std::vector<TSymbol> EncodeSymbols(std::string_view bytes, const EncodeOptions& options) {
   std::vector<TSymbol> symbols;
-  for (const Symbol& symbol : EncodeSequenceOrThrow(bytes, options)) {
-    symbols.push_back(ToolSymbol(symbol));
+  for (Symbol& symbol : EncodeSequenceOrThrow(bytes, options)) {
+    symbols.push_back(ToolSymbol(std::move(symbol)));
   }
   return symbols;
 }
@@ -187,6 +188,7 @@ std::string Render(TFormat format, const TSymbol& symbol, const TStyle& style, b
   drawing.format = LibraryFormat(format);
   drawing.ansi = terminal;
   try {
+    if (symbol.encoded) return ecc200::Render(*symbol.encoded, drawing);
     return ecc200::Render(std::span(symbol.matrix.data(), symbol.matrix.size()), symbol.rows,
                           symbol.cols, drawing);
   } catch (const EncoderError& e) {

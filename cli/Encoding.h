@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ struct TSymbol {
   TByteArray matrix;  // rows x cols modules, row by row, 1 dark
   std::int32_t cols = 0;
   std::int32_t rows = 0;
+  // The library's symbol, with its data for the human-readable text.
+  std::shared_ptr<const Symbol> encoded;
 };
 
 // The symbol of bytes. An encoder failure becomes ToolError(kExitData) with

@@ -173,6 +173,8 @@ def renderer() -> ctypes.CDLL:
                  ctypes.c_char_p, _P(Error))
         _declare(library, "ecc200_render_modules", _int, ctypes.c_char_p, _int, _int, _void_p,
                  _P(_P(ctypes.c_ubyte)), _P(_size), _P(Error))
+        _declare(library, "ecc200_render", _int, _void_p, _void_p,
+                 _P(_P(ctypes.c_ubyte)), _P(_size), _P(Error))
         _declare(library, "ecc200_render_explain", _int, _void_p, _void_p,
                  _P(_P(ctypes.c_ubyte)), _P(_size), _P(Error))
         _declare(library, "ecc200_free", None, _void_p)

@@ -7,8 +7,8 @@ import io
 import operator
 import os
 import sys
-from typing import (IO, TYPE_CHECKING, Any, Dict, Iterator, List, NamedTuple, Optional, TextIO,
-                    Tuple, Union)
+from typing import (IO, TYPE_CHECKING, Any, Dict, Iterator, List, NamedTuple, Optional,
+                    Sequence, TextIO, Tuple, Union)
 
 from . import _native
 from ._files import EXTENSIONS, MIME, kind_of, write_file
@@ -257,7 +257,10 @@ class Symbol:
                border: Optional[int] = None, dark: Colour = "#000000", light: Colour = "#ffffff",
                reverse: bool = False, rotate: int = 0, dots: Optional[float] = None,
                ansi: bool = False, inline: bool = False, xdim_round: Optional[str] = None,
-               cmyk: bool = False) -> bytes:
+               cmyk: bool = False, hri: Union[bool, str, None] = None,
+               caption: Union[str, Sequence[str], None] = None,
+               font_size: Union[float, str, None] = None, label: Optional[str] = None,
+               label_margin: Union[float, str, None] = None) -> bytes:
         """The symbol drawn by libecc200_render, as bytes.
 
         kind     "png", "svg", "pdf", "eps", "pbm", "text" or "matrix"
@@ -278,13 +281,30 @@ class Symbol:
         xdim_round  how a module becomes whole dots: "nearest" (default), "up"
                  (never below xdim) or "down" (never above it)
         cmyk     PDF and EPS in CMYK: dark 100 % K, light 0 % (black on white only)
+        hri      the data human-readable: True or "below", "above", "right" (GS1
+                 data as "(01) 09506000134352", lines broken between elements)
+        caption  a line of text before it, or several lines
+        font_size  points (8) or a length ("3mm"); default from the X-dimension
+        label    a label of this size, "40x20mm": the symbol and its text centred
+                 in it, or OptionError naming the size they need
+        label_margin  the margin inside the label, in mm or a length (1.5)
 
         The library reads the options: OptionError (a ValueError) names one it refuses."""
-        options = _native.render_options(_native.settings_of(_RENDER_NAMES, (
+        given = _native.settings_of(_RENDER_NAMES, (
             kind, scale, xdim, dpi, border, "transparent" if dark is None else dark,
             "transparent" if light is None else light, reverse, rotate, dots, ansi, inline,
-            xdim_round, cmyk)),
-            _KEYWORDS)
+            xdim_round, cmyk, hri if hri is not False else None, font_size, label,
+            label_margin))
+        if caption is not None:
+            lines = (caption,) if isinstance(caption, str) else tuple(caption)
+            given += tuple(("caption", _native.text(line)) for line in lines if line != "")
+        options = _native.render_options(given, _KEYWORDS)
+        if hri not in (None, False) and self._source is not None:
+            # The library's symbol of the same data, which knows them.
+            data, text, encoding, sequence, index = self._source
+            with _native.Encoded(data, text, _native.encode_options(encoding), sequence) as handles:
+                return _native.take_buffer(_native.renderer(), "ecc200_render", _KEYWORDS,
+                                           handles[index], options.handle)
         return _native.take_buffer(_native.renderer(), "ecc200_render_modules", _KEYWORDS,
                                    self.modules, self.rows, self.cols, options.handle)
 
@@ -410,7 +430,8 @@ _LIBRARY_NAMES = {"scale": "module", "border": "quiet", "dark": "fg", "light": "
 _KEYWORDS = {library: keyword for keyword, library in _LIBRARY_NAMES.items()}
 # render()'s options as the library's, in the order _drawing gives them.
 _RENDER_NAMES = ("format", "module", "xdim", "dpi", "quiet", "fg", "bg", "reverse", "rotate",
-                 "dots", "ansi", "inline", "xdim_round", "cmyk")
+                 "dots", "ansi", "inline", "xdim_round", "cmyk", "hri", "font_size", "label",
+                 "label_margin")
 
 
 def _drawing(kind: str, options: Dict[str, Any]) -> _native.Settings:

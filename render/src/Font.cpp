@@ -16,6 +16,8 @@ struct OcrBGlyph {
 
 #include "fonts/OcrB.inc"
 
+constexpr int kSpaceAdvance = kOcrBUnitsPerEm * 2 / 5;
+
 }  // namespace
 
 const Glyph* Font::Find(char32_t cp) const {
@@ -41,8 +43,11 @@ const Font& BuiltinFont() {
     f.descent = kOcrBDescent;
     f.capHeight = kOcrBCapHeight;
     for (const OcrBGlyph& g : kOcrBGlyphs) {
+      // OCR-B's space is a whole cell wide, as every character: between
+      // an AI and its data that reads (and pdftotext takes it) as a gap
+      // between columns. Lines set it narrower, and PDF's /Widths say so.
       f.glyphs.push_back(
-          {g.cp, g.advance,
+          {g.cp, g.cp == U' ' ? kSpaceAdvance : g.advance,
            std::span<const std::int16_t>(kOcrBPaths + g.start, static_cast<std::size_t>(g.count))});
     }
     f.cff = std::span<const std::uint8_t>(kOcrBCff, sizeof kOcrBCff);

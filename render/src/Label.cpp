@@ -130,11 +130,11 @@ bool HasComposition(const RenderOptions& o) {
   return o.hri != Hri::None || !o.captions.empty() || o.labelWidth > 0;
 }
 
-std::vector<std::u32string> HriWords(const Symbol& symbol, const Font& font) {
-  const std::span<const std::uint8_t> data = symbol.data();
+std::vector<std::u32string> HriWords(const SymbolData& symbol, const Font& font) {
+  const std::span<const std::uint8_t> data = symbol.bytes;
   const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   std::vector<std::u32string> words;
-  if (symbol.features().gs1) {
+  if (symbol.gs1) {
     // GS1 General Specifications, 4.15: each AI in parentheses, then its
     // data; lines break between elements, never inside one.
     for (const Gs1Field& field : ParseGs1(text)) {
@@ -142,7 +142,7 @@ std::vector<std::u32string> HriWords(const Symbol& symbol, const Font& font) {
     }
     return words;
   }
-  const int eci = symbol.features().eci;
+  const int eci = symbol.eci;
   std::u32string shown;
   if (eci == 26) {
     shown = FromUtf8(text, font);
@@ -162,7 +162,7 @@ std::vector<std::u32string> HriWords(const Symbol& symbol, const Font& font) {
   return Words(shown);
 }
 
-Composition Compose(const Symbol* symbol, int gridWidth, int gridHeight, double xdim,
+Composition Compose(const SymbolData* symbol, int gridWidth, int gridHeight, double xdim,
                     const RenderOptions& o) {
   Composition c;
   c.font = &BuiltinFont();

@@ -40,14 +40,14 @@ bool HasComposition(const RenderOptions& o);
 // gridHeight modules, each xdim mm. symbol may be null (a matrix drawn
 // without its data), which leaves captions alone. Refuses a label the
 // parts do not fit, naming the size that would.
-Composition Compose(const Symbol* symbol, int gridWidth, int gridHeight, double xdim,
+Composition Compose(const SymbolData* symbol, int gridWidth, int gridHeight, double xdim,
                     const RenderOptions& o);
 
 // The human-readable interpretation of a symbol's data, as words that
 // lines may break between: for GS1 data each element "(01) 09506000134352",
 // as GS1's rules for HRI show them; for other data their words, with what
 // the font cannot show escaped as \xNN (a byte) or \u{N} (a character).
-std::vector<std::u32string> HriWords(const Symbol& symbol, const Font& font);
+std::vector<std::u32string> HriWords(const SymbolData& symbol, const Font& font);
 
 // Calls sink.Move / Line / Curve / Close for every glyph of the
 // composition's lines, in module units (y down).

@@ -75,7 +75,11 @@ std::pair<double, double> LabelSize(std::string_view name, std::string_view valu
     options::Refuse(name, value, "is not a size such as 40x20mm or 2x1in");
   }
   const std::string width = std::string(value.substr(0, x)) + std::string(unit);
-  return {ParseLength(width, name), ParseLength(value.substr(x + 1), name)};
+  try {
+    return {ParseLength(width, name), ParseLength(value.substr(x + 1), name)};
+  } catch (const EncoderError&) {
+    options::Refuse(name, value, "is not a size such as 40x20mm or 2x1in (each side above 0)");
+  }
 }
 
 }  // namespace

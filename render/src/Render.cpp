@@ -381,8 +381,8 @@ void CheckComposition(const RenderOptions& o) {
   if (o.fg.a == 0) BadOption("fg transparent: the text would not show");
 }
 
-std::string Draw(const Symbol* symbol, std::span<const std::uint8_t> modules, int rows, int cols,
-                 const RenderOptions& o) {
+std::string Draw(const SymbolData* symbol, std::span<const std::uint8_t> modules, int rows,
+                 int cols, const RenderOptions& o) {
   const RenderSize size = Measure(rows, cols, o);
   if (modules.size() != static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols))
     BadOption("modules: " + std::to_string(modules.size()) + " bytes for a symbol of " +
@@ -428,7 +428,13 @@ std::string Render(std::span<const std::uint8_t> modules, int rows, int cols,
 }
 
 std::string Render(const Symbol& symbol, const RenderOptions& options) {
-  return Draw(&symbol, symbol.modules(), symbol.rows(), symbol.cols(), options);
+  const SymbolData data{symbol.data(), symbol.features().gs1, symbol.features().eci};
+  return Draw(&data, symbol.modules(), symbol.rows(), symbol.cols(), options);
+}
+
+std::string Render(std::span<const std::uint8_t> modules, int rows, int cols,
+                   const SymbolData& data, const RenderOptions& options) {
+  return Draw(&data, modules, rows, cols, options);
 }
 
 }  // namespace ecc200

@@ -64,6 +64,16 @@ export interface RenderOptions {
   xdimRound?: 'nearest' | 'up' | 'down';
   /** PDF and EPS in CMYK: dark 100 % K, light 0 %; black on white only. */
   cmyk?: boolean;
+  /** The data human-readable: true or 'below', 'above', 'right' (GS1 data as "(01) 09506000134352"). */
+  hri?: boolean | 'none' | 'below' | 'above' | 'right';
+  /** Lines of text before the human-readable data, such as a product name. */
+  caption?: string | string[];
+  /** Size of the text: points (8, '8pt') or a length ('3mm'). Default from the X-dimension. */
+  fontSize?: number | string;
+  /** A label of this size ('40x20mm'): the symbol and its text centred in it, or an error naming the size they need. */
+  label?: string | null;
+  /** The margin inside the label, in mm or a length. Default 1.5. */
+  labelMargin?: number | string;
 }
 
 export interface Segment {

@@ -20,7 +20,7 @@ const LIBRARY_DRAWING_NAMES = Object.fromEntries(Object.entries(DRAWING_NAMES).m
 const SEPARATOR = { size: 'x', append: '/' };
 // What null stands for, by option; null elsewhere is refused by the library.
 const NULL_TEXT = { size: 'auto', eci: 'none', append: 'none', file_id: 'auto', xdim: 'none',
-  dpi: 'none', fg: 'transparent', bg: 'transparent' };
+  dpi: 'none', fg: 'transparent', bg: 'transparent', label: 'none', hri: 'none' };
 
 function valueText(fn, key, name, v) {
   switch (typeof v) {
@@ -63,9 +63,12 @@ export function translate(fn, options, names = undefined) {
     }
     const name = (names !== undefined && Object.hasOwn(names, k) ? names[k] : undefined) ??
       k.replace(/[A-Z]/g, (c) => `_${c.toLowerCase()}`);
-    const text = valueText(fn, k, name, v);
-    list.push(k, name, text);
-    key += `${name}\0${text}\0`;
+    // Captions are lines, each its own option.
+    for (const line of name === 'caption' && Array.isArray(v) ? v : [v]) {
+      const text = valueText(fn, k, name, line);
+      list.push(k, name, text);
+      key += `${name}\0${text}\0`;
+    }
   }
   return list.length === 0 ? NONE : { list, key };
 }

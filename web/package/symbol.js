@@ -86,7 +86,8 @@ function renderOptions(fn, options, format) {
 
 /** A symbol drawn as PBM, for a caller (fn) that names itself in refusals. */
 export function pbmOf(symbol, options, fn = 'pbm') {
-  return render('pbm', symbol.rows, symbol.cols, symbol.modules, options, undefined, fn);
+  return render('pbm', symbol.rows, symbol.cols, symbol.modules, options, undefined, fn,
+    symbol instanceof Ecc200Symbol ? () => symbol.librarySymbol() : undefined);
 }
 
 // The buffer at OUT of the size at OUT + 4, copied out or decoded, and freed.
@@ -98,8 +99,15 @@ function takeOutput(decoder) {
   return result;
 }
 
-function render(format, rows, cols, modules, options, decoder, fn = format) {
+// librarySymbol, when given, makes the library's symbol, whose data the
+// human-readable text (hri) shows.
+function render(format, rows, cols, modules, options, decoder, fn = format, librarySymbol = undefined) {
   const handle = renderOptions(fn, options, format);
+  if (librarySymbol !== undefined && options?.hri !== undefined && options.hri !== false &&
+      options.hri !== 'none') {
+    if (M._ecc200_render(librarySymbol(), handle, OUT, OUT + 4, ERR) !== 0) throw errorAt(ERR, fn);
+    return takeOutput(decoder);
+  }
   // Modules transferred elsewhere are 0 long, and cannot be drawn.
   if (modules.length !== rows * cols) {
     throw new Ecc200Error('option',
@@ -222,6 +230,11 @@ export class Ecc200Symbol {
     return this.#source.symbol(this.#index);
   }
 
+  /** @internal The library's symbol (its address), made again if need be. */
+  librarySymbol() {
+    return this.#symbol();
+  }
+
   /** The runs of schemes, in input order. */
   get plan() {
     if (this.#plan === undefined) {
@@ -282,20 +295,24 @@ export class Ecc200Symbol {
       throw new TypeError(`svg: inline: true or false, not ${typeName(inline)}`);
     }
     const rest = inline === undefined ? options : { ...options, inline: undefined };
-    const text = render('svg', this.rows, this.cols, this.modules, rest, utf8Decoder);
+    const text = render('svg', this.rows, this.cols, this.modules, rest, utf8Decoder, 'svg',
+      () => this.#symbol());
     return inline ? text.slice(text.indexOf('<svg')) : text;
   }
 
   png(options) {
-    return render('png', this.rows, this.cols, this.modules, options);
+    return render('png', this.rows, this.cols, this.modules, options, undefined, 'png',
+      () => this.#symbol());
   }
 
   pdf(options) {
-    return render('pdf', this.rows, this.cols, this.modules, options);
+    return render('pdf', this.rows, this.cols, this.modules, options, undefined, 'pdf',
+      () => this.#symbol());
   }
 
   eps(options) {
-    return render('eps', this.rows, this.cols, this.modules, options, latin1Decoder);
+    return render('eps', this.rows, this.cols, this.modules, options, latin1Decoder, 'eps',
+      () => this.#symbol());
   }
 
   pbm(options) {
@@ -303,7 +320,8 @@ export class Ecc200Symbol {
   }
 
   text(options) {
-    return render('text', this.rows, this.cols, this.modules, options, utf8Decoder);
+    return render('text', this.rows, this.cols, this.modules, options, utf8Decoder, 'text',
+      () => this.#symbol());
   }
 
   /** What every codeword stands for, and what every module is. */

@@ -175,6 +175,19 @@ ECC200_API RenderSize Measure(int rows, int cols, const RenderOptions& options =
 // The symbol drawn in options.format: the file's bytes.
 ECC200_API std::string Render(const Symbol& symbol, const RenderOptions& options = {});
 
+// What the human-readable text of a symbol drawn from its modules shows:
+// its data, and whether they are a GS1 element string or in an ECI's
+// character set (as Symbol::data() and features() give them).
+struct SymbolData {
+  std::span<const std::uint8_t> bytes{};
+  bool gs1 = false;
+  int eci = -1;  // -1: none (ISO/IEC 8859-1)
+};
+
+// A module matrix drawn with the data it carries, for options.hri.
+ECC200_API std::string Render(std::span<const std::uint8_t> modules, int rows, int cols,
+                              const SymbolData& data, const RenderOptions& options = {});
+
 // Any module matrix drawn the same way: rows x cols bytes row by row, not 0
 // for a dark module.
 ECC200_API std::string Render(std::span<const std::uint8_t> modules, int rows, int cols,

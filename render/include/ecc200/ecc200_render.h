@@ -138,6 +138,17 @@ ECC200_API ecc200_status ecc200_render_modules(const unsigned char* modules, int
                                                unsigned char** data, size_t* size,
                                                ecc200_error* error);
 
+/* The same with the data the matrix carries, which the hri option prints:
+ * symbol_data[0 .. length) as the symbol was encoded from them, gs1 not 0
+ * for a GS1 element string, eci the ECI of their character set (-1: none,
+ * ISO/IEC 8859-1). ecc200_render takes them from the symbol itself. */
+ECC200_API ecc200_status ecc200_render_modules_data(const unsigned char* modules, int rows,
+                                                    int cols, const unsigned char* symbol_data,
+                                                    size_t length, int gs1, int eci,
+                                                    const ecc200_render_options* options,
+                                                    unsigned char** data, size_t* size,
+                                                    ecc200_error* error);
+
 /* What drawing the symbol with these options measures, without drawing
  * it, as ecc200::Measure: *width and *height in modules across and down,
  * the quiet zone included, after rotation (a raster's pixels are these

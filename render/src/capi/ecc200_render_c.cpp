@@ -171,20 +171,55 @@ ecc200_status ecc200_render_options_set_cmyk(ecc200_render_options* options, int
   return SetNumber(options, "cmyk", on, error);
 }
 
+namespace {
+
+// The checks of a module matrix that C callers give.
+bool GoodModules(const unsigned char* modules, int rows, int cols, ecc200_error* error,
+                 ecc200_status& status) {
+  if (modules == nullptr) {
+    status = Fail(error, ECC200_ERROR_ARGUMENT, "modules is a null pointer");
+    return false;
+  }
+  if (rows < 1 || cols < 1 || rows > 10000 || cols > 10000) {
+    status = Fail(error, ECC200_ERROR_ARGUMENT,
+                  "a symbol of " + std::to_string(rows) + " x " + std::to_string(cols) +
+                      " modules cannot be drawn");
+    return false;
+  }
+  return true;
+}
+
+std::span<const unsigned char> Modules(const unsigned char* modules, int rows, int cols) {
+  return {modules, static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)};
+}
+
+}  // namespace
+
 ecc200_status ecc200_render_modules(const unsigned char* modules, int rows, int cols,
                                     const ecc200_render_options* options, unsigned char** data,
                                     size_t* size, ecc200_error* error) {
   if (!Outputs(data, size, error)) return ECC200_ERROR_ARGUMENT;
-  if (modules == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "modules is a null pointer");
-  if (rows < 1 || cols < 1 || rows > 10000 || cols > 10000) {
-    return Fail(error, ECC200_ERROR_ARGUMENT,
-                "a symbol of " + std::to_string(rows) + " x " + std::to_string(cols) +
-                    " modules cannot be drawn");
+  ecc200_status status = ECC200_OK;
+  if (!GoodModules(modules, rows, cols, error, status)) return status;
+  return Guard(error, [&] {
+    return Hand(ecc200::Render(Modules(modules, rows, cols), rows, cols, OptionsOf(options)), data,
+                size);
+  });
+}
+
+ecc200_status ecc200_render_modules_data(const unsigned char* modules, int rows, int cols,
+                                         const unsigned char* symbol_data, size_t length, int gs1,
+                                         int eci, const ecc200_render_options* options,
+                                         unsigned char** data, size_t* size, ecc200_error* error) {
+  if (!Outputs(data, size, error)) return ECC200_ERROR_ARGUMENT;
+  ecc200_status status = ECC200_OK;
+  if (!GoodModules(modules, rows, cols, error, status)) return status;
+  if (symbol_data == nullptr && length > 0) {
+    return Fail(error, ECC200_ERROR_ARGUMENT, "symbol_data is a null pointer");
   }
   return Guard(error, [&] {
-    return Hand(ecc200::Render(std::span(modules, static_cast<std::size_t>(rows) *
-                                                      static_cast<std::size_t>(cols)),
-                               rows, cols, OptionsOf(options)),
+    const ecc200::SymbolData text{std::span(symbol_data, length), gs1 != 0, eci < 0 ? -1 : eci};
+    return Hand(ecc200::Render(Modules(modules, rows, cols), rows, cols, text, OptionsOf(options)),
                 data, size);
   });
 }
@@ -195,8 +230,9 @@ ecc200_status ecc200_render(const ecc200_symbol* symbol, const ecc200_render_opt
     Outputs(data, size, nullptr);
     return Fail(error, ECC200_ERROR_ARGUMENT, "symbol is a null pointer");
   }
-  return ecc200_render_modules(ecc200_symbol_modules(symbol), ecc200_symbol_rows(symbol),
-                               ecc200_symbol_cols(symbol), options, data, size, error);
+  if (!Outputs(data, size, error)) return ECC200_ERROR_ARGUMENT;
+  return Guard(
+      error, [&] { return Hand(ecc200::Render(symbol->symbol, OptionsOf(options)), data, size); });
 }
 
 ecc200_status ecc200_render_measure(const ecc200_symbol* symbol,
@@ -222,8 +258,11 @@ ecc200_status ecc200_render_measure(const ecc200_symbol* symbol,
 ecc200_status ecc200_render_explain(const ecc200_symbol* symbol,
                                     const ecc200_render_options* options, unsigned char** data,
                                     size_t* size, ecc200_error* error) {
+  if (symbol == nullptr) {
+    Outputs(data, size, nullptr);
+    return Fail(error, ECC200_ERROR_ARGUMENT, "symbol is a null pointer");
+  }
   if (!Outputs(data, size, error)) return ECC200_ERROR_ARGUMENT;
-  if (symbol == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "symbol is a null pointer");
   return Guard(error, [&] {
     // Explained first: the bytes it keeps are written by the first call.
     const ecc200::ExplainedSymbol& explained = symbol->Explained();
