@@ -70,7 +70,8 @@ constexpr TLibraryOption kLibraryOptions[] = {
     {"--dots", "dots", true, nullptr},
     {"--xdim-round", "xdim_round", true, nullptr},
     {"--cmyk", "cmyk", true, "true"},
-    {"--hri", "hri", true, nullptr},
+    {"--hri", "hri", true, "below"},
+    {"--hri-place", "hri", true, nullptr},  // after --hri: the place asked for
     {"--font-size", "font_size", true, nullptr},
     {"--label", "label", true, nullptr},
     {"--label-margin", "label_margin", true, nullptr},
@@ -122,18 +123,9 @@ void CheckStyle(const TOptions& o) {
 std::vector<const char*> WithDotsDefault(int argc, const char* const* argv) {
   std::vector<const char*> args(argv, argv + argc);
   static const std::string kDefault = "--dots=0.8";  // zint's --dotty draws 0.8 too
-  static const std::string kHriDefault = "--hri=below";
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string arg = args[i];
     if (arg == "--") break;
-    if (arg == "--hri") {
-      // --hri alone is --hri below; its places are the only values it takes.
-      const std::string next = i + 1 < args.size() ? args[i + 1] : "";
-      if (next != "none" && next != "below" && next != "above" && next != "right") {
-        args[i] = kHriDefault.c_str();
-      }
-      continue;
-    }
     if (arg != "--dots") continue;
     const char* next = i + 1 < args.size() ? args[i + 1] : nullptr;
     char* end = nullptr;
@@ -272,10 +264,12 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                  "Draw every module as a round dot, FRACTION of a module across "
                  "(default 0.8)")
       ->type_name("[FRACTION]");
-  app.add_option("--hri", values["--hri"],
-                 "Print the data human-readable below the symbol, or above it, or right of "
-                 "it (GS1 data as (01) 09506000134352 ...)")
-      ->type_name("[PLACE]");
+  app.add_flag("--hri")->description(
+      "Print the data human-readable below the symbol (GS1 data as (01) 09506000134352 ...)");
+  app.add_option("--hri-place", values["--hri-place"],
+                 "Where --hri prints: below (default), above or right of the symbol; "
+                 "implies --hri")
+      ->type_name("PLACE");
   std::vector<std::string> captions;
   app.add_option("--caption", captions, "A line of text above the human-readable data (repeatable)")
       ->type_name("TEXT");

@@ -79,6 +79,8 @@ TOOL_RENDER = {
     "inline": _bool_flag("--inline"),
     "ansi": _bool_flag("--ansi"),
     "cmyk": _bool_flag("--cmyk"),
+    "hri": lambda v: ([] if v in ("none", "false", "0") else ["--hri"] if v in ("true", "1")
+                      else ["--hri-place", v]),
 }
 
 
@@ -88,7 +90,7 @@ TOOL_RENDER = {
 LIBRARY_NAMES = {"scheme", "shape", "size", "dmre", "order144", "pads", "gs1", "gs_separator",
                  "eci", "reader_init", "append", "file_id", "format", "module", "xdim", "dpi",
                  "quiet", "fg", "bg", "reverse", "rotate", "dots", "ansi", "inline",
-                 "xdim_round", "cmyk"}
+                 "xdim_round", "cmyk", "hri", "caption", "font_size", "label", "label_margin"}
 
 
 class NotSaid(Exception):
