@@ -72,6 +72,7 @@ constexpr TLibraryOption kLibraryOptions[] = {
     {"--cmyk", "cmyk", true, "true"},
     {"--hri", "hri", true, "below"},
     {"--hri-place", "hri", true, nullptr},  // after --hri: the place asked for
+    {"--font", "font", true, nullptr},
     {"--font-size", "font_size", true, nullptr},
     {"--label", "label", true, nullptr},
     {"--label-margin", "label_margin", true, nullptr},
@@ -273,6 +274,9 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   std::vector<std::string> captions;
   app.add_option("--caption", captions, "A line of text above the human-readable data (repeatable)")
       ->type_name("TEXT");
+  app.add_option("--font", values["--font"],
+                 "A TrueType or OpenType file to set the text in (default: OCR-B, built in)")
+      ->type_name("FILE");
   app.add_option("--font-size", values["--font-size"],
                  "Size of the text in points (8, 8pt) or as a length (3mm); default 20 x "
                  "the X-dimension in mm, at least 6 pt")

@@ -83,8 +83,9 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA
     ${PROJECT_SOURCE_DIR}/packaging/debian/triggers ${deb_dir}/symbols)
-# The explain pictures as PNG are drawn with cairo, loaded when first needed.
-set(CPACK_DEBIAN_LIB_PACKAGE_RECOMMENDS libcairo2)
+# The explain pictures as PNG are drawn with cairo, and text in a named font
+# read with FreeType, each loaded when first needed.
+set(CPACK_DEBIAN_LIB_PACKAGE_RECOMMENDS "libcairo2, libfreetype6")
 set(CPACK_COMPONENT_LIB_DESCRIPTION "Data Matrix (ECC200) encoder - shared libraries
 ${about}
 .
@@ -106,7 +107,7 @@ ecc200_render.pc.")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME ${ECC200_DEB_tool})
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS libcairo2)
+set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "libcairo2, libfreetype6")
 set(CPACK_COMPONENT_TOOL_DESCRIPTION "Data Matrix (ECC200) encoder - command-line tool
 ${about}
 .

@@ -29,6 +29,9 @@ PACKAGES=(
   # the tool's explain pictures as PNG: cairo, loaded when first needed, and
   # the font they are lettered in
   libcairo2 fonts-dejavu-core
+  # fonts named for human-readable text: FreeType, loaded when first needed
+  # (its headers for the build)
+  libfreetype-dev libfreetype6
   # the renderer's PDF, EPS and SVG rasterised for the decoders: pdftoppm,
   # Ghostscript, rsvg-convert
   poppler-utils ghostscript librsvg2-bin

@@ -35,8 +35,9 @@ long Font::Width(std::u32string_view line) const {
 }
 
 const Font& BuiltinFont() {
-  static const Font font = [] {
-    Font f;
+  static const Font& font = *[] {
+    auto* made = new Font;  // never freed: a font for the program's life
+    Font& f = *made;
     f.name = "OCRB-Regular";
     f.unitsPerEm = kOcrBUnitsPerEm;
     f.ascent = kOcrBAscent;
@@ -50,8 +51,8 @@ const Font& BuiltinFont() {
           {g.cp, g.cp == U' ' ? kSpaceAdvance : g.advance,
            std::span<const std::int16_t>(kOcrBPaths + g.start, static_cast<std::size_t>(g.count))});
     }
-    f.cff = std::span<const std::uint8_t>(kOcrBCff, sizeof kOcrBCff);
-    return f;
+    f.program = std::span<const std::uint8_t>(kOcrBCff, sizeof kOcrBCff);
+    return made;
   }();
   return font;
 }

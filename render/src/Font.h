@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,13 +19,26 @@ struct Glyph {
 };
 
 struct Font {
+  // What PDF embeds: a CFF program (FontFile3 /Type1C) or a TrueType font
+  // file (FontFile2).
+  enum class Program : std::uint8_t { Cff, TrueType };
+
   std::string name;  // PostScript name, as PDF gives it
   int unitsPerEm = 1000;
   int ascent = 0;   // above the baseline, font units
   int descent = 0;  // below it, negative
   int capHeight = 0;
-  std::vector<Glyph> glyphs;          // by code point, ascending
-  std::span<const std::uint8_t> cff;  // the CFF program (PDF's FontFile3, Type1C)
+  std::vector<Glyph> glyphs;  // by code point, ascending
+  Program kind = Program::Cff;
+  std::span<const std::uint8_t> program;  // what PDF embeds
+
+  // A font read from a file owns what the spans above point into.
+  std::vector<std::int16_t> pathStorage;
+  std::vector<std::uint8_t> programStorage;
+
+  Font() = default;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
 
   // The glyph of a character, or nullptr when the font has none.
   const Glyph* Find(char32_t cp) const;
@@ -35,6 +49,12 @@ struct Font {
 // OCR-B, built in (scripts/gen-font-table.py): the characters of ISO/IEC
 // 8859-1 it has, which hold every character of a GS1 element string.
 const Font& BuiltinFont();
+
+// A TrueType or OpenType font file, read through FreeType
+// (libfreetype.so.6, loaded when first needed), its characters of ISO/IEC
+// 8859-1; kept once read. EncoderError(InvalidOption) for a file that is
+// not a font FreeType reads, RenderFailed where FreeType is missing.
+std::shared_ptr<const Font> FontFile(const std::string& path);
 
 // Calls move(x, y), line(x, y), curve(x1, y1, x2, y2, x, y) and close() for
 // a glyph's outline, in font units.

@@ -77,7 +77,7 @@ std::u32string FromUtf8(std::string_view text, const Font& font) {
     if (!cp) {
       out += Escaped(bytes[at], true);
     } else if (*cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0) || font.Find(*cp) == nullptr) {
-      out += Escaped(*cp, *cp < 0x100);
+      out += Escaped(*cp, *cp < 0x80);  // a character, unless ASCII's controls
     } else {
       out += *cp;
     }
@@ -165,7 +165,8 @@ std::vector<std::u32string> HriWords(const SymbolData& symbol, const Font& font)
 Composition Compose(const SymbolData* symbol, int gridWidth, int gridHeight, double xdim,
                     const RenderOptions& o) {
   Composition c;
-  c.font = &BuiltinFont();
+  if (!o.font.empty()) c.fontFile = FontFile(o.font);
+  c.font = c.fontFile ? c.fontFile.get() : &BuiltinFont();
   const Font& font = *c.font;
   const double emMm =
       o.fontSize > 0 ? o.fontSize * kMmPerPoint : std::max(6.0, 20 * xdim) * kMmPerPoint;
@@ -220,8 +221,10 @@ Composition Compose(const SymbolData* symbol, int gridWidth, int gridHeight, dou
     left = (c.width - contentW) / 2;
     top = (c.height - contentH) / 2;
   } else {
-    c.width = contentW;
-    c.height = contentH;
+    // As much light beyond the text as between it and the quiet zone.
+    c.width = contentW + (beside ? textGap : 0);
+    c.height = contentH + (beside ? 0 : textGap);
+    if (place == Hri::Above) top = textGap;
   }
   const double ascent = font.capHeight * units;  // the lines' capitals and figures
   double textTop = top;

@@ -165,6 +165,8 @@ void SetOption(RenderOptions& options, std::string_view name, std::string_view v
     } else {
       o.captions.emplace_back(value);
     }
+  } else if (name == "font") {
+    o.font = value == "ocr-b" ? "" : std::string(value);
   } else if (name == "font_size") {
     o.fontSize = value == "auto" ? 0 : FontSize(name, value);
   } else if (name == "label") {

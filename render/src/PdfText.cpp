@@ -85,8 +85,10 @@ std::vector<std::string> PdfFontObjects(const Font& font, std::size_t first) {
   widths += "]";
   const Box box = BoundingBox(font);
   const auto scaled = [&](int v) { return std::to_string(v * 1000 / font.unitsPerEm); };
-  const std::string program = ZlibCompress(font.cff, false);
-  std::string dict = "<< /Type /Font /Subtype /Type1 /BaseFont /";
+  const std::string program = ZlibCompress(font.program, false);
+  const bool trueType = font.kind == Font::Program::TrueType;
+  std::string dict = trueType ? "<< /Type /Font /Subtype /TrueType /BaseFont /"
+                              : "<< /Type /Font /Subtype /Type1 /BaseFont /";
   dict += font.name;
   dict += " /FirstChar " + std::to_string(kFirstChar) + " /LastChar " + std::to_string(kLastChar);
   dict += " /Widths " + widths + " /Encoding /WinAnsiEncoding /FontDescriptor " + ref(1) + " >>";
@@ -95,8 +97,11 @@ std::vector<std::string> PdfFontObjects(const Font& font, std::size_t first) {
   descriptor += " /Flags 32 /FontBBox [" + scaled(box.left) + " " + scaled(box.bottom) + " " +
                 scaled(box.right) + " " + scaled(box.top) + "] /ItalicAngle 0 /Ascent " +
                 scaled(font.ascent) + " /Descent " + scaled(font.descent) + " /CapHeight " +
-                scaled(font.capHeight) + " /StemV 80 /FontFile3 " + ref(2) + " >>";
-  std::string file = "<< /Subtype /Type1C /Length ";
+                scaled(font.capHeight) + " /StemV 80 " +
+                (trueType ? "/FontFile2 " : "/FontFile3 ") + ref(2) + " >>";
+  // FontFile2 says the file's length before compression (Length1).
+  std::string file = trueType ? "<< /Length1 " + std::to_string(font.program.size()) + " /Length "
+                              : "<< /Subtype /Type1C /Length ";
   file += std::to_string(program.size()) + " /Filter /FlateDecode >>\nstream\n";
   file += program;
   file += "\nendstream";

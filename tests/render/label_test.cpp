@@ -275,3 +275,39 @@ TEST(Label, TooSmallNamesTheSizeThatFits) {
 
 }  // namespace
 }  // namespace ecc200::test
+
+namespace ecc200::test {
+namespace {
+
+// A font named by its file (DejaVu Sans, TrueType, from fonts-dejavu-core):
+// embedded in PDF as the file (FontFile2), its text found by pdftotext and
+// its label still read; a file that is no font refused, naming it.
+TEST(NamedFont, TrueTypeEmbeddedAndRead) {
+  const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const TTempDir dir;
+  RenderOptions o = Options({{"format", "pdf"},
+                             {"xdim", "0.5mm"},
+                             {"hri", "below"},
+                             {"caption", "Paracétamol"},
+                             {"font", font.c_str()}});
+  WriteFile(dir / "label.pdf", Render(Pharma(), o));
+  const TRun text = test::Run(PDFTOTEXT, {dir / "label.pdf", "-"});
+  EXPECT_NE(text.out.find("Paracétamol\n(01) 09506000134352\n"), std::string::npos) << text.out;
+  const TRun fonts = test::Run(PDFFONTS, {dir / "label.pdf"});
+  EXPECT_TRUE(std::regex_search(fonts.out, std::regex(R"(DejaVuSans\s+TrueType\s+WinAnsi\s+yes)")))
+      << fonts.out;
+  EXPECT_EQ(ReadWithDmtx(Rasterise(Format::PDF, Render(Pharma(), o), dir, "page")),
+            std::optional<std::string>(kPharmaRead));
+
+  SetOption(o, "font", "/etc/hostname");
+  try {
+    Render(Pharma(), o);
+    ADD_FAILURE() << "a file that is no font was taken";
+  } catch (const EncoderError& e) {
+    EXPECT_EQ(e.code(), ErrorCode::InvalidOption);
+    EXPECT_NE(std::string(e.what()).find("/etc/hostname"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace ecc200::test

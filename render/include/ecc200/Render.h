@@ -115,6 +115,10 @@ struct RenderOptions {
   Hri hri = Hri::None;                  // the data's human-readable interpretation (Symbol::data)
   std::vector<std::string> captions{};  // UTF-8 lines before it, such as a product name
   double fontSize = 0;                  // points; 0: 20 times the X-dimension in mm, at least 6
+  // A TrueType or OpenType file to set the text in (through FreeType,
+  // libfreetype.so.6, loaded when first needed), its characters of ISO/IEC
+  // 8859-1; empty: OCR-B.
+  std::string font{};
   // A label of labelWidth x labelHeight mm: the symbol and its text centred
   // within labelMargin mm, or refused, naming the size they need. 0: the
   // drawing is as large as the symbol and its text.
@@ -143,6 +147,7 @@ struct RenderOptions {
 //   hri      none, below, above, right (or a boolean: below, none)
 //   caption  a line of text, added after those set before; "" removes them all
 //   font_size  points ("8", "8pt") or a length ("3mm"), or auto
+//   font     a font file's path, or ocr-b (the built-in)
 //   label    WxH with a unit ("40x20mm", "2x1in"), or none
 //   label_margin  a length, or 0
 // A boolean is true, false, 1 or 0; numbers are plain decimals. Throws
