@@ -119,6 +119,8 @@ void SetOption(RenderOptions& options, std::string_view name, std::string_view v
     }
   } else if (name == "cmyk") {
     o.cmyk = Boolean(name, value);
+  } else if (name == "profile") {
+    o.profile = options::ProfileOption(name, value);
   } else {
     throw EncoderError(ErrorCode::InvalidOption, "unknown option \"" + std::string(name) + "\"");
   }

@@ -48,8 +48,8 @@ std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& 
   const Layers layers = LayersOf(o);
   std::string out;
   out.reserve(512 + static_cast<std::size_t>(w) * h * (o.dots > 0 ? 20 : 4));
-  // In px as before, unless the size is physical.
-  const bool pixels = o.xdim == 0 && o.dpi == 0;
+  // In px as before, unless the size is physical (a profile's is).
+  const bool pixels = o.xdim == 0 && o.dpi == 0 && o.profile == Profile::None;
   const std::string width = pixels ? std::to_string(w * o.module) : Number(size.widthMm) + "mm";
   const std::string height = pixels ? std::to_string(h * o.module) : Number(size.heightMm) + "mm";
   if (!o.inlineSvg) out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -97,6 +97,16 @@ struct RenderOptions {
   bool inlineSvg = false;  // SVG: no XML prolog, for inlining in HTML
   XdimRound xdimRound = XdimRound::Nearest;  // module to whole dots (see XdimRound)
   bool cmyk = false;  // PDF and EPS: dark as 100 % K, light as 0 %; black on white only
+  // A GS1 application (Profile.h) and its table's X-dimensions: an xdim
+  // outside the table's minimum and maximum is refused; without an xdim,
+  // the table's target is drawn (`module` then counts for nothing). Where
+  // the module is rounded to whole dots (PNG and PBM at dpi, 300 when not
+  // given; SVG, PDF and EPS only when dpi is given, else exactly), the dots
+  // stay within the range: nearest takes the nearest count of dots inside
+  // it, and up or down that would leave it are refused, as is a dpi at
+  // which no whole number of dots falls inside. The data's AIs are the
+  // encoder's to check (EncodeOptions::profile).
+  Profile profile = Profile::None;
 };
 
 // Sets one option by its name, the value as text, checked against
@@ -117,6 +127,8 @@ struct RenderOptions {
 //   cmyk     boolean; PDF and EPS then refuse colours other than black on
 //            white (or transparent), which have no one CMYK meaning without
 //            a profile; other formats ignore it
+//   profile  retail-pos, healthcare, dpm, healthcare-distribution,
+//            healthcare-retail (Profiles()), or none
 // A boolean is true, false, 1 or 0; numbers are plain decimals. Throws
 // EncoderError(ErrorCode::InvalidOption) with an English message naming the
 // option and the value; options is then unchanged. What depends on the
