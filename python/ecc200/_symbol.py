@@ -257,7 +257,7 @@ class Symbol:
                border: Optional[int] = None, dark: Colour = "#000000", light: Colour = "#ffffff",
                reverse: bool = False, rotate: int = 0, dots: Optional[float] = None,
                ansi: bool = False, inline: bool = False, xdim_round: Optional[str] = None,
-               cmyk: bool = False) -> bytes:
+               cmyk: bool = False, profile: Optional[str] = None) -> bytes:
         """The symbol drawn by libecc200_render, as bytes.
 
         kind     "png", "svg", "pdf", "eps", "pbm", "text" or "matrix"
@@ -278,12 +278,15 @@ class Symbol:
         xdim_round  how a module becomes whole dots: "nearest" (default), "up"
                  (never below xdim) or "down" (never above it)
         cmyk     PDF and EPS in CMYK: dark 100 % K, light 0 % (black on white only)
+        profile  a GS1 application's X-dimensions ("healthcare", ...; as encode()'s):
+                 xdim outside its range refused, its target without xdim, whole dots
+                 kept inside the range
 
         The library reads the options: OptionError (a ValueError) names one it refuses."""
         options = _native.render_options(_native.settings_of(_RENDER_NAMES, (
             kind, scale, xdim, dpi, border, "transparent" if dark is None else dark,
             "transparent" if light is None else light, reverse, rotate, dots, ansi, inline,
-            xdim_round, cmyk)),
+            xdim_round, cmyk, profile)),
             _KEYWORDS)
         return _native.take_buffer(_native.renderer(), "ecc200_render_modules", _KEYWORDS,
                                    self.modules, self.rows, self.cols, options.handle)
@@ -410,7 +413,7 @@ _LIBRARY_NAMES = {"scale": "module", "border": "quiet", "dark": "fg", "light": "
 _KEYWORDS = {library: keyword for keyword, library in _LIBRARY_NAMES.items()}
 # render()'s options as the library's, in the order _drawing gives them.
 _RENDER_NAMES = ("format", "module", "xdim", "dpi", "quiet", "fg", "bg", "reverse", "rotate",
-                 "dots", "ansi", "inline", "xdim_round", "cmyk")
+                 "dots", "ansi", "inline", "xdim_round", "cmyk", "profile")
 
 
 def _drawing(kind: str, options: Dict[str, Any]) -> _native.Settings:

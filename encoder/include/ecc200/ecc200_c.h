@@ -228,6 +228,12 @@ ECC200_API void ecc200_options_free(ecc200_options* options);
  *   reader_init   boolean
  *   append        I/N (symbol I of N, N 2 to 16), or none
  *   file_id       A,B (each 1 to 254), or auto or 0,0 (derived from the data)
+ *   profile       a GS1 application (Profile.h): retail-pos, healthcare, dpm,
+ *                 healthcare-distribution, healthcare-retail, or none; the
+ *                 data must then be GS1 (gs1) with the AIs it needs, else
+ *                 encoding fails with ECC200_ERROR_INVALID_OPTION. Its
+ *                 X-dimensions are the drawing's: set it on the render
+ *                 options too (ecc200_render_options_set)
  * A boolean is true, false, 1 or 0; numbers are decimal. An unknown name or
  * a bad value fails with ECC200_ERROR_INVALID_OPTION, the handle unchanged;
  * a NULL handle, name or value with ECC200_ERROR_ARGUMENT. */
