@@ -6,6 +6,7 @@
 #include <CLI/Formatter.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -76,6 +77,10 @@ constexpr TLibraryOption kLibraryOptions[] = {
     {"--font-size", "font_size", true, nullptr},
     {"--label", "label", true, nullptr},
     {"--label-margin", "label_margin", true, nullptr},
+    // One application, read by both: the encoder checks the AIs, the
+    // renderer the X-dimension.
+    {"--profile", "profile", false, nullptr},
+    {"--profile", "profile", true, nullptr},
 };
 
 // A library message that starts with one of its options' names, with the
@@ -255,6 +260,10 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
       ->type_name("HOW");
   app.add_flag("--cmyk")->description(
       "PDF and EPS in CMYK: dark modules 100% K, light 0% (black on white only)");
+  app.add_option("--profile", values["--profile"],
+                 "A GS1 application: its table's X-dimensions (its target without --xdim) and "
+                 "the AIs it needs; --profile list names them")
+      ->type_name("NAME");
   app.add_option("--rotate", values["--rotate"],
                  "Turn the symbol 0, 90, 180 or 270 degrees clockwise")
       ->type_name("DEG");
@@ -325,6 +334,10 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
     throw ToolError(kExitUsage, std::string(e.what()) + " (see ecc200 --help)");
   }
 
+  if (values["--profile"] == "list") {
+    std::fputs(ProfileListing().c_str(), stdout);
+    return std::nullopt;
+  }
   if (textOpt->count() > 0 && text != "-") o.text = text;
   constexpr std::size_t kMaxSegments = 10;
   if (segs.size() > kMaxSegments) {

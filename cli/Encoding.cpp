@@ -104,7 +104,7 @@ std::string DescribeFeatures(std::string_view bytes, const Symbol& symbol,
 
 // The X-dimension reached, and the size of the drawing with its quiet zone.
 std::string DescribeDrawing(const Symbol& symbol, const TStyle& style) {
-  if (style.xdim == 0 && style.dpi == 0) return "";
+  if (style.xdim == 0 && style.dpi == 0 && style.profile == Profile::None) return "";
   RenderSize size;
   try {
     size = Measure(symbol.rows(), symbol.cols(), style);
@@ -118,11 +118,14 @@ std::string DescribeDrawing(const Symbol& symbol, const TStyle& style) {
   if (size.dots > 0) {
     how = std::to_string(size.dots) + (size.dots == 1 ? " dot" : " dots") + " a module at " +
           std::to_string(size.dpi) + " dpi";
+    char asked[96] = "";
     if (style.xdim > 0) {
-      char asked[64];
       std::snprintf(asked, sizeof asked, " (asked %.4g mm)", style.xdim);
-      how += asked;
+    } else if (style.profile != Profile::None) {
+      const ProfileInfo& p = ProfileInfoOf(style.profile);
+      std::snprintf(asked, sizeof asked, " (profile %s, target %.3f mm)", p.name, p.targetXdim);
     }
+    how += asked;
   } else {
     how = std::string("exact in ") + format;
   }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "Profile.h"
+
 namespace ecc200::cli {
 
 const char* const kHelpFooter = R"(Formats:
@@ -32,6 +34,13 @@ Printing:
   module as a round dot of 0.8 modules (direct part marking); --reverse draws
   light modules dark; --rotate turns the symbol clockwise; --bg transparent
   leaves the light modules undrawn; colours take an alpha, #rrggbbaa.
+
+Profiles: --profile NAME prints for a GS1 application of GS1's symbol
+  specification tables (General Specifications 5.12.3): --xdim outside the
+  table's range is refused, without --xdim its target is drawn, and whole dots
+  stay within the range; the data (--gs1) must carry the AIs it needs.
+  --profile list shows retail-pos, healthcare, dpm, healthcare-distribution and
+  healthcare-retail with their ranges.
 
 Text: the text argument, standard input and batch lines are UTF-8 text,
   written in ISO/IEC 8859-1 without an ECI when every character is in it, else
@@ -104,6 +113,19 @@ class THelpFormatter : public CLI::Formatter {
 };
 
 }  // namespace
+
+std::string ProfileListing() {
+  std::string out;
+  for (const ProfileInfo& p : Profiles()) {
+    std::string ais;
+    for (const std::string_view ai : p.required) ais += "(" + std::string(ai) + ")";
+    if (!p.otherwise.empty()) ais += " or ";
+    for (const std::string_view ai : p.otherwise) ais += "(" + std::string(ai) + ")";
+    out += std::string(p.name) + "\n  " + ProfileRange(p) + "; grade " + p.grade + "; AIs " + ais +
+           "\n  " + p.title + "\n";
+  }
+  return out;
+}
 
 std::shared_ptr<CLI::Formatter> HelpFormatter() {
   auto formatter = std::make_shared<THelpFormatter>();

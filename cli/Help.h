@@ -5,6 +5,7 @@
 
 #include <CLI/Formatter.hpp>
 #include <memory>
+#include <string>
 
 namespace ecc200::cli {
 
@@ -15,5 +16,9 @@ extern const char* const kHelpFooter;
 // Help lines that show an option's value name and nothing of its checks,
 // defaults or exclusions (the descriptions say what matters).
 std::shared_ptr<CLI::Formatter> HelpFormatter();
+
+// --profile list: a line a GS1 application profile, its name, X-dimensions,
+// minimum grade, the AIs it needs and its title.
+std::string ProfileListing();
 
 }  // namespace ecc200::cli

@@ -9,7 +9,7 @@ from ._symbol import Source, Symbol
 SHAPES = ("square", "rectangle", "any")
 # encode()'s options in the order the library is given them.
 _ENCODE_NAMES = ("scheme", "shape", "size", "eci", "dmre", "pads", "order144", "append", "file_id",
-                 "gs1", "gs_separator", "reader_init")
+                 "gs1", "gs_separator", "reader_init", "profile")
 
 Data = Union[str, bytes, bytearray, memoryview]
 SizeArgument = Union[Tuple[int, int], str, None]
@@ -19,7 +19,7 @@ def encode(data: Data, *, scheme: str = "auto", shape: str = "square",
            size: SizeArgument = None, gs1: bool = False, eci: Optional[int] = None,
            reader_init: bool = False, append: Optional[Tuple[int, ...]] = None,
            dmre: bool = False, pads: str = "iso", order144: str = "iso",
-           gs_separator: bool = False) -> Symbol:
+           gs_separator: bool = False, profile: Optional[str] = None) -> Symbol:
     """Encodes data into the smallest symbol the options allow.
 
     data         str: text, written in ISO/IEC 8859-1 without an ECI when every character
@@ -45,6 +45,10 @@ def encode(data: Data, *, scheme: str = "auto", shape: str = "square",
     pads         "iso": 129, then each later pad randomised for its position, as
                  ISO/IEC 16022 writes them; "plain": 129 every one
     order144     "iso" or "compat": the order of the check codewords of 144 x 144
+    profile      a GS1 application ("retail-pos", "healthcare", "dpm",
+                 "healthcare-distribution", "healthcare-retail"; the tool's --profile
+                 list): the data must be GS1 (gs1=True) with the AIs it needs,
+                 OptionError otherwise. Give it to render() too for its X-dimensions.
 
     Raises CapacityError (the data fit no symbol allowed), SizeError, Gs1Error,
     CharsetError, OptionError (an option the library refuses, its message naming
@@ -55,7 +59,8 @@ def encode(data: Data, *, scheme: str = "auto", shape: str = "square",
         append, file_id = append[:2], append[2:]
     given = _native.settings_of(_ENCODE_NAMES, (
         scheme, shape, _joined(size, "x") or "auto", "none" if eci is None else eci, dmre, pads,
-        order144, _joined(append, "/"), _joined(file_id, ","), gs1, gs_separator, reader_init))
+        order144, _joined(append, "/"), _joined(file_id, ","), gs1, gs_separator, reader_init,
+        profile))
     return _encode(data, False, given)[0]
 
 

@@ -260,7 +260,8 @@ class Symbol:
                cmyk: bool = False, hri: Union[bool, str, None] = None,
                caption: Union[str, Sequence[str], None] = None,
                font_size: Union[float, str, None] = None, label: Optional[str] = None,
-               label_margin: Union[float, str, None] = None) -> bytes:
+               label_margin: Union[float, str, None] = None, font: Optional[str] = None,
+               profile: Optional[str] = None) -> bytes:
         """The symbol drawn by libecc200_render, as bytes.
 
         kind     "png", "svg", "pdf", "eps", "pbm", "text" or "matrix"
@@ -288,13 +289,17 @@ class Symbol:
         label    a label of this size, "40x20mm": the symbol and its text centred
                  in it, or OptionError naming the size they need
         label_margin  the margin inside the label, in mm or a length (1.5)
+        font     a TrueType or OpenType file to set the text in (default OCR-B, built in)
+        profile  a GS1 application's X-dimensions ("healthcare", ...; as encode()'s):
+                 xdim outside its range refused, its target without xdim, whole dots
+                 kept inside the range
 
         The library reads the options: OptionError (a ValueError) names one it refuses."""
         given = _native.settings_of(_RENDER_NAMES, (
             kind, scale, xdim, dpi, border, "transparent" if dark is None else dark,
             "transparent" if light is None else light, reverse, rotate, dots, ansi, inline,
             xdim_round, cmyk, hri if hri is not False else None, font_size, label,
-            label_margin))
+            label_margin, font, profile))
         if caption is not None:
             lines = (caption,) if isinstance(caption, str) else tuple(caption)
             given += tuple(("caption", _native.text(line)) for line in lines if line != "")
@@ -431,7 +436,7 @@ _KEYWORDS = {library: keyword for keyword, library in _LIBRARY_NAMES.items()}
 # render()'s options as the library's, in the order _drawing gives them.
 _RENDER_NAMES = ("format", "module", "xdim", "dpi", "quiet", "fg", "bg", "reverse", "rotate",
                  "dots", "ansi", "inline", "xdim_round", "cmyk", "hri", "font_size", "label",
-                 "label_margin")
+                 "label_margin", "font", "profile")
 
 
 def _drawing(kind: str, options: Dict[str, Any]) -> _native.Settings:

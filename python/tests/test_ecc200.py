@@ -349,6 +349,21 @@ def test_render_options_are_checked():
         for r in range(10)).encode()
 
 
+def test_profile_checks_the_ais_and_the_x_dimension():
+    udi = "(01)09521234543213(17)281231(10)A1(21)S1"
+    symbol = ecc200.encode(udi, gs1=True, profile="healthcare")
+    # Its target without an xdim: 0.38 mm exactly, as xdim=0.38 draws it.
+    assert symbol.pdf(profile="healthcare") == symbol.pdf(xdim=0.38)
+    with pytest.raises(ecc200.OptionError, match=r"profile healthcare: the data lack \(21\)"):
+        ecc200.encode("(01)09521234543213(17)281231(10)A1", gs1=True, profile="healthcare")
+    with pytest.raises(ecc200.OptionError, match="a GS1 application"):
+        ecc200.encode("HELLO", profile="retail-pos")
+    with pytest.raises(ecc200.OptionError, match="outside profile healthcare's range"):
+        symbol.png(xdim=0.2, profile="healthcare")
+    with pytest.raises(ecc200.OptionError, match='profile: "pharma" is not a profile'):
+        symbol.png(profile="pharma")
+
+
 def test_save_refuses_other_extensions(tmp_path):
     with pytest.raises(ValueError):
         ecc200.encode(b"A").save(tmp_path / "a.jpg")

@@ -46,6 +46,8 @@ drawings: Tuple[str, ...] = (symbol.svg(), symbol.svg_inline(), symbol.text(),
 picture: bytes = symbol.explain_picture("svg", scale=12)
 inline: bytes = symbol.render("svg", xdim="0.4mm", inline=True)
 printed: bytes = symbol.render("pdf", xdim="0.38mm", dpi=300, xdim_round="up", cmyk=True)
+profiled: bytes = encode("(01)09521234543213", gs1=True, profile="retail-pos").pdf(
+    profile="retail-pos")
 files: Tuple[bytes, ...] = (symbol.png(), symbol.pdf(), symbol.eps(), symbol.pbm())
 buffer = io.StringIO()
 symbol.terminal(buffer, border=1)

@@ -52,9 +52,9 @@ const Font& BuiltinFont();
 
 // A TrueType or OpenType font file, read through FreeType
 // (libfreetype.so.6, loaded when first needed), its characters of ISO/IEC
-// 8859-1; kept once read. EncoderError(InvalidOption) for a file that is
+// 8859-1; kept for the program's life once read. EncoderError(InvalidOption) for a file that is
 // not a font FreeType reads, RenderFailed where FreeType is missing.
-std::shared_ptr<const Font> FontFile(const std::string& path);
+const Font& FontFile(const std::string& path);
 
 // Calls move(x, y), line(x, y), curve(x1, y1, x2, y2, x, y) and close() for
 // a glyph's outline, in font units.

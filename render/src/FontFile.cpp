@@ -126,14 +126,14 @@ std::string PdfName(const char* name) {
   return out.empty() ? "Font" : out;
 }
 
-std::shared_ptr<const Font> Read(const FreeType& ft, const std::string& path) {
+std::unique_ptr<Font> Read(const FreeType& ft, const std::string& path) {
   FT_Face opened = nullptr;
   if (ft.newFace(ft.library, path.c_str(), 0, &opened) != 0) {
     BadOption("font " + path + ": not a font file FreeType can read (TrueType or OpenType)");
   }
   const std::unique_ptr<FT_FaceRec_, decltype(ft.doneFace)> held(opened, ft.doneFace);
   FT_Face face = held.get();
-  auto font = std::make_shared<Font>();
+  auto font = std::make_unique<Font>();
   Font& f = *font;
   f.name = PdfName(ft.postscriptName(face));
   f.unitsPerEm = face->units_per_EM;
@@ -193,22 +193,21 @@ std::shared_ptr<const Font> Read(const FreeType& ft, const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<const Font> FontFile(const std::string& path) {
+const Font& FontFile(const std::string& path) {
   const FreeType& ft = LoadFreeType();
-  // FreeType's library object is not for several threads at once.
+  // FreeType's library object is not for several threads at once. A font
+  // once read stays for the program's life: drawings made before may point
+  // into it, and a program names few fonts.
   static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const Font>> read;
+  static std::map<std::string, std::unique_ptr<Font>> read;
   std::lock_guard lock(mutex);
-  if (const auto it = read.find(path); it != read.end()) return it->second;
-  std::shared_ptr<const Font> font = Read(ft, path);
-  if (read.size() >= 16) read.clear();
-  read.emplace(path, font);
-  return font;
+  if (const auto it = read.find(path); it != read.end()) return *it->second;
+  return *read.emplace(path, Read(ft, path)).first->second;
 }
 
 #else
 
-std::shared_ptr<const Font> FontFile(const std::string& path) {
+const Font& FontFile(const std::string& path) {
   throw EncoderError(ErrorCode::RenderFailed,
                      "font " + path + ": this build draws text in the built-in OCR-B only");
 }

@@ -165,8 +165,7 @@ std::vector<std::u32string> HriWords(const SymbolData& symbol, const Font& font)
 Composition Compose(const SymbolData* symbol, int gridWidth, int gridHeight, double xdim,
                     const RenderOptions& o) {
   Composition c;
-  if (!o.font.empty()) c.fontFile = FontFile(o.font);
-  c.font = c.fontFile ? c.fontFile.get() : &BuiltinFont();
+  c.font = o.font.empty() ? &BuiltinFont() : &FontFile(o.font);
   const Font& font = *c.font;
   const double emMm =
       o.fontSize > 0 ? o.fontSize * kMmPerPoint : std::max(6.0, 20 * xdim) * kMmPerPoint;

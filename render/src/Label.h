@@ -24,7 +24,6 @@ struct Composition {
   double gridX = 0, gridY = 0;   // the symbol's top left, quiet zone included
   double em = 0;                 // the font's size
   const Font* font = nullptr;
-  std::shared_ptr<const Font> fontFile;  // holds font when it was read from a file
   std::vector<TextLine> lines;
   std::string plainText;  // the lines, one a line, for titles and the terminal
 

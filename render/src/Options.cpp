@@ -177,6 +177,8 @@ void SetOption(RenderOptions& options, std::string_view name, std::string_view v
     }
   } else if (name == "label_margin") {
     o.labelMargin = value == "0" ? 0 : ParseLength(value, name);
+  } else if (name == "profile") {
+    o.profile = options::ProfileOption(name, value);
   } else {
     throw EncoderError(ErrorCode::InvalidOption, "unknown option \"" + std::string(name) + "\"");
   }

@@ -325,6 +325,53 @@ int DotsOf(double exact, XdimRound rounding) {
 // symbol's own modules only.
 int QuietZone(const RenderOptions& o) { return o.format == Format::Matrix ? 0 : o.quiet; }
 
+// The X-dimension to draw: the option's, or the profile's target; one
+// outside the profile's range refused.
+double XdimAsked(const RenderOptions& o) {
+  if (o.profile == Profile::None) return o.xdim;
+  const ProfileInfo& p = ProfileInfoOf(o.profile);
+  if (o.xdim == 0) return p.targetXdim;
+  constexpr double kSlack = 1e-9;  // 15mil is 0.381 mm, give or take a rounding
+  if (o.xdim < p.minXdim - kSlack || o.xdim > p.maxXdim + kSlack) {
+    BadOption("xdim " + Number(o.xdim) + " mm: outside profile " + p.name + "'s range, " +
+              ProfileRange(p));
+  }
+  return o.xdim;
+}
+
+// The dots of a module rounded as asked (`dots`) kept within the profile's
+// range: nearest moved to its nearest end, up or down that leave it refused.
+int ProfileDots(const RenderOptions& o, double xdim, int dpi, int dots) {
+  const ProfileInfo& p = ProfileInfoOf(o.profile);
+  const int least = DotsOf(p.minXdim * dpi / 25.4, XdimRound::Up);
+  const int most = DotsOf(p.maxXdim * dpi / 25.4, XdimRound::Down);
+  if (least > most) {
+    BadOption("dpi " + std::to_string(dpi) + ": no whole number of dots (each " +
+              Number(25.4 / dpi) + " mm) makes a module within profile " + p.name + "'s range, " +
+              ProfileRange(p));
+  }
+  if (dots >= least && dots <= most) return dots;
+  if (o.xdimRound == XdimRound::Nearest) return std::clamp(dots, least, most);
+  BadOption(std::string("xdim_round ") + (o.xdimRound == XdimRound::Up ? "up" : "down") +
+            ": xdim " + Number(xdim) + " mm at " + std::to_string(dpi) + " dpi is " +
+            Number(dots * 25.4 / dpi) + " mm, outside profile " + p.name + "'s range, " +
+            ProfileRange(p) + " (nearest keeps it inside)");
+}
+
+// The dots a module of `xdim` mm takes at `dpi`, rounded as asked and kept
+// within the profile's range, if any.
+int ModuleDots(const RenderOptions& o, double xdim, int dpi) {
+  const double exact = xdim * dpi / 25.4;
+  const int dots = DotsOf(exact, o.xdimRound);
+  if (o.profile != Profile::None) return ProfileDots(o, xdim, dpi, dots);
+  if (dots < 1) {
+    BadOption("xdim " + Number(xdim) + " mm at " + std::to_string(dpi) +
+              " dpi: " + Number(exact, 2) + " dots a module, below one dot; the least is " +
+              Number(25.4 / dpi) + " mm (or give a higher dpi)");
+  }
+  return dots;
+}
+
 }  // namespace
 
 RenderSize Measure(int rows, int cols, const RenderOptions& o) {
@@ -332,6 +379,7 @@ RenderSize Measure(int rows, int cols, const RenderOptions& o) {
   if (rows < 1 || cols < 1 || rows > 10000 || cols > 10000)
     BadOption("a symbol of " + std::to_string(rows) + " x " + std::to_string(cols) +
               " modules cannot be drawn");
+  const double xdim = XdimAsked(o);
   RenderSize s;
   const bool across = o.rotate == 90 || o.rotate == 270;
   const int quiet = QuietZone(o);
@@ -339,18 +387,12 @@ RenderSize Measure(int rows, int cols, const RenderOptions& o) {
   s.height = (across ? cols : rows) + 2 * quiet;
   if (o.format == Format::Text || o.format == Format::Matrix) return s;
 
-  if (o.xdim > 0 && (IsRaster(o.format) || o.dpi > 0)) {
+  if (xdim > 0 && (IsRaster(o.format) || o.dpi > 0)) {
     s.dpi = o.dpi > 0 ? o.dpi : kDefaultDpi;
-    const double exact = o.xdim * s.dpi / 25.4;
-    s.dots = DotsOf(exact, o.xdimRound);
-    if (s.dots < 1) {
-      BadOption("xdim " + Number(o.xdim) + " mm at " + std::to_string(s.dpi) +
-                " dpi: " + Number(exact, 2) + " dots a module, below one dot; the least is " +
-                Number(25.4 / s.dpi) + " mm (or give a higher dpi)");
-    }
+    s.dots = ModuleDots(o, xdim, s.dpi);
     s.xdim = s.dots * 25.4 / s.dpi;
-  } else if (o.xdim > 0) {  // a vector format drawn exactly
-    s.xdim = o.xdim;
+  } else if (xdim > 0) {  // a vector format drawn exactly
+    s.xdim = xdim;
   } else {
     s.dots = o.module;
     s.dpi = o.dpi > 0 ? o.dpi : IsVector(o.format) ? kCssDpi : 0;

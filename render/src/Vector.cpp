@@ -105,7 +105,8 @@ std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& 
   const std::string viewW = c ? Number(c->TurnedWidth(o.rotate)) : std::to_string(w);
   const std::string viewH = c ? Number(c->TurnedHeight(o.rotate)) : std::to_string(h);
   // In px as before, unless the size is physical.
-  const bool pixels = o.xdim == 0 && o.dpi == 0;
+  const bool pixels =
+      o.xdim == 0 && o.dpi == 0 && o.profile == Profile::None;  // a profile's is physical
   const double across = c ? c->TurnedWidth(o.rotate) : w, down = c ? c->TurnedHeight(o.rotate) : h;
   const std::string width = pixels ? Number(across * o.module) : Number(across * size.xdim) + "mm";
   const std::string height = pixels ? Number(down * o.module) : Number(down * size.xdim) + "mm";

@@ -21,7 +21,7 @@ namespace {
 auto Fields(const EncodeOptions& o) {
   return std::tuple(o.scheme, o.shape, o.rows, o.cols, o.dmre, o.order144, o.pads, o.gs1,
                     o.gsSeparator, o.eci, o.readerInit, o.append.index, o.append.count,
-                    o.append.fileId1, o.append.fileId2);
+                    o.append.fileId1, o.append.fileId2, o.profile);
 }
 
 EncodeOptions Set(const char* name, const char* value, EncodeOptions o = {}) {
@@ -78,6 +78,8 @@ TEST(SetOption, TakesEveryOptionByItsName) {
        [](EncodeOptions& o) {
          o.append = {0, 0, 1, 254};
        }},
+      // Set alone: GS1 data are Encode's to ask for.
+      {"profile", "dpm", [](EncodeOptions& o) { o.profile = Profile::Dpm; }},
   };
   for (const GoodCase& c : cases) {
     EncodeOptions want;
@@ -93,14 +95,16 @@ TEST(SetOption, NoneAndAutoGoBackToTheDefaults) {
                                     {"eci", "26"},
                                     {"append", "1/2"},
                                     {"file_id", "3,4"},
-                                    {"dmre", "true"}}) {
+                                    {"dmre", "true"},
+                                    {"profile", "healthcare"}}) {
     SetOption(o, name, value);
   }
   for (const auto& [name, value] : {std::pair{"size", "auto"},
                                     {"eci", "none"},
                                     {"append", "none"},
                                     {"file_id", "auto"},
-                                    {"dmre", "false"}}) {
+                                    {"dmre", "false"},
+                                    {"profile", "none"}}) {
     SetOption(o, name, value);
   }
   EXPECT_EQ(Fields(o), Fields(defaults));

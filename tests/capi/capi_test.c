@@ -248,6 +248,9 @@ static void test_typed_setters(void) {
   CHECK(ecc200_options_set_order144(o, 2, &error) == ECC200_ERROR_INVALID_OPTION);
   CHECK(ecc200_options_set_pads(o, 2, &error) == ECC200_ERROR_INVALID_OPTION &&
         strstr(error.message, "pads 2") != NULL);
+  CHECK(ecc200_options_set_profile(o, 6, &error) == ECC200_ERROR_INVALID_OPTION &&
+        strstr(error.message, "profile 6") != NULL);
+  CHECK(ecc200_options_set_profile(o, ECC200_PROFILE_NONE, &error) == ECC200_OK);
   CHECK(ecc200_options_set_size(o, 16, 48, &error) == ECC200_OK);
   CHECK(ecc200_options_set_size(o, 0, 0, &error) == ECC200_OK);
   CHECK(ecc200_options_set_size(o, 11, 13, &error) == ECC200_ERROR_SIZE_CHOICE &&
@@ -769,10 +772,12 @@ static void test_names(void) {
     int kind, count;
     const char* some;
     int value;
-  } kinds[] = {{ECC200_NAME_SCHEME, 7, "edifact", ECC200_SCHEME_EDIFACT},
-               {ECC200_NAME_SHAPE, 3, "rectangle", ECC200_SHAPE_RECTANGLE},
-               {ECC200_NAME_ORDER144, 2, "compat", ECC200_ORDER144_COMPAT},
-               {ECC200_NAME_PADS, 2, "plain", ECC200_PADS_PLAIN}};
+  } kinds[] = {
+      {ECC200_NAME_SCHEME, 7, "edifact", ECC200_SCHEME_EDIFACT},
+      {ECC200_NAME_SHAPE, 3, "rectangle", ECC200_SHAPE_RECTANGLE},
+      {ECC200_NAME_ORDER144, 2, "compat", ECC200_ORDER144_COMPAT},
+      {ECC200_NAME_PADS, 2, "plain", ECC200_PADS_PLAIN},
+      {ECC200_NAME_PROFILE, 6, "healthcare-distribution", ECC200_PROFILE_HEALTHCARE_DISTRIBUTION}};
   size_t k;
   int v;
   for (k = 0; k < sizeof kinds / sizeof kinds[0]; ++k) {
@@ -786,7 +791,7 @@ static void test_names(void) {
     CHECK(ecc200_value_of(kinds[k].kind, "unknown") == -1);
     CHECK(ecc200_value_of(kinds[k].kind, NULL) == -1);
   }
-  CHECK(ecc200_name(5, 0) == NULL && ecc200_value_of(5, "iso") == -1);
+  CHECK(ecc200_name(6, 0) == NULL && ecc200_value_of(6, "iso") == -1);
   /* ECIs by their character sets, in any case; none for an ECI without one. */
   CHECK(strcmp(ecc200_name(ECC200_NAME_ECI, 26), "UTF-8") == 0);
   CHECK(ecc200_value_of(ECC200_NAME_ECI, "shift jis") == 20);
@@ -1281,6 +1286,33 @@ static void test_threads(void) {
   }
 }
 
+/* A GS1 application profile: typed on the encode options (the AIs), by
+ * name on the render options (the X-dimension, its target without one). */
+static void test_profile(void) {
+  ecc200_options* o = ecc200_options_new();
+  ecc200_render_options* r = ecc200_render_options_new();
+  ecc200_symbol* s = NULL;
+  ecc200_error error;
+  double xdim = 0;
+  CHECK(ecc200_options_set_gs1(o, 1, NULL) == ECC200_OK &&
+        ecc200_options_set_profile(o, ECC200_PROFILE_HEALTHCARE, NULL) == ECC200_OK);
+  CHECK(encode_text("(01)09521234543213(17)281231(10)A1", o, &s, &error) ==
+            ECC200_ERROR_INVALID_OPTION &&
+        s == NULL && strstr(error.message, "profile healthcare: the data lack (21)") != NULL);
+  CHECK(encode_text("(01)09521234543213(17)281231(10)A1(21)S1", o, &s, &error) == ECC200_OK);
+  CHECK(ecc200_render_options_set(r, "format", "pdf", NULL) == ECC200_OK &&
+        ecc200_render_options_set(r, "profile", "healthcare", NULL) == ECC200_OK);
+  CHECK(ecc200_render_measure(s, r, NULL, NULL, NULL, NULL, &xdim, NULL) == ECC200_OK &&
+        xdim == 0.38);
+  CHECK(ecc200_render_options_set_xdim_mm(r, 0.2, NULL) == ECC200_OK);
+  CHECK(ecc200_render_measure(s, r, NULL, NULL, NULL, NULL, &xdim, &error) ==
+            ECC200_ERROR_INVALID_OPTION &&
+        strstr(error.message, "outside profile healthcare's range") != NULL);
+  ecc200_symbol_free(s);
+  ecc200_render_options_free(r);
+  ecc200_options_free(o);
+}
+
 int main(void) {
 #ifdef ECC200_EXPECTED_VERSION
   CHECK(strcmp(ecc200_version(), ECC200_EXPECTED_VERSION) == 0);
@@ -1307,6 +1339,7 @@ int main(void) {
   test_measure();
   test_segments();
   test_gs1();
+  test_profile();
   test_module_map();
   test_hint();
   test_sizes();

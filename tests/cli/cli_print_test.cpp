@@ -74,6 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
         TBadPrintCase{"cmyk with a colour",
                       {"--format", "pdf", "--cmyk", "--fg", "#102030"},
                       "--cmyk: fg #102030 and bg #ffffff"},
+        TBadPrintCase{"profile of no known name",
+                      {"--profile", "pharma"},
+                      "--profile: \"pharma\" is not a profile: retail-pos, healthcare, dpm"},
+        TBadPrintCase{"profile with data that are not GS1",
+                      {"--profile", "retail-pos"},
+                      "profile retail-pos: a GS1 application"},
+        TBadPrintCase{"xdim outside the profile's table",
+                      {"--profile", "healthcare", "--xdim", "0.2mm"},
+                      "--xdim 0.2 mm: outside profile healthcare's range, 0.254 to 0.990 mm"},
         TBadPrintCase{"vector dots in a transparent colour",
                       {"--format", "svg", "--dots", "--reverse", "--bg", "transparent"},
                       "dots in a transparent colour"}),
@@ -131,6 +140,28 @@ TEST(Print, InfoStatesTheXDimensionReached) {
   // Neither: nothing physical to state.
   run = RunTool({"--info", "A"});
   EXPECT_EQ(run.out.find("x-dimension"), std::string::npos) << run.out;
+}
+
+TEST(Print, ProfilesListedAndTheTargetStated) {
+  TRun run = RunTool({"--profile", "list"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* line :
+       {"retail-pos\n  0.396 to 0.990 mm (target 0.495), GS1 symbol specification table 1",
+        "healthcare\n  0.254 to 0.990 mm (target 0.380), GS1 symbol specification table 6; "
+        "grade 1.5/08/660; AIs (01)(17)(10)(21)",
+        "dpm\n  0.254 to 0.615 mm", "AIs (01) or (8004)",
+        "healthcare-distribution\n  0.750 to 1.520",
+        "healthcare-retail\n  0.396 to 0.990 mm (target 0.495), GS1 symbol specification table "
+        "10"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+  run = RunTool({"--info", "--profile", "healthcare-distribution", "--dpi", "203", "--gs1",
+                 "(01)09521234543213(17)281231(10)A1(21)S1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("x-dimension:     0.7507 mm, 6 dots a module at 203 dpi (profile "
+                         "healthcare-distribution, target 0.750 mm)"),
+            std::string::npos)
+      << run.out;
 }
 
 TEST(Print, DotsTakeAnOptionalFraction) {

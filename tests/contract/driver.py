@@ -90,7 +90,8 @@ TOOL_RENDER = {
 LIBRARY_NAMES = {"scheme", "shape", "size", "dmre", "order144", "pads", "gs1", "gs_separator",
                  "eci", "reader_init", "append", "file_id", "format", "module", "xdim", "dpi",
                  "quiet", "fg", "bg", "reverse", "rotate", "dots", "ansi", "inline",
-                 "xdim_round", "cmyk", "hri", "caption", "font_size", "label", "label_margin"}
+                 "xdim_round", "cmyk", "hri", "caption", "font_size", "label", "label_margin",
+                 "profile"}
 
 
 class NotSaid(Exception):
@@ -105,6 +106,24 @@ def tool_flags(options, mapping, help_text):
             raise NotSaid(f"no {more[0]} in --help")
         flags += more
     return flags
+
+
+def _profile_of(flags):
+    return flags[flags.index("--profile") + 1] if "--profile" in flags else None
+
+
+def tool_profile(encode_flags, render_flags, drawn):
+    """The drawing's flags without its --profile, which the tool's one
+    --profile (among encode_flags) gives the encoder and the drawing alike: a
+    case whose two profiles differ, or that draws without the encoder's, is
+    one the tool cannot say."""
+    encode, render = _profile_of(encode_flags), _profile_of(render_flags)
+    if render != encode and (render is not None or drawn):
+        raise NotSaid("the tool's --profile is the encoder's and the drawing's at once")
+    if render is None:
+        return render_flags
+    at = render_flags.index("--profile")
+    return render_flags[:at] + render_flags[at + 2:]
 
 
 def _number(text):
@@ -172,7 +191,8 @@ def run_tool_case(tool, case, work, help_text):
     base = [tool] + ([] if case.input.startswith("text") else ["--binary"])
     try:
         base += tool_flags(case.encode, TOOL_ENCODE, help_text)
-        render_flags = tool_flags(case.render, TOOL_RENDER, help_text)
+        render_flags = tool_profile(base, tool_flags(case.render, TOOL_RENDER, help_text),
+                                    bool(case.render))
     except NotSaid as e:
         return {"status": "n/a", "why": str(e)}
     sequence = case.input.endswith("-seq")

@@ -16,7 +16,7 @@ namespace {
 
 auto Fields(const RenderOptions& o) {
   return std::tuple(o.format, o.module, o.xdim, o.dpi, o.quiet, o.fg, o.bg, o.reverse, o.rotate,
-                    o.dots, o.ansi, o.inlineSvg, o.xdimRound, o.cmyk);
+                    o.dots, o.ansi, o.inlineSvg, o.xdimRound, o.cmyk, o.profile);
 }
 
 TEST(ParseLength, TakesMillimetresInchesAndMils) {
@@ -114,6 +114,8 @@ TEST(SetOption, TakesEveryRenderOptionByItsName) {
       {"xdim_round", "down", {.xdimRound = XdimRound::Down}},
       {"xdim_round", "nearest", {}},
       {"cmyk", "true", {.cmyk = true}},
+      {"profile", "healthcare-distribution", {.profile = Profile::HealthcareDistribution}},
+      {"profile", "none", {}},
   };
   for (const auto& c : cases) {
     RenderOptions o;
@@ -156,6 +158,9 @@ TEST(SetOption, RefusesBadRenderValuesNamingTheOptionAndTheValue) {
       {"xdim_round", "ceil", "xdim_round: \"ceil\" is not nearest, up or down"},
       {"xdim_round", "Up", "xdim_round: \"Up\" is not nearest, up or down"},
       {"cmyk", "yes", "cmyk: \"yes\" is not a boolean (true, false, 1 or 0)"},
+      {"profile", "Healthcare",
+       "profile: \"Healthcare\" is not a profile: retail-pos, healthcare, dpm, "
+       "healthcare-distribution, healthcare-retail, or none"},
       {"size", "16x16", "unknown option \"size\""},
   };
   for (const auto& c : cases) {

@@ -36,7 +36,15 @@ export interface EncodeOptions {
   pads?: 'iso' | 'plain';
   /** Order of the check codewords of 144 x 144: ISO/IEC 16022's, or the one most readers expect. */
   order144?: 'iso' | 'compat';
+  /**
+   * A GS1 application (the tool's --profile list): the data must be GS1 (gs1) and carry the
+   * AIs it needs. Give it to the drawing too, for its X-dimensions. null: none.
+   */
+  profile?: Profile | null;
 }
+
+/** GS1 application profiles: GS1's symbol specification tables for GS1 DataMatrix. */
+export type Profile = 'retail-pos' | 'healthcare' | 'dpm' | 'healthcare-distribution' | 'healthcare-retail';
 
 /** The options of encodeSequence: encode's; a sequence numbers its symbols itself. */
 export type SequenceOptions = Omit<EncodeOptions, 'append'>;
@@ -74,6 +82,13 @@ export interface RenderOptions {
   label?: string | null;
   /** The margin inside the label, in mm or a length. Default 1.5. */
   labelMargin?: number | string;
+  /** A TrueType or OpenType file to set the text in (Node only; default the built-in OCR-B). */
+  font?: string;
+  /**
+   * A GS1 application's X-dimensions: xdim outside its range refused, its target without xdim,
+   * whole dots kept inside the range. null: none.
+   */
+  profile?: Profile | null;
 }
 
 export interface Segment {

@@ -20,7 +20,8 @@ const LIBRARY_DRAWING_NAMES = Object.fromEntries(Object.entries(DRAWING_NAMES).m
 const SEPARATOR = { size: 'x', append: '/' };
 // What null stands for, by option; null elsewhere is refused by the library.
 const NULL_TEXT = { size: 'auto', eci: 'none', append: 'none', file_id: 'auto', xdim: 'none',
-  dpi: 'none', fg: 'transparent', bg: 'transparent', label: 'none', hri: 'none' };
+  dpi: 'none', fg: 'transparent', bg: 'transparent', label: 'none', hri: 'none',
+  profile: 'none' };
 
 function valueText(fn, key, name, v) {
   switch (typeof v) {

@@ -21,6 +21,7 @@
 
 #include "ByteArray.h"
 #include "Export.h"
+#include "Profile.h"
 #include "SymbolTable.h"
 
 namespace ecc200 {
@@ -116,6 +117,11 @@ struct EncodeOptions {
     int eci = 0;
   };
   std::vector<EciChange> eciChanges{};
+  // A GS1 application (Profile.h): the data must be GS1 (gs1) and carry
+  // the AIs the application requires; Encode refuses them otherwise
+  // (InvalidOption, naming the profile and the AIs missing). The
+  // X-dimension is the renderer's: RenderOptions::profile.
+  Profile profile = Profile::None;
 };
 
 // Sets one option by its name, the value as text: the one place where
@@ -133,6 +139,8 @@ struct EncodeOptions {
 //   reader_init   boolean
 //   append        I/N (symbol I of N, 2 <= N <= 16), or none
 //   file_id       A,B (each 1 to 254), or auto or 0,0 (derived from the data)
+//   profile       retail-pos, healthcare, dpm, healthcare-distribution,
+//                 healthcare-retail (Profiles()), or none
 // A boolean is true, false, 1 or 0; numbers are plain decimals. Throws
 // EncoderError(ErrorCode::InvalidOption) with an English message naming the
 // option and the value (`eci: "true" is not a number from 0 to 999999`,

@@ -111,6 +111,17 @@ typedef enum ecc200_pads {
   ECC200_PADS_PLAIN = 1 /* 129 every one */
 } ecc200_pads;
 
+/* The GS1 application profiles, as ecc200::Profile (Profile.h): GS1's
+ * symbol specification tables for GS1 DataMatrix. */
+typedef enum ecc200_profile {
+  ECC200_PROFILE_NONE = 0,
+  ECC200_PROFILE_RETAIL_POS = 1,              /* "retail-pos", table 1, addendum 2 */
+  ECC200_PROFILE_HEALTHCARE = 2,              /* "healthcare", table 6 */
+  ECC200_PROFILE_DPM = 3,                     /* "dpm", table 7 */
+  ECC200_PROFILE_HEALTHCARE_DISTRIBUTION = 4, /* "healthcare-distribution", table 8 */
+  ECC200_PROFILE_HEALTHCARE_RETAIL = 5        /* "healthcare-retail", table 10 */
+} ecc200_profile;
+
 /* Options of the encoding, as ecc200::EncodeOptions: opaque, set through
  * the functions below. */
 typedef struct ecc200_options ecc200_options;
@@ -228,6 +239,12 @@ ECC200_API void ecc200_options_free(ecc200_options* options);
  *   reader_init   boolean
  *   append        I/N (symbol I of N, N 2 to 16), or none
  *   file_id       A,B (each 1 to 254), or auto or 0,0 (derived from the data)
+ *   profile       a GS1 application (Profile.h): retail-pos, healthcare, dpm,
+ *                 healthcare-distribution, healthcare-retail, or none; the
+ *                 data must then be GS1 (gs1) with the AIs it needs, else
+ *                 encoding fails with ECC200_ERROR_INVALID_OPTION. Its
+ *                 X-dimensions are the drawing's: set it on the render
+ *                 options too (ecc200_render_options_set)
  * A boolean is true, false, 1 or 0; numbers are decimal. An unknown name or
  * a bad value fails with ECC200_ERROR_INVALID_OPTION, the handle unchanged;
  * a NULL handle, name or value with ECC200_ERROR_ARGUMENT. */
@@ -277,6 +294,10 @@ ECC200_API ecc200_status ecc200_options_set_append(ecc200_options* options, int 
  * otherwise, so that no file id is dropped without a word). */
 ECC200_API ecc200_status ecc200_options_set_file_id(ecc200_options* options, int id1, int id2,
                                                     ecc200_error* error);
+/* A GS1 application profile (ecc200_profile), as "profile" by name: the
+ * data must be GS1 with the AIs it requires. */
+ECC200_API ecc200_status ecc200_options_set_profile(ecc200_options* options, int profile,
+                                                    ecc200_error* error);
 /* The bytes from `at` on (above 0, above the previous change's, at most
  * the data's length, which encoding checks) are in ECI eci (0 to 999999);
  * its codewords sit between the bytes before and after. Not with gs1. The
@@ -286,14 +307,15 @@ ECC200_API ecc200_status ecc200_options_add_eci_change(ecc200_options* options, 
                                                        ecc200_error* error);
 
 /* The kinds of value that have names: ecc200_scheme, ecc200_shape,
- * ecc200_order144, ecc200_pads, and the ECIs whose character sets the
- * text functions convert to. */
+ * ecc200_order144, ecc200_pads, the ECIs whose character sets the
+ * text functions convert to, and ecc200_profile. */
 typedef enum ecc200_name_kind {
   ECC200_NAME_SCHEME = 0,
   ECC200_NAME_SHAPE = 1,
   ECC200_NAME_ORDER144 = 2,
   ECC200_NAME_PADS = 3,
-  ECC200_NAME_ECI = 4 /* 26 is "UTF-8", 20 "Shift JIS", 899 "bytes" */
+  ECC200_NAME_ECI = 4,    /* 26 is "UTF-8", 20 "Shift JIS", 899 "bytes" */
+  ECC200_NAME_PROFILE = 5 /* "healthcare", "none" for ECC200_PROFILE_NONE */
 } ecc200_name_kind;
 
 /* The lower-case name of a value, as every front end takes it ("c40",

@@ -15,6 +15,7 @@ using options::Boolean;
 using options::Named;
 using options::Number;
 using options::Pair;
+using options::ProfileOption;
 using options::Refuse;
 
 void SetOption(EncodeOptions& options, std::string_view name, std::string_view value) {
@@ -80,6 +81,8 @@ void SetOption(EncodeOptions& options, std::string_view name, std::string_view v
       o.append.fileId1 = pair->first;
       o.append.fileId2 = pair->second;
     }
+  } else if (name == "profile") {
+    o.profile = ProfileOption(name, value);
   } else {
     throw EncoderError(ErrorCode::InvalidOption, "unknown option \"" + std::string(name) + "\"");
   }

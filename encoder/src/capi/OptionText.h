@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "ByteArray.h"
+#include "Profile.h"
 
 namespace ecc200::options {
 
@@ -74,6 +75,14 @@ T Named(std::string_view name, std::string_view value, std::span<const T> values
     names += nameOf(v);
   }
   Refuse(name, value, "is not one of " + names);
+}
+
+// A profile's name (Profile.h), or none; refused with every name.
+inline Profile ProfileOption(std::string_view name, std::string_view value) {
+  if (const std::optional<Profile> p = ParseProfile(value)) return *p;
+  std::string names;
+  for (const ProfileInfo& info : Profiles()) names += std::string(info.name) + ", ";
+  Refuse(name, value, "is not a profile: " + names + "or none");
 }
 
 }  // namespace ecc200::options

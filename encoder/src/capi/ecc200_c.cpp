@@ -30,6 +30,8 @@ static_assert(ECC200_SCHEME_C40 == static_cast<int>(ecc200::Scheme::C40));
 static_assert(ECC200_SHAPE_ANY == static_cast<int>(ecc200::Shape::Any));
 static_assert(ECC200_SHAPE_RECTANGLE == static_cast<int>(ecc200::Shape::Rectangle));
 static_assert(ECC200_ORDER144_COMPAT == static_cast<int>(ecc200::Order144::Compat));
+static_assert(ECC200_PROFILE_HEALTHCARE_RETAIL ==
+              static_cast<int>(ecc200::Profile::HealthcareRetail));
 
 // The layouts are those of the first release of libecc200.so.1 (ecc200_c.h):
 // a field added, removed or widened fails here first.
@@ -121,6 +123,11 @@ ecc200_status ecc200_options_set_pads(ecc200_options* options, int pads, ecc200_
   return SetNamed(options, "pads", ECC200_NAME_PADS, "ecc200_pads", pads, error);
 }
 
+ecc200_status ecc200_options_set_profile(ecc200_options* options, int profile,
+                                         ecc200_error* error) {
+  return SetNamed(options, "profile", ECC200_NAME_PROFILE, "ecc200_profile", profile, error);
+}
+
 ecc200_status ecc200_options_set_size(ecc200_options* options, int rows, int cols,
                                       ecc200_error* error) {
   return Guard(error,
@@ -193,6 +200,10 @@ const char* ecc200_name(int kind, int value) {
       return in(ecc200::kAllPads) ? ecc200::PadsName(static_cast<ecc200::Pads>(value)) : nullptr;
     case ECC200_NAME_ECI:
       return ecc200::EciCharset(value);
+    case ECC200_NAME_PROFILE:
+      return value >= 0 && static_cast<std::size_t>(value) <= ecc200::Profiles().size()
+                 ? ecc200::ProfileName(static_cast<ecc200::Profile>(value))
+                 : nullptr;
     default:
       return nullptr;
   }
@@ -224,6 +235,8 @@ int ecc200_value_of(int kind, const char* name) {
           return eci;
       }
       return -1;
+    case ECC200_NAME_PROFILE:
+      return number(ecc200::ParseProfile(n));
     default:
       return -1;
   }

@@ -29,6 +29,32 @@ void CheckShared(const EncodeOptions& o) {
   }
   if (o.gsSeparator && !o.gs1) Refuse("the GS separator applies to GS1 data only");
   if (!o.eciChanges.empty() && o.gs1) Refuse("GS1 data cannot change their ECI");
+  if (o.profile != Profile::None && !o.gs1) {
+    Refuse(std::string("profile ") + ProfileName(o.profile) +
+           ": a GS1 application, whose data are a GS1 element string (gs1)");
+  }
+}
+
+// The AIs the profile's application requires, present in the elements.
+void CheckProfileAis(Profile profile, const std::vector<Gs1Element>& elements) {
+  std::vector<std::string_view> ais;
+  ais.reserve(elements.size());
+  for (const Gs1Element& element : elements) ais.push_back(element.ai);
+  const std::vector<std::string> missing = MissingAis(profile, ais);
+  if (missing.empty()) return;
+  const ProfileInfo& info = ProfileInfoOf(profile);
+  const auto list = [](const auto& ais) {
+    std::string text;
+    for (std::size_t k = 0; k < ais.size(); ++k) {
+      text += k == 0 ? "" : k + 1 == ais.size() ? " and " : ", ";
+      text += "(" + std::string(ais[k]) + ")";
+    }
+    return text;
+  };
+  std::string needs = list(info.required);
+  if (!info.otherwise.empty()) needs += ", or " + list(info.otherwise);
+  Refuse(std::string("profile ") + info.name + ": the data lack " + list(missing) + "; " +
+         info.title + " (" + info.table + ") need " + needs);
 }
 
 }  // namespace
@@ -67,6 +93,7 @@ void CheckOptionRanges(const EncodeOptions& o) {
     }
     last = change.at;
   }
+  if (o.profile != Profile::None) ProfileInfoOf(o.profile);  // a value that names one
 }
 
 void CheckOptions(const EncodeOptions& o) {
@@ -158,6 +185,7 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
   if (options.gs1) {
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     const std::vector<Gs1Element> elements = ParseGs1(text);
+    if (options.profile != Profile::None) CheckProfileAis(options.profile, elements);
     // Without the brackets the characters are fewer than the bytes, FNC1s
     // included (one an element at most, which has two brackets).
     in.chars.resize(data.size());

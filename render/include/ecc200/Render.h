@@ -124,6 +124,16 @@ struct RenderOptions {
   // drawing is as large as the symbol and its text.
   double labelWidth = 0, labelHeight = 0;
   double labelMargin = 1.5;
+  // A GS1 application (Profile.h) and its table's X-dimensions: an xdim
+  // outside the table's minimum and maximum is refused; without an xdim,
+  // the table's target is drawn (`module` then counts for nothing). Where
+  // the module is rounded to whole dots (PNG and PBM at dpi, 300 when not
+  // given; SVG, PDF and EPS only when dpi is given, else exactly), the dots
+  // stay within the range: nearest takes the nearest count of dots inside
+  // it, and up or down that would leave it are refused, as is a dpi at
+  // which no whole number of dots falls inside. The data's AIs are the
+  // encoder's to check (EncodeOptions::profile).
+  Profile profile = Profile::None;
 };
 
 // Sets one option by its name, the value as text, checked against
@@ -150,6 +160,8 @@ struct RenderOptions {
 //   font     a font file's path, or ocr-b (the built-in)
 //   label    WxH with a unit ("40x20mm", "2x1in"), or none
 //   label_margin  a length, or 0
+//   profile  retail-pos, healthcare, dpm, healthcare-distribution,
+//            healthcare-retail (Profiles()), or none
 // A boolean is true, false, 1 or 0; numbers are plain decimals. Throws
 // EncoderError(ErrorCode::InvalidOption) with an English message naming the
 // option and the value; options is then unchanged. What depends on the

@@ -77,6 +77,11 @@ ECC200_API void ecc200_render_options_free(ecc200_render_options* options);
  *            never above
  *   cmyk     boolean: PDF and EPS in 100 % K on 0 %, black on white only
  *            (other colours refused when drawing); other formats ignore it
+ *   profile  a GS1 application (Profile.h): retail-pos, healthcare, dpm,
+ *            healthcare-distribution, healthcare-retail, or none; an xdim
+ *            outside its table's range fails when drawing, without xdim its
+ *            target is drawn, whole dots stay inside the range (the AIs are
+ *            the encoder's: set it on the encode options too)
  * A boolean is true, false, 1 or 0; numbers are decimal. An unknown name or
  * a bad value fails with ECC200_ERROR_INVALID_OPTION, the handle unchanged;
  * a NULL handle, name or value with ECC200_ERROR_ARGUMENT. What depends on
