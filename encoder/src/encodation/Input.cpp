@@ -27,6 +27,11 @@ void CheckShared(const EncodeOptions& o) {
   if (o.readerInit && a.count != 0) {
     Refuse("reader programming cannot be combined with structured append");
   }
+  if (o.digitalLink && o.gs1) {
+    Refuse(
+        "digital_link and gs1 cannot be combined: a GS1 Digital Link URI is plain data, "
+        "gs1 takes element strings");
+  }
   if (o.gsSeparator && !o.gs1) Refuse("the GS separator applies to GS1 data only");
   if (!o.eciChanges.empty() && o.gs1) Refuse("GS1 data cannot change their ECI");
 }
@@ -190,6 +195,17 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
     in.origin.resize(k + 1);
     in.header = Header(options, data, 0, in.features, withNotes ? &in.headerNotes : nullptr);
     return in;
+  }
+
+  // A GS1 Digital Link URI is checked, then written as it is. The GS1
+  // General Specifications (2D symbols carrying GS1 Digital Link URI
+  // syntax, since GSCN 20-232) carry it in Data Matrix as plain data: no
+  // FNC1 in the first position, which marks GS1 DataMatrix and element
+  // strings (symbology identifier ]d2); the URI reads as ]d1 data, and a
+  // phone's reader opens it as the web address it is.
+  if (options.digitalLink) {
+    DigitalLinkToElementString(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
   }
 
   // Reader programming, structured append and a macro all want the first
