@@ -134,6 +134,18 @@ TEST(DigitalLink, ConvertsEachWayAndRefusesAsGs1Does) {
   }
 }
 
+TEST(DigitalLink, InfoListsTheFieldsOfTheElementString) {
+  const TRun run =
+      RunTool({"--info", "--digital-link", "https://id.gs1.org/01/09520123456788/10/ABC?x=1"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out,
+                       "GS1 Digital Link: plain data, no FNC1\n"
+                       "  (01) 09520123456788  GTIN\n"
+                       "  (10) ABC  BATCH/LOT\n"))
+      << run.out;
+  EXPECT_FALSE(Contains(run.out, "FNC1 first")) << run.out;
+}
+
 TEST(DigitalLink, RefusedUrisWriteNothing) {
   const TTempDir dir;
   const TRun run = RunTool(
