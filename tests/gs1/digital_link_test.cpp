@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // GS1 Digital Link URIs and element strings, each way. The identifiers are
 // GS1's own example keys (GS1 Prefix 952, as the URI Syntax standard's
-// examples write them since 1.2), the URIs in the standard's forms.
+// examples write them since 1.2); the GTIN paths are the standard's own
+// examples of its path element order (4.9), the four it permits and the
+// one it does not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,11 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
     Gs1Examples, DigitalLinkPairs,
     testing::Values(
         Pair{"gtin", "https://id.gs1.org/01/09520123456788", "(01)09520123456788"},
-        Pair{"gtin_batch_serial_expiry",
-             "https://id.gs1.org/01/09520123456788/10/ABC123/21/12345?17=180426",
-             "(01)09520123456788(10)ABC123(21)12345(17)180426"},
-        Pair{"all_three_qualifiers", "https://id.gs1.org/01/09520123456788/22/2A/10/ABC1/21/12345",
-             "(01)09520123456788(22)2A(10)ABC1(21)12345"},
+        Pair{"cpv_batch_serial", "https://id.gs1.org/01/09520123456788/22/2A/10/ABC123/21/12345XYZ",
+             "(01)09520123456788(22)2A(10)ABC123(21)12345XYZ"},
+        Pair{"batch_serial", "https://id.gs1.org/01/09520123456788/10/ABC123/21/12345XYZ",
+             "(01)09520123456788(10)ABC123(21)12345XYZ"},
+        Pair{"serial", "https://id.gs1.org/01/09520123456788/21/12345XYZ",
+             "(01)09520123456788(21)12345XYZ"},
+        Pair{"batch_expiry", "https://id.gs1.org/01/09520123456788/10/ABC123?17=180426",
+             "(01)09520123456788(10)ABC123(17)180426"},
         Pair{"gtin_second_qualifier_sequence", "https://id.gs1.org/01/09520123456788/235/XYZ",
              "(01)09520123456788(235)XYZ"},
         Pair{"sscc", "https://id.gs1.org/00/095201234567891235", "(00)095201234567891235"},
@@ -64,8 +69,10 @@ TEST(DigitalLinkToElementString, ReadsAnyStemAndPassesOverWhatIsNotGs1s) {
       // query parameters and the fragment passed over.
       {"HTTP://Example.com/shop/01/x/01/09520123456788/10/ABC123?linkType=all&17=261231#top",
        "(01)09520123456788(10)ABC123(17)261231"},
-      // A GTIN-13 is a GTIN-14 with a leading zero; a trailing '/'.
-      {"https://id.gs1.org/01/9520123456788/", "(01)09520123456788"},
+      // A trailing '/', as the standard's /01/09520123456788/10/ABC123/.
+      {"https://id.gs1.org/01/09520123456788/10/ABC123/", "(01)09520123456788(10)ABC123"},
+      // A GTIN-13 is a GTIN-14 with a leading zero.
+      {"https://id.gs1.org/01/9520123456788", "(01)09520123456788"},
       // Lower-case hexadecimal; a qualifier left out of its sequence.
       {"https://id.gs1.org/01/09520123456788/21/a%2fb", "(01)09520123456788(21)a/b"},
       {"https://id.gs1.org/8006/095201234567880102/10/B1", "(8006)095201234567880102(10)B1"},
@@ -81,7 +88,7 @@ TEST(DigitalLinkToElementString, RefusesNamingTheFault) {
       {"https://id.gs1.org/01/09520123456789", "GS1 AI (01): check digit is 9, expected 8"},
       {"https://id.gs1.org/01/09520123456788?17=261331", "GS1 AI (17): 261331 is not a date"},
       {"https://id.gs1.org/00/095201234567891234", "GS1 AI (00): check digit is 4, expected 5"},
-      {"https://id.gs1.org/01/09520123456788/21/1/10/A",
+      {"https://id.gs1.org/01/09520123456788/21/12345XYZ/10/ABC123",
        "GS1 Digital Link: the qualifiers /21/10 of primary key (01) are out of order"},
       {"https://id.gs1.org/01/09520123456788/254/A",
        "GS1 AI (254): in the path, but not a qualifier of primary key (01)"},

@@ -197,12 +197,13 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
     return in;
   }
 
-  // A GS1 Digital Link URI is checked, then written as it is. The GS1
-  // General Specifications (2D symbols carrying GS1 Digital Link URI
-  // syntax, since GSCN 20-232) carry it in Data Matrix as plain data: no
-  // FNC1 in the first position, which marks GS1 DataMatrix and element
-  // strings (symbology identifier ]d2); the URI reads as ]d1 data, and a
-  // phone's reader opens it as the web address it is.
+  // A GS1 Digital Link URI is checked, then written as it is: plain data,
+  // with no FNC1 in the first position. The GS1 General Specifications
+  // (2D symbols with GS1 Digital Link URI syntax, brought in by GSCN 20-232,
+  // "GS1 Digital Link URI syntax for consumer mobile devices applications",
+  // 2020) keep FNC1 first for GS1 DataMatrix, whose data are element strings
+  // (symbology identifier ]d2); a URI is ordinary Data Matrix data (]d1),
+  // which a phone's reader opens as the web address it is.
   if (options.digitalLink) {
     DigitalLinkToElementString(
         std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));

@@ -9,7 +9,9 @@
 // Any domain and any path of its own may come before the primary key, so
 // the path is read from its end: pairs of AI and value, the key qualifiers,
 // back to the primary key. Which AIs are primary keys, their qualifiers in
-// their order, and which AIs the query may carry come from the GS1 Barcode
+// their order (the standard's 4.9, "Path element order": /01/.../22/.../10/
+// .../21/... with any of them left out, never /21/ before /10/), and which
+// AIs the query may carry (its data attributes) come from the GS1 Barcode
 // Syntax Dictionary (dlpkey and the "?" flag, in AiTable.inc). The standard
 // dropped the short names of its first editions ("/gtin/" for "/01/") in
 // 1.3; only the AIs are read. Query parameters whose names are not all
