@@ -55,6 +55,7 @@ constexpr TLibraryOption kLibraryOptions[] = {
     {"--pads", "pads", false, nullptr, true},
     {"--gs1", "gs1", false, "true"},
     {"--gs-separator", "gs_separator", false, "true"},
+    {"--digital-link", "digital_link", false, "true"},
     {"--eci", "eci", false, nullptr},
     {"--reader-init", "reader_init", false, "true"},
     {"--append", "append", false, nullptr},
@@ -211,6 +212,23 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--gs-separator")
       ->description("Between GS1 fields, write GS (29) instead of FNC1")
       ->needs(gs1Opt);
+  auto* dlOpt = app.add_flag("--digital-link")
+                    ->description(
+                        "The data are a GS1 Digital Link URI, https://id.gs1.org/01/...: "
+                        "checked against GS1's table of AIs, written as plain data");
+  auto* toEsOpt = app.add_flag("--to-element-string")
+                      ->description(
+                          "Print the GS1 element string of a GS1 Digital Link URI "
+                          "instead of a symbol");
+  auto* toDlOpt = app.add_flag("--to-digital-link")
+                      ->description(
+                          "Print the GS1 Digital Link URI of a GS1 element string "
+                          "instead of a symbol");
+  app.add_option("--domain", o.domain,
+                 "The start of the URI of --to-digital-link (default "
+                 "https://id.gs1.org)")
+      ->type_name("URL")
+      ->needs(toDlOpt);
   app.add_option("--eci", values["--eci"],
                  "Extended Channel Interpretation, 0 to 999999 (26: UTF-8)")
       ->type_name("N");
@@ -316,7 +334,20 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   nameOpt->needs(batchOpt);
   initOpt->excludes(gs1Opt)->excludes(appendOpt)->excludes(splitOpt);
   appendOpt->excludes(splitOpt);
-  splitOpt->excludes(gs1Opt);
+  splitOpt->excludes(gs1Opt)->excludes(dlOpt);
+  dlOpt->excludes(gs1Opt);
+  for (CLI::Option* convert : {toEsOpt, toDlOpt}) {
+    convert->excludes(batchOpt)
+        ->excludes(infoOpt)
+        ->excludes(explainOpt)
+        ->excludes(splitOpt)
+        ->excludes(segOpt)
+        ->excludes(formatOpt)
+        ->excludes(gbkOpt)
+        ->excludes(gs1Opt)
+        ->excludes(dlOpt);
+  }
+  toEsOpt->excludes(toDlOpt);
   rectOpt->excludes(sizeOpt);
   shapeOpt->excludes(sizeOpt);
   infoOpt->excludes(outputOpt)->excludes(batchOpt);
@@ -339,6 +370,9 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
     return std::nullopt;
   }
   if (textOpt->count() > 0 && text != "-") o.text = text;
+  if (toEsOpt->count() > 0) o.convert = TConvert::ToElementString;
+  if (toDlOpt->count() > 0) o.convert = TConvert::ToDigitalLink;
+
   constexpr std::size_t kMaxSegments = 10;
   if (segs.size() > kMaxSegments) {
     throw ToolError(kExitUsage, "--seg: " + std::to_string(segs.size()) + " segments, at most " +

@@ -18,6 +18,10 @@ namespace ecc200::cli {
 // the tool sets from TFormat when it draws.
 using TStyle = RenderOptions;
 
+// --to-element-string, --to-digital-link: a conversion printed instead of
+// a symbol.
+enum class TConvert { None, ToElementString, ToDigitalLink };
+
 struct TOptions {
   std::optional<std::string> text;  // the text argument; none or "-" reads standard input
   std::optional<std::string> file;  // --file
@@ -38,6 +42,8 @@ struct TOptions {
   bool explain = false;              // a picture that explains every codeword
   std::optional<std::string> batch;  // --batch FILE, "-" for standard input
   std::string outdir;
+  TConvert convert = TConvert::None;
+  std::string domain = "https://id.gs1.org";  // --domain, of --to-digital-link
 };
 
 // Parses the arguments. Prints the help or the version and returns nothing

@@ -74,16 +74,20 @@ TSymbol ToolSymbol(Symbol encoded) {
   return symbol;
 }
 
+// The fields of an element string, a line each: "  (01) 09521234543213  GTIN".
+std::string FieldLines(std::string_view elementString) {
+  std::string text;
+  for (const Gs1Field& field : ParseGs1(elementString)) {
+    text += "  (" + field.ai + ") " + field.data + "  " + field.title + "\n";
+  }
+  return text;
+}
+
 std::string DescribeFeatures(std::string_view bytes, const Symbol& symbol,
                              const std::string& eciInfo) {
   const SymbolFeatures& f = symbol.features();
   std::string text;
-  if (f.gs1) {
-    text += "GS1:             FNC1 first\n";
-    for (const Gs1Field& field : ParseGs1(bytes)) {
-      text += "  (" + field.ai + ") " + field.data + "  " + field.title + "\n";
-    }
-  }
+  if (f.gs1) text += "GS1:             FNC1 first\n" + FieldLines(bytes);
   if (!eciInfo.empty()) {
     text += eciInfo;
   } else if (f.eci >= 0) {
@@ -171,7 +175,12 @@ std::vector<TSymbol> EncodeSymbols(std::string_view bytes, const EncodeOptions& 
 std::string DescribeSymbol(std::string_view bytes, const EncodeOptions& options,
                            const std::string& eciInfo, const TStyle& style) {
   const Symbol symbol = EncodeOrThrow(bytes, options);
-  return Describe(bytes, symbol, eciInfo) + DescribeDrawing(symbol, style);
+  // A Digital Link URI is plain data: its fields are those of its element
+  // string (checked already, by the encoding).
+  const std::string link = options.digitalLink ? "GS1 Digital Link: plain data, no FNC1\n" +
+                                                     FieldLines(DigitalLinkToElementString(bytes))
+                                               : std::string();
+  return Describe(bytes, symbol, eciInfo) + link + DescribeDrawing(symbol, style);
 }
 
 std::string DescribeSymbols(std::string_view bytes, const EncodeOptions& options,

@@ -61,7 +61,13 @@ Encodation: auto mixes the schemes of ISO/IEC 16022 for the smallest symbol
 Application features:
   --gs1 takes an element string with its AIs in brackets, (01)09521234543213(17)251231
   or [01]...; each field is checked against GS1's table of AIs, and the symbol
-  starts with FNC1. --eci 26 marks UTF-8 text. --append I/N makes symbol I of a
+  starts with FNC1. --digital-link takes a GS1 Digital Link URI instead,
+  https://id.gs1.org/01/09506000134352/10/ABC123?17=261231 (any domain and path
+  before the primary key): its AIs are checked the same way, and the URI is
+  written as plain data, without FNC1, as GS1 has it for phones to open.
+  --to-element-string prints a URI's element string, --to-digital-link an
+  element string's URI (under --domain), each without drawing a symbol; GS1
+  faults exit 1. --eci 26 marks UTF-8 text. --append I/N makes symbol I of a
   structured-append sequence of N (give all of them the same --file-id);
   --split spreads data too long for one symbol over up to 16, written as
   NAME-1.png ... NAME-N.png from -o NAME.png. Data that start with [)> RS 05 GS
@@ -99,7 +105,8 @@ Examples:
   ecc200 --batch serials.txt --outdir labels   one PNG per line
   ecc200 --eci 20 日本                         Shift JIS under ECI 20
   ecc200 Müller --seg 20,日本                  Latin-1, then Shift JIS
-  ecc200 --esc '[)>\R06\G17V123\R\E'           an ISO/IEC 15434 message)";
+  ecc200 --esc '[)>\R06\G17V123\R\E'           an ISO/IEC 15434 message
+  ecc200 --to-digital-link '(01)09506000134352(10)ABC123'   its GS1 Digital Link URI)";
 
 namespace {
 

@@ -128,6 +128,24 @@ int RunSingle(const TOptions& o) {
   return kExitOk;
 }
 
+// --to-element-string, --to-digital-link: the data converted, printed on a
+// line of its own. One line ending of the input is not data (a URI from
+// echo or a file); a refusal is the encoder's, exit status and all.
+int RunConvert(const TOptions& o) {
+  std::string input = o.text ? *o.text : ReadBytes(o.file.value_or("-"), kInputLimit);
+  if (input.ends_with('\n')) input.pop_back();
+  if (input.ends_with('\r')) input.pop_back();
+  std::string out;
+  try {
+    out = o.convert == TConvert::ToElementString ? DigitalLinkToElementString(input)
+                                                 : ElementStringToDigitalLink(input, o.domain);
+  } catch (const EncoderError& e) {
+    Rethrow(e);
+  }
+  WriteStandardOutput(out + "\n");
+  return kExitOk;
+}
+
 }  // namespace
 }  // namespace ecc200::cli
 
@@ -140,6 +158,7 @@ int main(int argc, char** argv) {
     // first moment the signals are watched.
     SetGracefulStop(options->batch.has_value());
     WatchSignals();
+    if (options->convert != TConvert::None) return RunConvert(*options);
     return options->batch ? RunBatch(*options) : RunSingle(*options);
   } catch (const ToolError& e) {
     PrintMessage(e.what());

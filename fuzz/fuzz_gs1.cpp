@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "CodewordDecoder.h"
 #include "ECC200.h"
+#include "Gs1Refusal.h"
 #include "gs1/Gs1.h"
 
 namespace {
@@ -62,13 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   try {
     elements = ParseGs1(input);
   } catch (const ecc200::EncoderError& e) {
-    const std::string_view message = e.what();
-    if (e.code() != ecc200::ErrorCode::Gs1)
-      Finding("refused with another error code: " + std::string(message));
-    if (message.substr(0, 3) != "GS1") Finding("a message not starting GS1");
-    for (char c : message) {
-      if (c < 0x20 || c > 0x7E) Finding("a message with a byte that is not printable ASCII");
-    }
+    CheckGs1Refusal(e, Finding);
     return 0;
   } catch (const std::exception& e) {
     Finding(std::string("threw something else: ") + e.what());

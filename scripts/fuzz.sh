@@ -5,7 +5,7 @@
 # time, starting from the seed corpus in fuzz/corpus/.
 #
 #   scripts/fuzz.sh                      every target, 30 seconds each
-#   scripts/fuzz.sh poly_mod 3600        one target (encode_ecc200, poly_mod, encode, gs1, text), an hour
+#   scripts/fuzz.sh poly_mod 3600        one target (encode_ecc200, poly_mod, encode, gs1, digital_link, text), an hour
 #
 # Inputs go up to 6000 bytes from the start, so the end of the encoder's
 # 5001-codeword working buffer is reached at once; an input that runs
@@ -16,7 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(encode_ecc200 poly_mod encode gs1 text)
+targets=(encode_ecc200 poly_mod encode gs1 digital_link text)
 if (($# >= 1)); then targets=("$1"); fi
 seconds=${2:-30}
 

@@ -8,8 +8,10 @@ Identifiers, from GS1's Barcode Syntax Dictionary.
 
 Each line of the dictionary is "AIs [Flags] Components [Attributes] [# Title]":
 one AI or a range (3100-3105, kept as a range), the flag "*" for an AI of
-pre-defined length, the components of the data field ("N14,csum",
-"[X..16]") and the attributes, of which req= and ex= are kept.
+pre-defined length and "?" for one a GS1 Digital Link URI may carry as a
+data attribute (in its query), the components of the data field
+("N14,csum", "[X..16]") and the attributes, of which req=, ex= and dlpkey
+(a Digital Link primary key, with its qualifiers' sequences) are kept.
 """
 import os
 import re
@@ -58,12 +60,19 @@ def parse(path):
             if not components:
                 fail(line_no, "no data components")
             req, ex = [], []
+            dlpkey = None
             for token in tokens:
                 key, _, value = token.partition("=")
                 if key == "req":
                     req.append(value)
                 elif key == "ex":
                     ex.append(value)
+                elif key == "dlpkey":
+                    if dlpkey is not None:
+                        fail(line_no, "dlpkey given twice")
+                    if value and not re.fullmatch(r"\d{2,4}(,\d{2,4})*(\|\d{2,4}(,\d{2,4})*)*", value):
+                        fail(line_no, f"cannot read dlpkey={value!r}")
+                    dlpkey = value
                 elif not re.fullmatch(r"[a-z]+(=\S*)?", token):
                     fail(line_no, f"cannot read {token!r}")
             # The dictionary's own rules, relied on by the parser.
@@ -80,7 +89,7 @@ def parse(path):
             entries.append({
                 "first": first, "last": last, "predefined": "*" in flags,
                 "components": components, "req": " ".join(req), "ex": ",".join(ex),
-                "title": title.strip(),
+                "dlattr": "?" in flags, "dlpkey": dlpkey, "title": title.strip(),
             })
     return entries
 
@@ -106,7 +115,10 @@ def render(entries):
         "// One entry per AI or range of AIs of equal length, in the dictionary's",
         "// lexical order: first, last, pre-defined length (no FNC1 after it), the",
         "// format, the components (type, min, max, optional, linters), the pairing",
-        "// rules (req: groups, space between repeated keys; ex) and the title.",
+        "// rules (req: groups, space between repeated keys; ex), whether a GS1",
+        "// Digital Link URI may carry it as a data attribute, whether it is a",
+        "// Digital Link primary key and that key's qualifiers (alternative",
+        "// sequences between |), and the title.",
         "inline constexpr AiEntry kAiTable[] = {",
     ]
     for e in entries:
@@ -117,7 +129,9 @@ def render(entries):
         out.append(
             f"  {{{cpp_string(e['first'])}, {cpp_string(e['last'])}, {str(e['predefined']).lower()}, "
             f"{cpp_string(format_of(e['components']))}, {len(comps)}, {{{{{', '.join(comps)}}}}}, "
-            f"{cpp_string(e['req'])}, {cpp_string(e['ex'])}, {cpp_string(e['title'])}}},")
+            f"{cpp_string(e['req'])}, {cpp_string(e['ex'])}, {str(e['dlattr']).lower()}, "
+            f"{str(e['dlpkey'] is not None).lower()}, {cpp_string(e['dlpkey'] or '')}, "
+            f"{cpp_string(e['title'])}}},")
     out.append("};")
     return "\n".join(out) + "\n"
 

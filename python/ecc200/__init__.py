@@ -33,14 +33,16 @@ looks (LD_LIBRARY_PATH, /etc/ld.so.conf). The renderer is loaded when first
 needed.
 """
 
-from ._encode import SHAPES, encode, encode_sequence
+from ._encode import (SHAPES, digital_link_to_element_string, element_string_to_digital_link,
+                      encode, encode_sequence)
 from ._errors import (CapacityError, CharsetError, EncodeError, ErrorCode, Gs1Error, OptionError,
                       RenderError, SizeError)
 from ._native import lib as _lib
 from ._native import version
 from ._symbol import FORMATS, SCHEMES, Features, Note, Segment, Symbol
 
-__all__ = ["encode", "encode_sequence", "Symbol", "Segment", "Features", "Note", "EncodeError",
+__all__ = ["encode", "encode_sequence", "digital_link_to_element_string",
+           "element_string_to_digital_link", "Symbol", "Segment", "Features", "Note", "EncodeError",
            "CapacityError", "SizeError", "OptionError", "Gs1Error", "CharsetError", "RenderError",
            "ErrorCode", "SCHEMES", "SHAPES", "FORMATS", "version"]
 

@@ -45,6 +45,8 @@ def _parser() -> argparse.ArgumentParser:
                    help="the smallest rectangle: --shape rectangle")
     p.add_argument("--dmre", action="store_true", help="rectangles may be DMRE sizes")
     p.add_argument("--gs1", action="store_true", help="a GS1 element string: (01)...(17)...")
+    p.add_argument("--digital-link", action="store_true",
+                   help="a GS1 Digital Link URI: https://id.gs1.org/01/...")
     p.add_argument("--eci", metavar="N", help="Extended Channel Interpretation, 0 to 999999")
     p.add_argument("--reader-init", action="store_true", help="reader programming")
     p.add_argument("--scale", "--module", metavar="PX",
@@ -104,7 +106,8 @@ def _run(argv: Optional[Sequence[str]]) -> int:
                    dpi=a.dpi, rotate=a.rotate, reverse=a.reverse)
     symbol: Symbol = encode(_data(a.text), scheme=a.encodation, shape=a.shape,
                             size=_size(a.size),
-                            dmre=a.dmre, gs1=a.gs1, eci=a.eci, reader_init=a.reader_init)
+                            dmre=a.dmre, gs1=a.gs1, eci=a.eci, reader_init=a.reader_init,
+                            digital_link=a.digital_link)
     if terminal:
         symbol.terminal(**options)
         return 0

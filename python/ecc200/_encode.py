@@ -9,7 +9,7 @@ from ._symbol import Source, Symbol
 SHAPES = ("square", "rectangle", "any")
 # encode()'s options in the order the library is given them.
 _ENCODE_NAMES = ("scheme", "shape", "size", "eci", "dmre", "pads", "order144", "append", "file_id",
-                 "gs1", "gs_separator", "reader_init", "profile")
+                 "gs1", "gs_separator", "reader_init", "profile", "digital_link")
 
 Data = Union[str, bytes, bytearray, memoryview]
 SizeArgument = Union[Tuple[int, int], str, None]
@@ -19,7 +19,8 @@ def encode(data: Data, *, scheme: str = "auto", shape: str = "square",
            size: SizeArgument = None, gs1: bool = False, eci: Optional[int] = None,
            reader_init: bool = False, append: Optional[Tuple[int, ...]] = None,
            dmre: bool = False, pads: str = "iso", order144: str = "iso",
-           gs_separator: bool = False, profile: Optional[str] = None) -> Symbol:
+           gs_separator: bool = False, profile: Optional[str] = None,
+           digital_link: bool = False) -> Symbol:
     """Encodes data into the smallest symbol the options allow.
 
     data         str: text, written in ISO/IEC 8859-1 without an ECI when every character
@@ -36,6 +37,10 @@ def encode(data: Data, *, scheme: str = "auto", shape: str = "square",
                  (16, 48), "144x144"; SizeError when no symbol has that size
     gs1          True: data are a GS1 element string, "(01)09521234543213(17)251231";
                  gs_separator=True writes GS between fields instead of FNC1
+    digital_link True: data are a GS1 Digital Link URI,
+                 "https://id.gs1.org/01/09506000134352/10/ABC123", checked as
+                 digital_link_to_element_string() checks it and written as plain data
+                 (no FNC1 first, as GS1 has it); not with gs1
     eci          Extended Channel Interpretation, 0 to 999999 (26: UTF-8); None: chosen
                  for text, none for bytes
     reader_init  True: reader programming
@@ -60,7 +65,7 @@ def encode(data: Data, *, scheme: str = "auto", shape: str = "square",
     given = _native.settings_of(_ENCODE_NAMES, (
         scheme, shape, _joined(size, "x") or "auto", "none" if eci is None else eci, dmre, pads,
         order144, _joined(append, "/"), _joined(file_id, ","), gs1, gs_separator, reader_init,
-        profile))
+        profile, digital_link))
     return _encode(data, False, given)[0]
 
 
@@ -97,6 +102,37 @@ def encode_sequence(data: Data, *, scheme: str = "auto", shape: str = "square",
         scheme, shape, _joined(size, "x") or "auto", "none" if eci is None else eci, dmre, pads,
         order144, _joined(file_id, ",")))
     return _encode(data, True, given)
+
+
+def digital_link_to_element_string(uri: str) -> str:
+    """The GS1 element string of a GS1 Digital Link URI, in brackets:
+    "https://id.gs1.org/01/09506000134352/10/ABC123?17=261231" gives
+    "(01)09506000134352(10)ABC123(17)261231" ([ ] when a datum holds a round
+    bracket). Any domain and path may come before the primary key; query
+    parameters that are not AIs are passed over. Raises Gs1Error naming the
+    AI ("GS1 AI (01): check digit is 9, expected 8") or the URI's fault."""
+    data = _ascii("uri", uri)
+    return _native.take_text("ecc200_digital_link_to_element_string", data, len(data))
+
+
+def element_string_to_digital_link(element_string: str, domain: str = "https://id.gs1.org") -> str:
+    """The GS1 Digital Link URI of a GS1 element string under domain (http://
+    or https://, a host, maybe a path): the primary key and its qualifiers in
+    the path, the other AIs in the query, values percent-encoded. Raises
+    Gs1Error as digital_link_to_element_string() does, OptionError for a bad
+    domain."""
+    data = _ascii("element_string", element_string)
+    return _native.take_text("ecc200_element_string_to_digital_link", data, len(data),
+                             _ascii("domain", domain))
+
+
+def _ascii(name: str, value: object) -> bytes:
+    """A str as the bytes the library reads (UTF-8; it refuses what is not ASCII)."""
+    if not isinstance(value, str):
+        raise TypeError(f"{name}: str, not {type(value).__name__}")
+    if "\0" in value:
+        raise ValueError(f"{name}: a string with a NUL character")
+    return value.encode("utf-8", "surrogatepass")
 
 
 def _joined(value: object, separator: str) -> object:

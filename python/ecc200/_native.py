@@ -157,6 +157,11 @@ _declare(lib, "ecc200_symbol_data_used", _size, _void_p)
 _declare(lib, "ecc200_symbol_plan", _void_p, _void_p, _P(_size))
 _declare(lib, "ecc200_symbol_features", _void_p, _void_p)
 _declare(lib, "ecc200_symbol_explain", _int, _void_p, _P(_P(NoteC)), _P(_size), _P(Error))
+_declare(lib, "ecc200_digital_link_to_element_string", _int, ctypes.c_char_p, _size, _P(_void_p),
+         _P(Error))
+_declare(lib, "ecc200_element_string_to_digital_link", _int, ctypes.c_char_p, _size,
+         ctypes.c_char_p, _P(_void_p), _P(Error))
+_declare(lib, "ecc200_string_free", None, _void_p)
 _declare(lib, "ecc200_symbol_size_at", _int, _size, _P(_int), _P(_int), _P(_int), _P(_int))
 
 _render_lib: Optional[ctypes.CDLL] = None
@@ -414,6 +419,19 @@ def check_size(size: int, sequence: bool, options: _Handle) -> None:
                                        ctypes.byref(error)))
     if status != 0:
         error.raise_it(status)
+
+
+def take_text(function: str, *arguments: Any) -> str:
+    """Calls a library function that hands out a string: its text, the string freed."""
+    data = _void_p()
+    error = Error()
+    status = int(getattr(lib, function)(*arguments, ctypes.byref(data), ctypes.byref(error)))
+    if status != 0:
+        error.raise_it(status)
+    try:
+        return ctypes.string_at(data).decode("ascii")
+    finally:
+        lib.ecc200_string_free(data)
 
 
 def take_buffer(library: ctypes.CDLL, function: str, names: Mapping[str, str],

@@ -68,6 +68,7 @@ def test_options_as_the_keywords(args, encode, kind, render):
 @pytest.mark.parametrize("args,status,says", [
     (["x" * 2400], 1, "144x144"),                        # too long
     (["--gs1", "(01)123"], 1, "(01)"),                   # GS1's rules
+    (["--digital-link", "https://id.gs1.org/01/09520123456789"], 1, "(01)"),
     (["--eci", "3", "日本"], 1, ""),                      # not in ISO/IEC 8859-1
     (["--size", "9x9", "A"], 2, "9x9"),                  # no such size
     (["--size", "big", "A"], 2, "size"),

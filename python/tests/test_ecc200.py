@@ -60,6 +60,8 @@ SAME_AS_TOOL = [
     ("GS1", b"(01)09521234543213(17)251231(10)AB12", {"gs1": True}, ["--gs1"]),
     ("GS1, GS separators", b"(01)09521234543213(10)AB12(21)XYZ", {"gs1": True, "gs_separator": True},
      ["--gs1", "--gs-separator"]),
+    ("GS1 Digital Link", b"https://id.gs1.org/01/09520123456788/10/AB12?17=261231",
+     {"digital_link": True}, ["--digital-link"]),
     ("ECI", "été", {"eci": 26}, ["--eci", "26"]),
     ("reader programming", b"setup", {"reader_init": True}, ["--reader-init"]),
     ("plain pads", b"A", {"size": (12, 12), "pads": "plain"}, ["--size", "12x12", "--pads", "plain"]),
@@ -110,6 +112,10 @@ ENCODER_FAILURES = [
      ecc200.ErrorCode.CAPACITY),
     ("no such size", b"A", {"size": (11, 11)}, ecc200.ErrorCode.SIZE_CHOICE),
     ("GS1 field too short", b"(01)123", {"gs1": True}, ecc200.ErrorCode.GS1),
+    ("Digital Link check digit", "https://id.gs1.org/01/09520123456789", {"digital_link": True},
+     ecc200.ErrorCode.GS1),
+    ("Digital Link with gs1", "https://id.gs1.org/01/09520123456788",
+     {"digital_link": True, "gs1": True}, ecc200.ErrorCode.INVALID_OPTION),
     ("character outside the ECI's set", "日本", {"eci": 3}, ecc200.ErrorCode.CHARSET),
     ("lone surrogate", "a\udc80", {}, ecc200.ErrorCode.CHARSET),
 ]
@@ -126,6 +132,21 @@ def test_encoder_failures(data, kwargs, code):
     assert type(failure.value).__name__ == {
         ecc200.ErrorCode.CAPACITY: "CapacityError", ecc200.ErrorCode.INVALID_OPTION: "OptionError",
         ecc200.ErrorCode.SIZE_CHOICE: "SizeError", ecc200.ErrorCode.GS1: "Gs1Error", ecc200.ErrorCode.CHARSET: "CharsetError"}[code]
+
+
+def test_digital_link_conversions():
+    uri = "https://id.gs1.org/01/09520123456788/10/AB%2F1?17=261231"
+    elements = "(01)09520123456788(10)AB/1(17)261231"
+    assert ecc200.digital_link_to_element_string(uri) == elements
+    assert ecc200.element_string_to_digital_link(elements) == uri
+    assert (ecc200.element_string_to_digital_link("(01)09520123456788", domain="https://example.com/p")
+            == "https://example.com/p/01/09520123456788")
+    with pytest.raises(ecc200.Gs1Error, match=r"^GS1 AI \(01\): check digit is 9, expected 8"):
+        ecc200.digital_link_to_element_string("https://id.gs1.org/01/09520123456789")
+    with pytest.raises(ecc200.OptionError, match="domain"):
+        ecc200.element_string_to_digital_link(elements, domain="id.gs1.org")
+    with pytest.raises(TypeError):
+        ecc200.digital_link_to_element_string(uri.encode())
 
 
 def test_failures_carry_their_figures():

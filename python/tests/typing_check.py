@@ -10,10 +10,12 @@ from typing import Optional, Tuple
 import ecc200
 from ecc200 import (FORMATS, SCHEMES, SHAPES, CapacityError, CharsetError, EncodeError, ErrorCode,
                     Features, Gs1Error, Note, OptionError, RenderError, Segment, SizeError, Symbol,
-                    encode, encode_sequence, version)
+                    digital_link_to_element_string, element_string_to_digital_link, encode,
+                    encode_sequence, version)
 
 assert set(ecc200.__all__) == {
-    "encode", "encode_sequence", "Symbol", "Segment", "Features", "Note", "EncodeError",
+    "encode", "encode_sequence", "digital_link_to_element_string",
+    "element_string_to_digital_link", "Symbol", "Segment", "Features", "Note", "EncodeError",
     "CapacityError", "SizeError", "OptionError", "Gs1Error", "CharsetError", "RenderError",
     "ErrorCode", "SCHEMES", "SHAPES", "FORMATS", "version"}
 
@@ -22,7 +24,9 @@ names: Tuple[str, ...] = SCHEMES + SHAPES + FORMATS
 
 symbol: Symbol = encode("Hello, world", scheme="auto", shape="square", size=None, gs1=False,
                         eci=None, reader_init=False, append=None, dmre=False, pads="iso",
-                        order144="iso", gs_separator=False)
+                        order144="iso", gs_separator=False, digital_link=False)
+elements: str = digital_link_to_element_string("https://id.gs1.org/01/09520123456788")
+uri: str = element_string_to_digital_link(elements, domain="https://example.com")
 size: Tuple[int, int] = (symbol.rows, symbol.cols)
 modules: bytes = symbol.modules + symbol.codewords + symbol.data_codewords + symbol.check_codewords
 eci: Optional[int] = symbol.eci

@@ -134,10 +134,13 @@ std::vector<std::u32string> HriWords(const SymbolData& symbol, const Font& font)
   const std::span<const std::uint8_t> data = symbol.bytes;
   const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   std::vector<std::u32string> words;
-  if (symbol.gs1) {
+  if (symbol.gs1 || symbol.digitalLink) {
     // GS1 General Specifications, 4.15: each AI in parentheses, then its
-    // data; lines break between elements, never inside one.
-    for (const Gs1Field& field : ParseGs1(text)) {
+    // data; lines break between elements, never inside one. A Digital
+    // Link URI shows the element string it carries.
+    const std::string elements =
+        symbol.digitalLink ? DigitalLinkToElementString(text) : std::string(text);
+    for (const Gs1Field& field : ParseGs1(elements)) {
       words.push_back(FromUtf8("(" + field.ai + ") " + field.data, font));
     }
     return words;

@@ -470,7 +470,8 @@ std::string Render(std::span<const std::uint8_t> modules, int rows, int cols,
 }
 
 std::string Render(const Symbol& symbol, const RenderOptions& options) {
-  const SymbolData data{symbol.data(), symbol.features().gs1, symbol.features().eci};
+  const SymbolFeatures& f = symbol.features();
+  const SymbolData data{symbol.data(), f.gs1, f.eci, f.digitalLink};
   return Draw(&data, symbol.modules(), symbol.rows(), symbol.cols(), options);
 }
 

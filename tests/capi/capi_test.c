@@ -188,6 +188,7 @@ static void test_option_names(void) {
       {"pads", "", ECC200_ERROR_INVALID_OPTION, "pads: \"\""},
       {"gs1", "1", ECC200_OK, NULL},
       {"gs_separator", "0", ECC200_OK, NULL},
+      {"digital_link", "1", ECC200_OK, NULL},
       {"reader_init", "2", ECC200_ERROR_INVALID_OPTION, "reader_init: \"2\""},
       {"eci", "0", ECC200_OK, NULL},
       {"eci", "999999", ECC200_OK, NULL},
@@ -1074,6 +1075,37 @@ static void test_gs1(void) {
   ecc200_gs1_free(NULL);
 }
 
+/* Digital Link URIs and element strings each way: the strings handed out
+ * and freed, a refusal with no string and the AI named. */
+static void test_digital_link(void) {
+  ecc200_error error;
+  char* text = NULL;
+  const char* uri = "https://example.com/01/09520123456788/10/A%2FB?17=261231";
+  const char* elements = "(01)09520123456788(10)A/B(17)261231";
+  CHECK(ecc200_digital_link_to_element_string(uri, strlen(uri), &text, &error) == ECC200_OK &&
+        text != NULL && strcmp(text, elements) == 0);
+  ecc200_string_free(text);
+  CHECK(ecc200_element_string_to_digital_link(elements, strlen(elements), "https://example.com",
+                                              &text, &error) == ECC200_OK &&
+        text != NULL && strcmp(text, uri) == 0);
+  ecc200_string_free(text);
+  CHECK(ecc200_element_string_to_digital_link(elements, strlen(elements), NULL, &text, &error) ==
+            ECC200_OK &&
+        strncmp(text, "https://id.gs1.org/01/", 22) == 0);
+  ecc200_string_free(text);
+  text = (char*)&error;
+  CHECK(ecc200_digital_link_to_element_string("https://id.gs1.org/01/09520123456789", 36, &text,
+                                              &error) == ECC200_ERROR_GS1 &&
+        text == NULL && strcmp(error.message, "GS1 AI (01): check digit is 9, expected 8") == 0);
+  CHECK(ecc200_element_string_to_digital_link(elements, strlen(elements), "id.gs1.org", &text,
+                                              &error) == ECC200_ERROR_INVALID_OPTION &&
+        text == NULL);
+  CHECK(ecc200_digital_link_to_element_string(NULL, 3, &text, &error) == ECC200_ERROR_ARGUMENT);
+  CHECK(ecc200_digital_link_to_element_string(uri, strlen(uri), NULL, &error) ==
+        ECC200_ERROR_ARGUMENT);
+  ecc200_string_free(NULL);
+}
+
 /* Every module's role agrees with the symbol: a codeword's bit is dark
  * where the codeword has a 1; each codeword has its eight bits. */
 static void test_module_map(void) {
@@ -1340,6 +1372,7 @@ int main(void) {
   test_segments();
   test_gs1();
   test_profile();
+  test_digital_link();
   test_module_map();
   test_hint();
   test_sizes();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The application features through the tool, each read back by zxing-cpp's
 // ZXingReader as what it is (and by libdmtx where it reads the feature):
-// GS1, ECI, structured append (single symbols and --split), reader
+// GS1, GS1 Digital Link, ECI, structured append (single symbols and --split), reader
 // programming, the 05/06 macros, DMRE and the compat order of 144 x 144.
 #include <gtest/gtest.h>
 
@@ -79,6 +79,80 @@ TEST(Gs1, RefusedElementStringsNameTheAiAndWriteNothing) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_TRUE(dir.List().empty());
   }
+}
+
+// ---------------------------------------------------------------------------
+// GS1 Digital Link
+
+// The URI is plain data: read back as itself, under ]d1, not as GS1
+// element strings (]d2).
+TEST(DigitalLink, ReadBackAsTheUriItself) {
+  const TTempDir dir;
+  const std::string uri =
+      "https://id.gs1.org/01/09520123456788/10/AB%2F12/21/S1?17=261231&linkType=all";
+  const std::string report = EncodeAndReport(dir, {"--digital-link", uri});
+  EXPECT_TRUE(Contains(report, "Identifier: ]d1")) << report;
+  EXPECT_EQ(ReadWithZXing(dir.path() / "out.png"), uri);
+  EXPECT_EQ(ReadWithDmtx(dir.path() / "out.png"), uri);
+}
+
+TEST(DigitalLink, ConvertsEachWayAndRefusesAsGs1Does) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;  // standard input
+    int status;
+    std::string out;  // standard output, or a part of the message
+  } cases[] = {
+      {{"--to-element-string", "https://example.com/p/01/09520123456788/21/A%2FB?17=261231"},
+       "",
+       0,
+       "(01)09520123456788(21)A/B(17)261231\n"},
+      // From standard input, its line ending dropped.
+      {{"--to-digital-link", "--domain", "https://example.com/p"},
+       "(01)09520123456788(17)261231(21)A/B\n",
+       0,
+       "https://example.com/p/01/09520123456788/21/A%2FB?17=261231\n"},
+      {{"--to-element-string", "https://id.gs1.org/01/09520123456789"},
+       "",
+       1,
+       "GS1 AI (01): check digit is 9, expected 8"},
+      {{"--to-digital-link", "(01)09520123456788", "--domain", "id.gs1.org"},
+       "",
+       2,
+       "must start with http"},
+      {{"--digital-link", "--gs1", "https://id.gs1.org/01/09520123456788"}, "", 2, "--gs1"},
+      {{"--domain", "https://example.com", "x"}, "", 2, "--domain"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunTool(c.args, c.input);
+    EXPECT_EQ(run.status, c.status) << c.args[0] << "\n" << run.err;
+    if (c.status == 0) {
+      EXPECT_EQ(run.out, c.out);
+    } else {
+      EXPECT_TRUE(Contains(run.err, c.out)) << run.err;
+    }
+  }
+}
+
+TEST(DigitalLink, InfoListsTheFieldsOfTheElementString) {
+  const TRun run =
+      RunTool({"--info", "--digital-link", "https://id.gs1.org/01/09520123456788/10/ABC?x=1"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out,
+                       "GS1 Digital Link: plain data, no FNC1\n"
+                       "  (01) 09520123456788  GTIN\n"
+                       "  (10) ABC  BATCH/LOT\n"))
+      << run.out;
+  EXPECT_FALSE(Contains(run.out, "FNC1 first")) << run.out;
+}
+
+TEST(DigitalLink, RefusedUrisWriteNothing) {
+  const TTempDir dir;
+  const TRun run = RunTool(
+      {"--digital-link", "-o", dir / "out.png", "https://id.gs1.org/01/09520123456788/21/1/10/A"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, "out of order")) << run.err;
+  EXPECT_TRUE(dir.List().empty());
 }
 
 // ---------------------------------------------------------------------------

@@ -72,6 +72,7 @@ TOOL_ENCODE = {
     "dmre": _bool_flag("--dmre"),
     "gs1": _bool_flag("--gs1"),
     "gs_separator": _bool_flag("--gs-separator"),
+    "digital_link": _bool_flag("--digital-link"),
     "reader_init": _bool_flag("--reader-init"),
 }
 TOOL_RENDER = {
@@ -88,6 +89,7 @@ TOOL_RENDER = {
 # tool's --help does not list makes the case one the tool cannot say; any
 # other name goes to the tool as --name, to be refused.
 LIBRARY_NAMES = {"scheme", "shape", "size", "dmre", "order144", "pads", "gs1", "gs_separator",
+                 "digital_link",
                  "eci", "reader_init", "append", "file_id", "format", "module", "xdim", "dpi",
                  "quiet", "fg", "bg", "reverse", "rotate", "dots", "ansi", "inline",
                  "xdim_round", "cmyk", "hri", "caption", "font_size", "label", "label_margin",

@@ -231,6 +231,8 @@ TEST(HriText, ShowsTheDataAsPeopleReadThem) {
   utf8.eci = 26;
   EncodeOptions shiftJis;
   shiftJis.eci = 20;
+  EncodeOptions link;
+  link.digitalLink = true;
   const struct {
     const char* name;
     Symbol symbol;
@@ -238,6 +240,9 @@ TEST(HriText, ShowsTheDataAsPeopleReadThem) {
   } cases[] = {
       {"GS1: each element its own word", Pharma(),
        "(01) 09506000134352\n(17) 261231\n(10) ABC123\n(21) SN12345678\n"},
+      {"a Digital Link URI: the element string it carries",
+       Encode("https://id.gs1.org/01/09506000134352/10/ABC123?17=261231", link),
+       "(01) 09506000134352\n(10) ABC123\n(17) 261231\n"},
       {"words broken at spaces", Encode("Hello wide world"), "Hello\nwide\nworld\n"},
       {"control characters escaped",
        Encode(std::string("A\x1d"

@@ -21,6 +21,11 @@ export interface EncodeOptions {
   /** With gs1: GS (29) between fields instead of FNC1. */
   gsSeparator?: boolean;
   /**
+   * The data are a GS1 Digital Link URI, "https://id.gs1.org/01/09506000134352/10/ABC123",
+   * checked as digitalLinkToElementString checks it and written as plain data (no FNC1). Not with gs1.
+   */
+  digitalLink?: boolean;
+  /**
    * Extended Channel Interpretation 0 to 999999 (26: UTF-8). For a string, the text is
    * converted to that ECI's character set; for bytes it only marks them. null: chosen for
    * text (none when ISO/IEC 8859-1 holds it, else 26), none for bytes.
@@ -178,7 +183,7 @@ export type ErrorCode =
   | 'size' // a size that names no symbol
   | 'range' // a module or index outside its symbol
   | 'option' // an option the library refuses, or options that contradict each other
-  | 'gs1' // a GS1 element string that breaks GS1's rules
+  | 'gs1' // a GS1 element string or Digital Link URI that breaks GS1's rules
   | 'charset' // a character the ECI's set lacks, a lone surrogate, or an ECI of no known set
   | 'render' // the renderer failed
   | 'overflow'
@@ -214,6 +219,20 @@ export function encodeSequence(data: string | Uint8Array, options?: SequenceOpti
 /** The library's version, "1.0.0". */
 export const version: string;
 
+/**
+ * The GS1 element string of a GS1 Digital Link URI, in brackets ([ ] when a datum holds a round one):
+ * "https://id.gs1.org/01/09506000134352/10/ABC123?17=261231" gives "(01)09506000134352(10)ABC123(17)261231".
+ * Any domain and path may come before the primary key; query parameters that are not AIs are passed
+ * over. Throws Ecc200Error 'gs1' naming the AI ("GS1 AI (01): check digit is 9, expected 8").
+ */
+export function digitalLinkToElementString(uri: string): string;
+
+/**
+ * The GS1 Digital Link URI of a GS1 element string under domain (http:// or https://, a host, maybe a
+ * path; default "https://id.gs1.org"). Throws Ecc200Error 'gs1', or 'option' for a bad domain.
+ */
+export function elementStringToDigitalLink(elementString: string, domain?: string): string;
+
 /** The symbol sizes the library knows: the 30 ISO sizes, then the 18 DMRE ones. */
 export const sizes: readonly Readonly<{ rows: number; cols: number; dataCodewords: number; dmre: boolean }>[];
 
@@ -244,5 +263,7 @@ declare const ecc200: {
   version: typeof version;
   sizes: typeof sizes;
   toCanvas: typeof toCanvas;
+  digitalLinkToElementString: typeof digitalLinkToElementString;
+  elementStringToDigitalLink: typeof elementStringToDigitalLink;
 };
 export default ecc200;

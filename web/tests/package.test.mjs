@@ -11,7 +11,9 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
-import { encode, encodeSequence, Ecc200Error, sizes, version } from '../package/index.js';
+import {
+  digitalLinkToElementString, elementStringToDigitalLink, encode, encodeSequence, Ecc200Error, sizes, version,
+} from '../package/index.js';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const cli = process.env.ECC200_CLI ?? join(root, 'build/bin/ecc200');
@@ -58,6 +60,8 @@ const corpus = [
   ['gs1', '(01)09521234543213(17)251231(10)ABC123', { gs1: true }, ['--gs1']],
   ['gs1 separator', '(01)09521234543213(10)ABC(21)XYZ', { gs1: true, gsSeparator: true },
     ['--gs1', '--gs-separator']],
+  ['digital link', 'https://id.gs1.org/01/09520123456788/10/ABC123?17=261231', { digitalLink: true },
+    ['--digital-link']],
   ['eci chosen', 'Grüße 日本', {}, []],
   ['latin-1', 'Größe', {}, []],
   ['eci 26', 'Müller €', { eci: 26 }, ['--eci', '26']],
@@ -237,6 +241,24 @@ test('encoder failures carry their codes and figures', () => {
   }
   const e = (() => { try { encode('x'.repeat(5000)); } catch (x) { return x; } })();
   assert.ok(e.needed >= 1559);
+});
+
+test('GS1 Digital Link URIs and element strings, each way, by the library', () => {
+  const uri = 'https://example.com/01/09520123456788/10/A%2FB?17=261231';
+  const elements = '(01)09520123456788(10)A/B(17)261231';
+  assert.equal(digitalLinkToElementString(uri), elements);
+  assert.equal(elementStringToDigitalLink(elements, 'https://example.com'), uri);
+  assert.equal(elementStringToDigitalLink('(00)095201234567891235'), 'https://id.gs1.org/00/095201234567891235');
+  for (const [f, code, message] of [
+    [() => digitalLinkToElementString('https://id.gs1.org/01/09520123456789'), 'gs1',
+      /^GS1 AI \(01\): check digit is 9, expected 8$/],
+    [() => elementStringToDigitalLink(elements, 'id.gs1.org'), 'option', /domain/],
+    [() => encode('https://id.gs1.org/01/09520123456788', { digitalLink: true, gs1: true }), 'option',
+      /digitalLink and gs1/],
+  ]) {
+    assert.throws(f, (e) => e instanceof Ecc200Error && e.code === code && message.test(e.message));
+  }
+  assert.throws(() => digitalLinkToElementString(42), TypeError);
 });
 
 test('bad options are refused by the library, naming the function and the option', () => {

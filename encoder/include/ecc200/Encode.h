@@ -102,6 +102,11 @@ struct EncodeOptions {
   // gsSeparator, GS (29) between fields instead of FNC1.
   bool gs1 = false;
   bool gsSeparator = false;
+  // The data are a GS1 Digital Link URI, checked as DigitalLinkToElementString
+  // checks it, and written as they are: plain data, without FNC1 first
+  // (which would make the symbol GS1 DataMatrix, read as element strings).
+  // Not with gs1.
+  bool digitalLink = false;
   // Extended Channel Interpretation 0 to 999999 (26: UTF-8), or -1 for none.
   int eci = -1;
   // Reader programming: the symbol programs the reader (not with gs1 or
@@ -135,6 +140,7 @@ struct EncodeOptions {
 //   pads          iso, plain
 //   gs1           boolean
 //   gs_separator  boolean
+//   digital_link  boolean
 //   eci           0 to 999999, or none
 //   reader_init   boolean
 //   append        I/N (symbol I of N, 2 <= N <= 16), or none
@@ -172,6 +178,7 @@ struct SymbolFeatures {
   int macro = 0;  // 5 or 6: the data were an ISO/IEC 15434 05 or 06 message
   // EncodeText chose ECI 26 (UTF-8) itself: the text is not all ISO/IEC 8859-1.
   bool eciChosen = false;
+  bool digitalLink = false;  // the data are a GS1 Digital Link URI, checked
 };
 
 // One field of a GS1 element string: its AI, its data and GS1's title for it.
@@ -185,6 +192,30 @@ struct Gs1Field {
 // brackets, checked as Encode checks them; EncoderError(ErrorCode::Gs1)
 // names the AI and what is wrong.
 ECC200_API std::vector<Gs1Field> ParseGs1(std::string_view elementString);
+
+// A GS1 Digital Link URI (GS1 Digital Link Standard: URI Syntax) as the
+// element string it stands for, in brackets:
+// "https://id.gs1.org/01/09506000134352/10/ABC123?17=261231" gives
+// "(01)09506000134352(10)ABC123(17)261231" ([ ] brackets instead when a
+// datum holds '(' or ')'). Any domain and path may come before the primary
+// key; the key qualifiers must follow it in the standard's order; query
+// parameters that are not AIs, and a fragment, are passed over; values are
+// percent-decoded, a GTIN-8, -12 or -13 made a GTIN-14. The elements are
+// checked as ParseGs1 checks them (check digits, dates, ...):
+// EncoderError(ErrorCode::Gs1) names the AI ("GS1 AI (01): check digit is
+// 3, expected 2") or, for the URI's form, starts "GS1 Digital Link: ".
+ECC200_API std::string DigitalLinkToElementString(std::string_view uri);
+
+// The GS1 Digital Link URI of an element string, checked as ParseGs1 checks
+// it: domain (http:// or https://, a host, maybe a path; a trailing '/'
+// dropped), the primary key (the first element that is one) and its
+// qualifiers in the path in the standard's order, the other elements in
+// the query in their order; every character of a value but letters,
+// digits and - . _ ~ percent-encoded. EncoderError(ErrorCode::Gs1) for
+// element strings with no primary key or an element a URI cannot carry,
+// ErrorCode::InvalidOption for a bad domain.
+ECC200_API std::string ElementStringToDigitalLink(std::string_view elementString,
+                                                  std::string_view domain = "https://id.gs1.org");
 
 // A finished symbol: its modules row by row (1 dark, 0 light), its size, its
 // codewords and the plan that wrote them.

@@ -235,6 +235,8 @@ ECC200_API void ecc200_options_free(ecc200_options* options);
  *   pads          iso, plain
  *   gs1           boolean
  *   gs_separator  boolean
+ *   digital_link  boolean (the data are a GS1 Digital Link URI, checked,
+ *                 written as plain data; not with gs1)
  *   eci           0 to 999999, or none
  *   reader_init   boolean
  *   append        I/N (symbol I of N, N 2 to 16), or none
@@ -510,6 +512,28 @@ ECC200_API const char* ecc200_gs1_data(const ecc200_gs1* fields, size_t i);
 ECC200_API const char* ecc200_gs1_title(const ecc200_gs1* fields, size_t i);
 /* Frees a handle from ecc200_gs1_parse; NULL is ignored. */
 ECC200_API void ecc200_gs1_free(ecc200_gs1* fields);
+
+/* GS1 Digital Link URIs (GS1 Digital Link Standard: URI Syntax) and
+ * element strings, each way, checked as ecc200_gs1_parse checks element
+ * strings. On success *text is a new NUL-terminated string for the caller
+ * to free with ecc200_string_free (or ecc200_free of libecc200_render: the
+ * same free); on failure it is NULL, with ECC200_ERROR_GS1 and a message
+ * naming the AI or what is wrong with the URI ("GS1 AI (01): check digit
+ * is 9, expected 8"), or ECC200_ERROR_INVALID_OPTION for a bad domain.
+ *
+ * length bytes of a URI, "https://id.gs1.org/01/09506000134352/10/ABC123?17=261231",
+ * to its element string "(01)09506000134352(10)ABC123(17)261231" (in [ ]
+ * brackets when a datum holds '(' or ')'); uri may be NULL when length is 0. */
+ECC200_API ecc200_status ecc200_digital_link_to_element_string(const char* uri, size_t length,
+                                                               char** text, ecc200_error* error);
+/* length bytes of an element string to its URI under domain (NULL:
+ * "https://id.gs1.org"): the primary key and its qualifiers in the path,
+ * the other AIs in the query, values percent-encoded. */
+ECC200_API ecc200_status ecc200_element_string_to_digital_link(const char* element_string,
+                                                               size_t length, const char* domain,
+                                                               char** text, ecc200_error* error);
+/* Frees a string from the calls above; NULL is ignored. */
+ECC200_API void ecc200_string_free(char* text);
 
 /* Frees a symbol from ecc200_encode; NULL is ignored. */
 ECC200_API void ecc200_symbol_free(ecc200_symbol* symbol);

@@ -332,6 +332,10 @@ ECC200_COLD SequenceParts SplitSequence(std::span<const std::uint8_t> data,
   if (options.gs1) {
     throw EncoderError(ErrorCode::InvalidOption, "GS1 data are not split over several symbols");
   }
+  if (options.digitalLink) {
+    throw EncoderError(ErrorCode::InvalidOption,
+                       "a GS1 Digital Link URI is not split over several symbols");
+  }
   if (!options.eciChanges.empty()) {
     throw EncoderError(ErrorCode::InvalidOption,
                        "data that change their ECI are not split over several symbols");

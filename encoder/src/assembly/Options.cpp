@@ -55,6 +55,8 @@ void SetOption(EncodeOptions& options, std::string_view name, std::string_view v
     o.dmre = Boolean(name, value);
   } else if (name == "gs1") {
     o.gs1 = Boolean(name, value);
+  } else if (name == "digital_link") {
+    o.digitalLink = Boolean(name, value);
   } else if (name == "gs_separator") {
     o.gsSeparator = Boolean(name, value);
   } else if (name == "reader_init") {

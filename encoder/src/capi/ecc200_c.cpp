@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cctype>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,6 +75,25 @@ ecc200_status SetNamed(ecc200_options* options, const char* name, int kind, cons
 }
 
 std::string Flag(int on) { return std::to_string(on); }
+
+// A conversion's result as a string of malloc's, for ecc200_string_free.
+template <typename Convert>
+ecc200_status ConvertedText(const char* input, size_t length, const char* name, char** text,
+                            ecc200_error* error, Convert convert) {
+  if (text == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "text is a null pointer");
+  *text = nullptr;
+  if (input == nullptr && length != 0) {
+    return Fail(error, ECC200_ERROR_ARGUMENT, std::string(name) + " is a null pointer");
+  }
+  return Guard(error, [&] {
+    const std::string out = convert(std::string_view(input != nullptr ? input : "", length));
+    auto* copy = static_cast<char*>(std::malloc(out.size() + 1));
+    if (copy == nullptr) throw std::bad_alloc();
+    std::memcpy(copy, out.c_str(), out.size() + 1);
+    *text = copy;
+    return ECC200_OK;
+  });
+}
 
 // "A<separator>B", or `none` for 0 0.
 std::string PairText(int a, int b, char separator, const char* none) {
@@ -579,6 +600,24 @@ const char* ecc200_gs1_title(const ecc200_gs1* fields, size_t i) {
 }
 
 void ecc200_gs1_free(ecc200_gs1* fields) { delete fields; }
+
+ecc200_status ecc200_digital_link_to_element_string(const char* uri, size_t length, char** text,
+                                                    ecc200_error* error) {
+  return ConvertedText(uri, length, "uri", text, error,
+                       [](std::string_view in) { return ecc200::DigitalLinkToElementString(in); });
+}
+
+ecc200_status ecc200_element_string_to_digital_link(const char* element_string, size_t length,
+                                                    const char* domain, char** text,
+                                                    ecc200_error* error) {
+  return ConvertedText(element_string, length, "element_string", text, error,
+                       [&](std::string_view in) {
+                         return domain != nullptr ? ecc200::ElementStringToDigitalLink(in, domain)
+                                                  : ecc200::ElementStringToDigitalLink(in);
+                       });
+}
+
+void ecc200_string_free(char* text) { std::free(text); }
 
 void ecc200_symbol_free(ecc200_symbol* symbol) { delete symbol; }
 

@@ -27,6 +27,11 @@ void CheckShared(const EncodeOptions& o) {
   if (o.readerInit && a.count != 0) {
     Refuse("reader programming cannot be combined with structured append");
   }
+  if (o.digitalLink && o.gs1) {
+    Refuse(
+        "digital_link and gs1 cannot be combined: a GS1 Digital Link URI is plain data, "
+        "gs1 takes element strings");
+  }
   if (o.gsSeparator && !o.gs1) Refuse("the GS separator applies to GS1 data only");
   if (!o.eciChanges.empty() && o.gs1) Refuse("GS1 data cannot change their ECI");
   if (o.profile != Profile::None && !o.gs1) {
@@ -144,6 +149,7 @@ std::vector<std::uint8_t> Header(const EncodeOptions& o, std::span<const std::ui
   };
   const StructuredAppend& a = o.append;
   features = {o.gs1, o.eci, a, o.readerInit, macro};
+  features.digitalLink = o.digitalLink;
   if (a.count != 0) {
     std::pair<int, int> id{a.fileId1, a.fileId2};
     if (id.first == 0) id = DerivedFileId(data);  // both 0, or neither
@@ -218,6 +224,18 @@ PreparedInput PrepareInput(std::span<const std::uint8_t> data, const EncodeOptio
     in.origin.resize(k + 1);
     in.header = Header(options, data, 0, in.features, withNotes ? &in.headerNotes : nullptr);
     return in;
+  }
+
+  // A GS1 Digital Link URI is checked, then written as it is: plain data,
+  // with no FNC1 in the first position. The GS1 General Specifications
+  // (2D symbols with GS1 Digital Link URI syntax, brought in by GSCN 20-232,
+  // "GS1 Digital Link URI syntax for consumer mobile devices applications",
+  // 2020) keep FNC1 first for GS1 DataMatrix, whose data are element strings
+  // (symbology identifier ]d2); a URI is ordinary Data Matrix data (]d1),
+  // which a phone's reader opens as the web address it is.
+  if (options.digitalLink) {
+    DigitalLinkToElementString(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
   }
 
   // Reader programming, structured append and a macro all want the first

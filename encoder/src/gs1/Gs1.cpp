@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Attributes.h"
@@ -405,6 +406,10 @@ struct AiEntry {
   // Groups "01+21,02,35nn" (one must be present); a space between repeated keys.
   std::string_view req;
   std::string_view ex;  // AIs or patterns ("310n") that must not appear with it
+  bool dlAttribute;     // a GS1 Digital Link URI may carry it in its query
+  bool dlPrimaryKey;    // a Digital Link primary key, the first pair of the path
+  // That key's qualifiers: sequences between '|', AIs in order between ','.
+  std::string_view dlQualifiers;
   std::string_view title;
 };
 
@@ -653,6 +658,25 @@ void CheckPairs(const std::vector<RawElement>& elements) {
 }
 
 }  // namespace
+
+std::optional<DigitalLinkAi> FindDigitalLinkAi(std::string_view ai) {
+  if (ai.size() < 2 || ai.size() > 4 || !AllDigits(ai)) return std::nullopt;
+  const AiEntry* entry = FindAi(ai);
+  if (entry == nullptr) return std::nullopt;
+  return DigitalLinkAi{entry->dlAttribute, entry->dlPrimaryKey, entry->dlQualifiers};
+}
+
+std::string DigitalLinkPrimaryKeys() {
+  std::vector<std::string_view> keys;
+  for (const AiEntry& entry : kAiTable) {
+    if (entry.dlPrimaryKey) keys.push_back(entry.first);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    out += (i == 0 ? "(" : i + 1 == keys.size() ? " or (" : ", (") + std::string(keys[i]) + ")";
+  }
+  return out;
+}
 
 std::vector<Gs1Element> ParseGs1(std::string_view text) {
   const std::vector<RawElement> raw = Split(text);

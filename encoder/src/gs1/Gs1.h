@@ -4,6 +4,7 @@
 // (AiTable.inc, generated from the GS1 Barcode Syntax Dictionary).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,19 @@ struct Gs1Element {
 //   - the string as a whole: an AI given twice with different data, AIs
 //     that exclude each other (ex=) and AIs that need a companion (req=).
 std::vector<Gs1Element> ParseGs1(std::string_view text);
+
+// What the table says of an AI in a GS1 Digital Link URI (the dictionary's
+// "?" flag and dlpkey attribute); nullopt for an AI not in the table.
+struct DigitalLinkAi {
+  bool attribute;   // may stand in the query as a data attribute
+  bool primaryKey;  // may open the path as the primary key
+  // A key's qualifiers: alternative sequences between '|', the AIs of
+  // each in their order between ',' ("22,10,21|235"); empty for none.
+  std::string_view qualifiers;
+};
+std::optional<DigitalLinkAi> FindDigitalLinkAi(std::string_view ai);
+
+// "(00), (01), ... or (8018)": the primary keys of the table, for messages.
+std::string DigitalLinkPrimaryKeys();
 
 }  // namespace ecc200::internal

@@ -198,7 +198,8 @@ ECC200_API std::string Render(const Symbol& symbol, const RenderOptions& options
 struct SymbolData {
   std::span<const std::uint8_t> bytes{};
   bool gs1 = false;
-  int eci = -1;  // -1: none (ISO/IEC 8859-1)
+  int eci = -1;              // -1: none (ISO/IEC 8859-1)
+  bool digitalLink = false;  // a GS1 Digital Link URI: the text shows its element string
 };
 
 // A module matrix drawn with the data it carries, for options.hri.

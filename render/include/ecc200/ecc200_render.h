@@ -146,13 +146,13 @@ ECC200_API ecc200_status ecc200_render_modules(const unsigned char* modules, int
 /* The same with the data the matrix carries, which the hri option prints:
  * symbol_data[0 .. length) as the symbol was encoded from them, gs1 not 0
  * for a GS1 element string, eci the ECI of their character set (-1: none,
- * ISO/IEC 8859-1). ecc200_render takes them from the symbol itself. */
-ECC200_API ecc200_status ecc200_render_modules_data(const unsigned char* modules, int rows,
-                                                    int cols, const unsigned char* symbol_data,
-                                                    size_t length, int gs1, int eci,
-                                                    const ecc200_render_options* options,
-                                                    unsigned char** data, size_t* size,
-                                                    ecc200_error* error);
+ * ISO/IEC 8859-1), digital_link not 0 for a GS1 Digital Link URI (whose
+ * element string is printed). ecc200_render takes them from the symbol
+ * itself. */
+ECC200_API ecc200_status ecc200_render_modules_data(
+    const unsigned char* modules, int rows, int cols, const unsigned char* symbol_data,
+    size_t length, int gs1, int eci, int digital_link, const ecc200_render_options* options,
+    unsigned char** data, size_t* size, ecc200_error* error);
 
 /* What drawing the symbol with these options measures, without drawing
  * it, as ecc200::Measure: *width and *height in modules across and down,

@@ -209,8 +209,9 @@ ecc200_status ecc200_render_modules(const unsigned char* modules, int rows, int 
 
 ecc200_status ecc200_render_modules_data(const unsigned char* modules, int rows, int cols,
                                          const unsigned char* symbol_data, size_t length, int gs1,
-                                         int eci, const ecc200_render_options* options,
-                                         unsigned char** data, size_t* size, ecc200_error* error) {
+                                         int eci, int digital_link,
+                                         const ecc200_render_options* options, unsigned char** data,
+                                         size_t* size, ecc200_error* error) {
   if (!Outputs(data, size, error)) return ECC200_ERROR_ARGUMENT;
   ecc200_status status = ECC200_OK;
   if (!GoodModules(modules, rows, cols, error, status)) return status;
@@ -218,7 +219,8 @@ ecc200_status ecc200_render_modules_data(const unsigned char* modules, int rows,
     return Fail(error, ECC200_ERROR_ARGUMENT, "symbol_data is a null pointer");
   }
   return Guard(error, [&] {
-    const ecc200::SymbolData text{std::span(symbol_data, length), gs1 != 0, eci < 0 ? -1 : eci};
+    const ecc200::SymbolData text{std::span(symbol_data, length), gs1 != 0, eci < 0 ? -1 : eci,
+                                  digital_link != 0};
     return Hand(ecc200::Render(Modules(modules, rows, cols), rows, cols, text, OptionsOf(options)),
                 data, size);
   });
