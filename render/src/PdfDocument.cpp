@@ -15,9 +15,9 @@ constexpr std::size_t kKidsPerWrite = 1024;  // page references written at a tim
 }  // namespace
 
 std::string PdfStream(std::string_view entries, std::string_view data) {
-  std::string body = "<< ";
+  std::string body = "<< /Length " + std::to_string(data.size()) + " ";
   body += entries;
-  body += " /Length " + std::to_string(data.size()) + " >>\nstream\n";
+  body += " >>\nstream\n";
   body += data;
   body += "\nendstream";
   return body;
