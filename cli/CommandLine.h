@@ -10,6 +10,7 @@
 
 #include "ECC200.h"
 #include "Render.h"
+#include "Sheet.h"
 #include "Values.h"
 
 namespace ecc200::cli {
@@ -38,6 +39,9 @@ struct TOptions {
   bool explain = false;              // a picture that explains every codeword
   std::optional<std::string> batch;  // --batch FILE, "-" for standard input
   std::string outdir;
+  // --sheet and its layout: the symbols as labels on the pages of one PDF
+  // (-o), a batch's lines one after another.
+  std::optional<SheetOptions> sheet;
 };
 
 // Parses the arguments. Prints the help or the version and returns nothing
