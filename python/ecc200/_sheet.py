@@ -3,6 +3,7 @@
 for a roll, streamed into one PDF file by libecc200_render."""
 
 import ctypes
+import os
 from types import TracebackType
 from typing import Any, Optional, Tuple, Type, Union
 
@@ -34,10 +35,10 @@ class Sheet:
     dpi, border, dark, light, reverse, rotate, dots, cmyk). OptionError (a
     ValueError) names an option refused, or a symbol larger than its label."""
 
-    def __init__(self, path: str, *, sheet: Optional[str] = None, label: Optional[str] = None,
+    def __init__(self, path: Union[str, "os.PathLike[str]"], *, sheet: Optional[str] = None, label: Optional[str] = None,
                  rows: Optional[int] = None, cols: Optional[int] = None, margin: Length = None,
                  gap: Length = None, crop_marks: bool = False, **drawing: Any) -> None:
-        self._path = path
+        self._path = os.fspath(path)
         self._layout = _native.sheet_options(_native.settings(
             sheet=sheet, label=label, rows=rows, cols=cols, margin=margin, gap=gap,
             crop_marks=crop_marks))
