@@ -81,7 +81,8 @@ int RunSheetBatch(const TOptions& o) {
         if (StopSignal() != 0) throw TInterrupted();
         ++lines;
         try {
-          const TData data = PrepareData(window.Line(i), true, o, converter ? &*converter : nullptr);
+          const TData data =
+              PrepareData(window.Line(i), true, o, converter ? &*converter : nullptr);
           const Symbol symbol = EncodeLibrarySymbol(data.bytes, data.options);
           writer.Add(symbol, Bytes(data.bytes));
         } catch (const ToolError& e) {

@@ -35,7 +35,6 @@ void Fill(PdfContent& out, const Colour& c, bool cmyk) {
   out.ops += " gs\n";
 }
 
-
 }  // namespace
 
 void DrawSymbolPdf(PdfContent& out, const Grid& grid, const RenderOptions& o, double modulePoints) {

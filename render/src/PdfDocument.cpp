@@ -55,7 +55,8 @@ int PdfDocument::AddSharedObject(std::string_view body) {
 
 void PdfDocument::AddResource(std::string_view category, std::string_view name, int number) {
   auto it = resources_.find(category);
-  if (it == resources_.end()) it = resources_.emplace(std::string(category), decltype(it->second){}).first;
+  if (it == resources_.end())
+    it = resources_.emplace(std::string(category), decltype(it->second){}).first;
   it->second.emplace(std::string(name), number);
 }
 
@@ -73,8 +74,8 @@ void PdfDocument::AddPage(double width, double height, std::string_view content)
   const int page = Reserve();
   WriteObject(page, "<< /Type /Page /Parent " + std::to_string(tree_) + " 0 R /MediaBox [0 0 " +
                         Number(width) + " " + Number(height) + "] /Resources " +
-                        std::to_string(resourceDict_) + " 0 R /Contents " +
-                        std::to_string(stream) + " 0 R >>");
+                        std::to_string(resourceDict_) + " 0 R /Contents " + std::to_string(stream) +
+                        " 0 R >>");
   pages_.push_back(page);
 }
 
@@ -128,8 +129,8 @@ void PdfDocument::Finish() {
   }
   Write(table);
   Write("trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " +
-        std::to_string(catalog_) + " 0 R /Info " + std::to_string(info) +
-        " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+        std::to_string(catalog_) + " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" +
+        std::to_string(xref) + "\n%%EOF\n");
 }
 
 }  // namespace ecc200::render

@@ -25,7 +25,7 @@ constexpr double kSlack = 1e-6;  // mm: figures that add up to the page, give or
 constexpr int kMaxRowsCols = 1000;
 constexpr double kMaxPage = 5080;  // mm (200 in), PDF's largest page
 constexpr double kMarkLength = 3, kMarkOffset = 0.5, kMinMark = 0.5;  // crop marks, mm
-constexpr double kMarkWidth = 0.25;  // points
+constexpr double kMarkWidth = 0.25;                                   // points
 
 // A stock of labels as its maker's template gives it: page, label,
 // columns and rows, the first label's position and the pitch between
@@ -43,8 +43,8 @@ constexpr Stock kStocks[] = {
     {"L7160", 210, 297, 63.5, 38.1, 3, 7, 7.21, 15.15, 66.04, 38.1},  // 21 a page
     {"L7163", 210, 297, 99.1, 38.1, 2, 7, 4.65, 15.15, 101.6, 38.1},  // 14
     {"L7651", 210, 297, 38.1, 21.2, 5, 13, 4.75, 10.7, 40.6, 21.2},   // 65
-    {"5160", 8.5 * kInch, 11 * kInch, 2.625 * kInch, 1 * kInch, 3, 10, 0.1875 * kInch,
-     0.5 * kInch, 2.75 * kInch, 1 * kInch},  // 30 a Letter page, 2-5/8 x 1 in
+    {"5160", 8.5 * kInch, 11 * kInch, 2.625 * kInch, 1 * kInch, 3, 10, 0.1875 * kInch, 0.5 * kInch,
+     2.75 * kInch, 1 * kInch},  // 30 a Letter page, 2-5/8 x 1 in
     {"5163", 8.5 * kInch, 11 * kInch, 4 * kInch, 2 * kInch, 2, 5, 0.15625 * kInch, 0.5 * kInch,
      4.1875 * kInch, 2 * kInch},  // 10, 4 x 2 in
 };
@@ -252,8 +252,7 @@ struct SheetWriter::State {
     const SheetLayout& l = layout;
     const double w = l.labelWidth, h = l.labelHeight;
     const double leftRoom = col == 0 ? l.left : l.gapX;
-    const double rightRoom =
-        col == l.cols - 1 ? l.pageWidth - x - w : l.gapX;
+    const double rightRoom = col == l.cols - 1 ? l.pageWidth - x - w : l.gapX;
     const double topRoom = row == 0 ? l.top : l.gapY;
     const double bottomRoom = row == l.rows - 1 ? y : l.gapY;
     std::string& ops = page.ops;

@@ -12,7 +12,6 @@
 namespace ecc200::render {
 namespace {
 
-
 std::string Rgb(const Colour& c) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.r, c.g, c.b);

@@ -45,8 +45,8 @@ std::string PdfInfo(const std::string& pdf, const std::string& field) {
 std::string Rasterise(const TTempDir& dir, const std::string& pdf, int page, int dpi,
                       const std::string& name) {
   const std::string p = std::to_string(page);
-  EXPECT_EQ(Run(PDFTOPPM, {"-r", std::to_string(dpi), "-gray", "-f", p, "-l", p, "-singlefile",
-                           pdf, dir / name})
+  EXPECT_EQ(Run(PDFTOPPM, {"-r", std::to_string(dpi), "-gray", "-f", p, "-l", p, "-singlefile", pdf,
+                           dir / name})
                 .status,
             0);
   return dir / (name + ".pgm");
@@ -74,11 +74,11 @@ std::vector<std::string> Expected(int first, int last) {
 TEST(Sheet, ABatchNUpOnA4ReadsBackPageByPage) {
   const TTempDir dir;
   WriteFile(dir.path() / "lines", Lines(1, 1000));
-  const TRun run =
-      RunTool({"--batch", dir / "lines", "--sheet", "L7160", "--xdim", "0.5mm", "-o", dir / "s.pdf"});
+  const TRun run = RunTool(
+      {"--batch", dir / "lines", "--sheet", "L7160", "--xdim", "0.5mm", "-o", dir / "s.pdf"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "ecc200: 1000 labels on 48 pages written to " + dir / "s.pdf" +
-                         ", 0 lines refused\n");
+  EXPECT_EQ(run.err,
+            "ecc200: 1000 labels on 48 pages written to " + dir / "s.pdf" + ", 0 lines refused\n");
   EXPECT_EQ(PdfInfo(dir / "s.pdf", "Pages"), "48");
   EXPECT_EQ(PdfInfo(dir / "s.pdf", "Page size"), "595.276 x 841.89 pts (A4)");
   EXPECT_EQ(ReadAll(Rasterise(dir, dir / "s.pdf", 1, 300, "first")), Expected(1, 21));
@@ -128,9 +128,9 @@ TGrey ReadPgm(const std::string& path) {
 TEST(Sheet, CropMarksLieOutsideTheLabelsNearTheirCorners) {
   const TTempDir dir;
   WriteFile(dir.path() / "lines", Lines(1, 3));
-  const std::vector<std::string> layout = {"--batch", dir / "lines", "--sheet", "a4", "--label",
-                                           "40x20mm", "--margin", "10mm", "--gap", "4mm",
-                                           "--xdim", "0.5mm"};
+  const std::vector<std::string> layout = {"--batch", dir / "lines", "--sheet",  "a4",
+                                           "--label", "40x20mm",     "--margin", "10mm",
+                                           "--gap",   "4mm",         "--xdim",   "0.5mm"};
   std::vector<std::string> marked = layout;
   marked.insert(marked.end(), {"--crop-marks", "-o", dir / "marked.pdf"});
   std::vector<std::string> plain = layout;
@@ -198,9 +198,9 @@ TEST(Sheet, ASymbolLargerThanItsLabelIsRefused) {
                            "13 mm"),
             std::string::npos)
       << batch.err;
-  EXPECT_NE(batch.err.find("2 labels on 2 pages written to " + dir / "roll.pdf" +
-                           ", 1 line refused\n"),
-            std::string::npos)
+  EXPECT_NE(
+      batch.err.find("2 labels on 2 pages written to " + dir / "roll.pdf" + ", 1 line refused\n"),
+      std::string::npos)
       << batch.err;
   EXPECT_EQ(PdfInfo(dir / "roll.pdf", "Pages"), "2");
 }
@@ -218,7 +218,8 @@ TEST(Sheet, BadLayoutsAreRefusedNamingTheFlag) {
       {{"--sheet", "a4", "--label", "300x20mm", "x"}, "ecc200: --label 300 mm: 1 label across"},
       {{"--sheet", "L7160", "--format", "png", "x"}, "ecc200: --sheet writes PDF"},
       {{"--label", "40x20mm", "x"}, "ecc200: --label requires --sheet"},
-      {{"--batch", dir / "lines", "--sheet", "L7160"}, "ecc200: --batch with --sheet writes one PDF"},
+      {{"--batch", dir / "lines", "--sheet", "L7160"},
+       "ecc200: --batch with --sheet writes one PDF"},
       {{"--batch", dir / "lines", "--outdir", dir / "o", "--sheet", "L7160", "-o", dir / "s.pdf"},
        "ecc200: --outdir excludes --sheet"},
   };

@@ -4,14 +4,14 @@
 // sink with one /Resources dictionary that every page shares, and a symbol
 // larger than its label refused. The tool's tests (tests/cli) read the
 // sheets back with pdfinfo and dmtxread.
+#include "Sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "Sheet.h"
 
 namespace ecc200 {
 namespace {
@@ -42,10 +42,10 @@ TEST(SheetLayout, StocksAndPagesGiveTheirLabels) {
        40, 20, 210, 297},
       // Rows and columns share out the page: (215.9 - 2 x 12.7) / 2.
       {"letter, rows and cols",
-       Sheet({{"sheet", "letter"}, {"cols", "2"}, {"rows", "4"}, {"margin", "0.5in"}}), 2, 4,
-       95.25, 63.5, 215.9, 279.4},
-      {"a stock's rows changed", Sheet({{"sheet", "L7160"}, {"rows", "3"}}), 3, 3, 63.5, 38.1,
-       210, 297},
+       Sheet({{"sheet", "letter"}, {"cols", "2"}, {"rows", "4"}, {"margin", "0.5in"}}), 2, 4, 95.25,
+       63.5, 215.9, 279.4},
+      {"a stock's rows changed", Sheet({{"sheet", "L7160"}, {"rows", "3"}}), 3, 3, 63.5, 38.1, 210,
+       297},
       {"page WxH, the unit once", Sheet({{"sheet", "4x6in"}, {"label", "4x6in"}}), 1, 1, 101.6,
        152.4, 101.6, 152.4},
       {"roll: the page the label",
@@ -60,8 +60,7 @@ TEST(SheetLayout, StocksAndPagesGiveTheirLabels) {
     EXPECT_NEAR(l.pageWidth, c.pageWidth, 1e-9) << c.name;
     EXPECT_NEAR(l.pageHeight, c.pageHeight, 1e-9) << c.name;
     // Every stock's labels stay on the page.
-    EXPECT_LE(l.left + l.cols * l.labelWidth + (l.cols - 1) * l.gapX, l.pageWidth + 1e-6)
-        << c.name;
+    EXPECT_LE(l.left + l.cols * l.labelWidth + (l.cols - 1) * l.gapX, l.pageWidth + 1e-6) << c.name;
     EXPECT_LE(l.top + l.rows * l.labelHeight + (l.rows - 1) * l.gapY, l.pageHeight + 1e-6)
         << c.name;
   }
@@ -79,11 +78,14 @@ TEST(SheetLayout, RefusesWhatCannotBeLaidOut) {
        {{"sheet", "roll"}, {"label", "40x20mm"}, {"crop_marks", "true"}},
        "crop_marks: a roll's page is its label"},
       {"label wider than the page", {{"label", "220x20mm"}}, "label 220 mm: 1 label across"},
-      {"too many columns", {{"label", "70x20mm"}, {"cols", "3"}, {"margin", "1mm"}},
+      {"too many columns",
+       {{"label", "70x20mm"}, {"cols", "3"}, {"margin", "1mm"}},
        "label 70 mm: 3 labels across the page need 210 mm, the page has 208 mm"},
-      {"margins fill the page", {{"margin", "105mm"}, {"rows", "2"}, {"cols", "2"}},
+      {"margins fill the page",
+       {{"margin", "105mm"}, {"rows", "2"}, {"cols", "2"}},
        "margin: the margins leave no room across"},
-      {"gaps leave no label", {{"cols", "3"}, {"rows", "1"}, {"gap", "105mm"}},
+      {"gaps leave no label",
+       {{"cols", "3"}, {"rows", "1"}, {"gap", "105mm"}},
        "cols 3 with gap 105 mm leave no room"},
   };
   for (const auto& c : cases) {

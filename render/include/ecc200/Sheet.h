@@ -6,7 +6,8 @@
 //   ecc200::SetSheetOption(sheet, "sheet", "L7160");   // Avery L7160, 21 a page
 //   std::ofstream file("labels.pdf", std::ios::binary);
 //   ecc200::SheetWriter writer({.format = ecc200::Format::PDF, .xdim = 0.5}, sheet,
-//                              [&](std::string_view bytes) { file.write(bytes.data(), bytes.size()); });
+//                              [&](std::string_view bytes) { file.write(bytes.data(),
+//                              bytes.size()); });
 //   for (const std::string& line : lines) writer.Add(ecc200::Encode(line), bytes of line);
 //   writer.Finish();
 //
@@ -33,14 +34,14 @@ namespace ecc200 {
 // or a stock by name (SetSheetOption "sheet").
 struct SheetOptions {
   double pageWidth = 210, pageHeight = 297;  // ignored for a roll
-  bool roll = false;     // one label a page, the page the label's size
-  int rows = 0;          // labels down a page; 0: as many as fit
-  int cols = 0;          // labels across; 0: as many as fit
-  double labelWidth = 0, labelHeight = 0;  // 0: the page's share among rows and cols
-  double marginLeft = 0, marginTop = 0;    // from the page's edges to the first label
+  bool roll = false;                         // one label a page, the page the label's size
+  int rows = 0;                              // labels down a page; 0: as many as fit
+  int cols = 0;                              // labels across; 0: as many as fit
+  double labelWidth = 0, labelHeight = 0;    // 0: the page's share among rows and cols
+  double marginLeft = 0, marginTop = 0;      // from the page's edges to the first label
   double marginRight = 0, marginBottom = 0;  // kept free at the other edges
-  double gapX = 0, gapY = 0;  // between neighbouring labels, across and down
-  bool cropMarks = false;     // thin lines outside each label's corners
+  double gapX = 0, gapY = 0;                 // between neighbouring labels, across and down
+  bool cropMarks = false;                    // thin lines outside each label's corners
 };
 
 // The layout that SheetOptions make: every figure known.

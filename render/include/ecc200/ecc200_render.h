@@ -217,10 +217,9 @@ ECC200_API ecc200_status ecc200_sheet_add(ecc200_sheet* sheet, const ecc200_symb
                                           const unsigned char* data, size_t size,
                                           ecc200_error* error);
 /* The same for a module matrix, rows * cols bytes, not 0 for a dark module. */
-ECC200_API ecc200_status ecc200_sheet_add_modules(ecc200_sheet* sheet,
-                                                  const unsigned char* modules, int rows, int cols,
-                                                  const unsigned char* data, size_t size,
-                                                  ecc200_error* error);
+ECC200_API ecc200_status ecc200_sheet_add_modules(ecc200_sheet* sheet, const unsigned char* modules,
+                                                  int rows, int cols, const unsigned char* data,
+                                                  size_t size, ecc200_error* error);
 /* Writes the last page and the end of the PDF; nothing may be added after.
  * After a sink's failure the sheet fails every call. */
 ECC200_API ecc200_status ecc200_sheet_finish(ecc200_sheet* sheet, ecc200_error* error);
