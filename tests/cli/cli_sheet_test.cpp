@@ -146,8 +146,8 @@ TEST(Sheet, CropMarksLieOutsideTheLabelsNearTheirCorners) {
   struct Box {
     double x0, y0, x1, y1;  // px
   };
-  std::vector<Box> labels;
-  for (int k = 0; k < 3; ++k) labels.push_back({px(10 + 44 * k), px(10), px(50 + 44 * k), px(30)});
+  std::vector<Box> labels(3);
+  for (int k = 0; k < 3; ++k) labels[k] = {px(10 + 44 * k), px(10), px(50 + 44 * k), px(30)};
   const auto inside = [&](int x, int y, double grow) {
     return std::any_of(labels.begin(), labels.end(), [&](const Box& b) {
       return x >= b.x0 - grow && x < b.x1 + grow && y >= b.y0 - grow && y < b.y1 + grow;
