@@ -155,16 +155,8 @@ SheetLayout LayOutSheet(const SheetOptions& o) {
     l.rows = l.cols = 1;
     return l;
   }
-  l.pageWidth = o.pageWidth;
-  l.pageHeight = o.pageHeight;
-  l.labelWidth = o.labelWidth;
-  l.labelHeight = o.labelHeight;
-  l.cols = o.cols;
-  l.rows = o.rows;
-  l.left = o.marginLeft;
-  l.top = o.marginTop;
-  l.gapX = o.gapX;
-  l.gapY = o.gapY;
+  l = {o.pageWidth,  o.pageHeight, o.labelWidth, o.labelHeight, o.rows,     o.cols,
+       o.marginLeft, o.marginTop,  o.gapX,       o.gapY,        o.cropMarks};
   LayOutAxis("across", o.pageWidth - o.marginLeft - o.marginRight, o.gapX, l.cols, l.labelWidth,
              "cols");
   LayOutAxis("down", o.pageHeight - o.marginTop - o.marginBottom, o.gapY, l.rows, l.labelHeight,
