@@ -79,6 +79,7 @@ TOOL_RENDER = {
     "inline": _bool_flag("--inline"),
     "ansi": _bool_flag("--ansi"),
     "cmyk": _bool_flag("--cmyk"),
+    "crop_marks": _bool_flag("--crop-marks"),
 }
 
 
@@ -88,7 +89,8 @@ TOOL_RENDER = {
 LIBRARY_NAMES = {"scheme", "shape", "size", "dmre", "order144", "pads", "gs1", "gs_separator",
                  "eci", "reader_init", "append", "file_id", "format", "module", "xdim", "dpi",
                  "quiet", "fg", "bg", "reverse", "rotate", "dots", "ansi", "inline",
-                 "xdim_round", "cmyk"}
+                 "xdim_round", "cmyk", "sheet", "label", "rows", "cols", "margin", "gap",
+                 "crop_marks"}
 
 
 class NotSaid(Exception):
