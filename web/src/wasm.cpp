@@ -40,6 +40,8 @@ ecc200_sheet_sink ecc200_web_buffer_sink(void) { return Gather; }
 const char* ecc200_web_buffer_data(void* buffer) {
   return static_cast<std::string*>(buffer)->data();
 }
-std::size_t ecc200_web_buffer_size(void* buffer) { return static_cast<std::string*>(buffer)->size(); }
+std::size_t ecc200_web_buffer_size(void* buffer) {
+  return static_cast<std::string*>(buffer)->size();
+}
 void ecc200_web_buffer_clear(void* buffer) { static_cast<std::string*>(buffer)->clear(); }
 }
