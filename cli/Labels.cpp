@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "Labels.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,6 +46,16 @@ class TSheetOutput {
   std::optional<TStreamedFile> file_;
 };
 
+// The sheet would replace the batch's own input, read to its end by then.
+void RefuseToReplaceInput(const TLineReader& reader, const std::string& path) {
+  struct stat status {};
+  if (!reader.Id() || path == "-" || stat(path.c_str(), &status) != 0) return;
+  if (TFileId{static_cast<std::uint64_t>(status.st_dev),
+              static_cast<std::uint64_t>(status.st_ino)} == *reader.Id()) {
+    throw ToolError(kExitFile, "cannot write '" + path + "': it is the batch's input");
+  }
+}
+
 std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -69,6 +81,7 @@ void WriteSheet(const TOptions& o, std::string_view bytes, const EncodeOptions& 
 
 int RunSheetBatch(const TOptions& o) {
   TLineReader reader(*o.batch);
+  RefuseToReplaceInput(reader, o.output);
   TSheetOutput output(o.output);
   std::optional<TGbkConverter> converter;
   if (o.gbk) converter.emplace();

@@ -235,6 +235,18 @@ TEST(Sheet, BadLayoutsAreRefusedNamingTheFlag) {
   EXPECT_TRUE(dir.List().empty());
 }
 
+// A sheet written over its own batch input is refused, the input kept.
+TEST(Sheet, WillNotReplaceItsInput) {
+  const TTempDir dir;
+  WriteFile(dir.path() / "lines.pdf", Lines(1, 3));
+  const TRun run =
+      RunTool({"--batch", dir / "lines.pdf", "--sheet", "L7160", "-o", dir / "lines.pdf"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "ecc200: cannot write '" + dir / "lines.pdf" + "': it is the batch's input\n");
+  EXPECT_EQ(ReadFile(dir.path() / "lines.pdf"), Lines(1, 3));
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"lines.pdf"});
+}
+
 // A signal while the batch waits for its input: the old file stays as it
 // was, and no temporary file is left beside it.
 TEST(Sheet, ASignalLeavesTheOldFileAndNoTemporary) {
