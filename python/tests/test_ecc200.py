@@ -623,6 +623,7 @@ def test_the_readme_notebook_example_runs(tmp_path, monkeypatch, capsys):
     assert capsys.readouterr().out == "1602 1558 (144, 144)\n"
     assert (tmp_path / "hello.png").read_bytes().startswith(b"\x89PNG")
     assert (tmp_path / "label.pdf").read_bytes().startswith(b"%PDF-")
+    assert (tmp_path / "labels.pdf").read_bytes().endswith(b"%%EOF\n")
 
 
 def test_help_names_every_option():
