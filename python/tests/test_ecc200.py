@@ -810,8 +810,18 @@ def test_kept_options_give_what_fresh_ones_give():
             assert list(pool.map(lambda c: ecc200.encode(b"Hello", **c), cases)) == alone
 
 
+def _inflated_pdf(data):
+    """A PDF with its Flate streams inflated, without what depends on their
+    compressed size (/Length, the cross-reference table): the wheel's
+    renderer deflates with its own compressor, the tool with zlib."""
+    def inflate(m):
+        return b"stream\n" + zlib.decompress(m.group(1)) + b"\nendstream"
+    body = re.sub(rb"stream\n(.*?)\nendstream", inflate, data, flags=re.S)
+    return re.sub(rb"/Length \d+", b"/Length", body).split(b"\nxref")[0]
+
+
 def test_sheet_is_the_tools_sheet(tmp_path):
-    """A sheet written through Python is the tool's --batch --sheet, byte for byte."""
+    """A sheet written through Python is the tool's --batch --sheet, stream for stream."""
     if TOOL is None:
         pytest.skip("no ecc200 tool (ECC200_TOOL)")
     lines = [f"LOT-{k:04d}" for k in range(1, 31)]
@@ -822,7 +832,8 @@ def test_sheet_is_the_tools_sheet(tmp_path):
     (tmp_path / "lines").write_text("".join(line + "\n" for line in lines))
     subprocess.run([TOOL, "--batch", tmp_path / "lines", "--sheet", "L7160", "--xdim", "0.5mm",
                     "--crop-marks", "-o", tmp_path / "tool.pdf"], check=True, capture_output=True)
-    assert (tmp_path / "py.pdf").read_bytes() == (tmp_path / "tool.pdf").read_bytes()
+    assert _inflated_pdf((tmp_path / "py.pdf").read_bytes()) == \
+        _inflated_pdf((tmp_path / "tool.pdf").read_bytes())
 
 
 def test_sheet_failures_leave_the_old_file(tmp_path):
