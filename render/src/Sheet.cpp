@@ -124,8 +124,10 @@ void LayOutAxis(const char* what, double extent, double gap, int& count, double&
   if (count == 0) count = static_cast<int>(std::floor((extent + gap + kSlack) / (label + gap)));
   const double needed = count * label + (count - 1) * gap;
   if (count < 1 || needed > extent + kSlack) {
-    BadOption("label " + Number(label, 2) + " mm: " + std::to_string(std::max(count, 1)) +
-              (std::max(count, 1) == 1 ? " label" : " labels") + " " + what + " the page need " +
+    const int shown = std::max(count, 1);
+    BadOption("label " + Number(label, 2) + " mm: " + std::to_string(shown) +
+              (shown == 1 ? " label " : " labels ") + what +
+              (shown == 1 ? " the page needs " : " the page need ") +
               Number(std::max(needed, label), 2) + " mm, the page has " + Number(extent, 2) +
               " mm inside its margins");
   }
