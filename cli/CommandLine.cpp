@@ -107,6 +107,21 @@ std::string ToolMessage(std::string message) {
   return message;
 }
 
+// A sheet's message as the tool's: the option it starts with as its flag
+// ("crop_marks: ..." is "--crop-marks: ...").
+std::string SheetMessage(std::string message) {
+  for (const char* name : {"sheet", "label", "rows", "cols", "margin", "gap", "crop_marks"}) {
+    const std::string_view n = name;
+    if (message.size() > n.size() && message.compare(0, n.size(), n) == 0 &&
+        (message[n.size()] == ' ' || message[n.size()] == ':')) {
+      std::string flag = "--" + std::string(n);
+      std::replace(flag.begin(), flag.end(), '_', '-');
+      return flag + message.substr(n.size());
+    }
+  }
+  return message;
+}
+
 }  // namespace
 
 namespace {
@@ -310,7 +325,7 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
       ->type_name("SIZE");
   app.add_option("--label", values["--label"],
                  "Fit the symbol and its text into a label of this size, e.g. 40x20mm, "
-                 "or say what size they need")
+                 "or say what size they need; with --sheet, the size of its labels")
       ->type_name("WxH");
   app.add_option("--label-margin", values["--label-margin"],
                  "Margin inside the --label (default 1.5mm)")
@@ -327,6 +342,28 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   auto* outdirOpt = app.add_option("--outdir", o.outdir,
                                    "Directory for the files of --batch (created if missing)")
                         ->type_name("DIR");
+  std::map<std::string, std::string> sheetValues;
+  auto* sheetOpt =
+      app.add_option("--sheet", sheetValues["sheet"],
+                     "Labels in one PDF: a4, letter, roll (one label a page), a stock (L7160, "
+                     "L7163, L7651, 5160, 5163) or the page's size WxH")
+          ->type_name("SHEET");
+  // --label (above) is the size of a sheet's labels too.
+  std::vector<CLI::Option*> layoutOpts = {
+      app.add_option("--rows", sheetValues["rows"], "Labels down a page (default: as many as fit)")
+          ->type_name("N"),
+      app.add_option("--cols", sheetValues["cols"],
+                     "Labels across a page (default: as many as fit)")
+          ->type_name("N"),
+      app.add_option("--margin", sheetValues["margin"],
+                     "Page margin, one length or LEFTxTOP (default 0)")
+          ->type_name("LENGTH"),
+      app.add_option("--gap", sheetValues["gap"],
+                     "Space between labels, one length or ACROSSxDOWN (default 0)")
+          ->type_name("LENGTH"),
+      app.add_flag("--crop-marks")->description("Thin cut lines outside each label's corners"),
+  };
+  for (CLI::Option* opt : layoutOpts) opt->needs(sheetOpt);
 
   textOpt->excludes(fileOpt);
   binaryOpt->excludes(gbkOpt)->excludes(segOpt);
@@ -352,9 +389,9 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   shapeOpt->excludes(sizeOpt);
   infoOpt->excludes(outputOpt)->excludes(batchOpt);
   explainOpt->excludes(infoOpt)->excludes(batchOpt);
-  batchOpt->excludes(textOpt)->excludes(fileOpt)->excludes(outputOpt)->excludes(segOpt)->needs(
-      outdirOpt);
-  outdirOpt->needs(batchOpt);
+  batchOpt->excludes(textOpt)->excludes(fileOpt)->excludes(segOpt);
+  outdirOpt->needs(batchOpt)->excludes(sheetOpt);
+  sheetOpt->excludes(infoOpt)->excludes(explainOpt)->excludes(splitOpt);
 
   try {
     app.parse(static_cast<int>(args.size()), args.data());
@@ -384,6 +421,38 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
   o.nameFromData = name == "data";
   if (fileOpt->count() > 0) o.file = file;
   if (batchOpt->count() > 0) o.batch = batch;
+  // A batch writes files into --outdir, or with --sheet one PDF to -o.
+  if (o.batch && sheetOpt->count() == 0) {
+    if (outputOpt->count() > 0)
+      throw ToolError(kExitUsage,
+                      "--batch writes its files into --outdir; -o only with --sheet (see ecc200 "
+                      "--help)");
+    if (outdirOpt->count() == 0)
+      throw ToolError(kExitUsage,
+                      "--batch requires --outdir (or --sheet and -o FILE.pdf; see ecc200 --help)");
+  }
+  if (sheetOpt->count() > 0) {
+    if (o.batch && outputOpt->count() == 0)
+      throw ToolError(kExitUsage, "--batch with --sheet writes one PDF: give -o FILE.pdf");
+    SheetOptions sheet;
+    // The stock or page first, then what changes it.
+    for (const char* name : {"sheet", "label", "rows", "cols", "margin", "gap"}) {
+      if (app.get_option(std::string("--") + name)->count() == 0) continue;
+      try {
+        SetSheetOption(sheet, name,
+                       std::string_view(name) == "label" ? values["--label"] : sheetValues[name]);
+      } catch (const EncoderError& e) {
+        throw ToolError(kExitUsage, SheetMessage(e.what()));
+      }
+    }
+    sheet.cropMarks = app.get_option("--crop-marks")->count() > 0;
+    try {
+      LayOutSheet(sheet);
+    } catch (const EncoderError& e) {
+      throw ToolError(kExitUsage, SheetMessage(e.what()));
+    }
+    o.sheet = sheet;
+  }
   if (fileIdOpt->count() > 0 && appendOpt->count() == 0 && splitOpt->count() == 0) {
     throw ToolError(kExitUsage, "--file-id requires --append or --split (see ecc200 --help)");
   }
@@ -440,6 +509,10 @@ std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv) {
                           "--format)");
     }
   }
+  if (o.sheet && o.format.value_or(TFormat::PDF) != TFormat::PDF) {
+    throw ToolError(kExitUsage, "--sheet writes PDF: give -o FILE.pdf (or --format pdf)");
+  }
+  if (o.sheet) o.format = TFormat::PDF;
   if (o.explain && o.format != TFormat::SVG && o.format != TFormat::PNG) {
     throw ToolError(kExitUsage, "--explain draws SVG or PNG (see ecc200 --help)");
   }

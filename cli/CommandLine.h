@@ -10,6 +10,7 @@
 
 #include "ECC200.h"
 #include "Render.h"
+#include "Sheet.h"
 #include "Values.h"
 
 namespace ecc200::cli {
@@ -44,6 +45,9 @@ struct TOptions {
   std::string outdir;
   TConvert convert = TConvert::None;
   std::string domain = "https://id.gs1.org";  // --domain, of --to-digital-link
+  // --sheet and its layout: the symbols as labels on the pages of one PDF
+  // (-o), a batch's lines one after another.
+  std::optional<SheetOptions> sheet;
 };
 
 // Parses the arguments. Prints the help or the version and returns nothing

@@ -164,6 +164,10 @@ TSymbol EncodeSymbol(std::string_view bytes, const EncodeOptions& options) {
   return ToolSymbol(EncodeOrThrow(bytes, options));
 }
 
+Symbol EncodeLibrarySymbol(std::string_view bytes, const EncodeOptions& options) {
+  return EncodeOrThrow(bytes, options);
+}
+
 std::vector<TSymbol> EncodeSymbols(std::string_view bytes, const EncodeOptions& options) {
   std::vector<TSymbol> symbols;
   for (Symbol& symbol : EncodeSequenceOrThrow(bytes, options)) {

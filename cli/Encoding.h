@@ -33,6 +33,10 @@ struct TSymbol {
 // the encoder's message.
 TSymbol EncodeSymbol(std::string_view bytes, const EncodeOptions& options);
 
+// The library's own symbol of bytes (for a sheet of labels), failing as
+// EncodeSymbol does.
+Symbol EncodeLibrarySymbol(std::string_view bytes, const EncodeOptions& options);
+
 // The symbols of a structured-append sequence that holds bytes (one symbol
 // when they fit one).
 std::vector<TSymbol> EncodeSymbols(std::string_view bytes, const EncodeOptions& options);

@@ -85,6 +85,16 @@ Batch: each line of FILE (a trailing CR removed) becomes OUTDIR/000001.png,
   cannot be written or by a signal then names the lines done and the lines
   not written (to run again).
 
+Sheets: --sheet writes labels in one PDF: a4, letter, roll (one label a
+  page, the page the label), a stock (L7160 21 a page, L7163 14, L7651 65 on
+  A4; 5160 30, 5163 10 on Letter) or the page's size WxH (210x297mm, 8.5x11in).
+  --label WxH is the label's size, the symbol centred in it; --rows and --cols
+  default to as many as fit inside --margin (one length or LEFTxTOP), --gap
+  (one length or ACROSSxDOWN) between labels. --crop-marks draws cut lines
+  outside each label's corners. With --batch FILE -o FILE.pdf every line is
+  a label, the PDF written as the pages fill and put in place at the end; a
+  symbol larger than its label is refused.
+
 Numbers are decimal digits only: 08 is 8; 0x10, +8 and 1e1 are refused.
 
 Exit status: 0 done; 1 the data do not fit the symbol, are not UTF-8 or cannot
@@ -103,6 +113,8 @@ Examples:
   ecc200 --xdim 0.5mm -o art.pdf "LOT 42"      a PDF for artwork, 0.5 mm a module
   ecc200 --size 16x48 --format matrix ABC      a forced rectangle as 0/1 rows
   ecc200 --batch serials.txt --outdir labels   one PNG per line
+  ecc200 --batch serials.txt --sheet L7160 --xdim 0.5mm -o labels.pdf
+                                               the lines as labels, 21 an A4 page
   ecc200 --eci 20 日本                         Shift JIS under ECI 20
   ecc200 Müller --seg 20,日本                  Latin-1, then Shift JIS
   ecc200 --esc '[)>\R06\G17V123\R\E'           an ISO/IEC 15434 message

@@ -244,6 +244,43 @@ void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>
   }
 }
 
+TStreamedFile::TStreamedFile(const std::string& path) : path_(path) {
+  if (IsSpecialFile(path)) {
+    fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) throw WriteError(path, errno);
+    return;
+  }
+  target_ = ResolveLinks(path);
+  struct stat st {};
+  if (stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw WriteError(path, EISDIR);
+  fd_ = CreateTemporary(target_, temporary_);
+  if (fd_ < 0) throw WriteError(path, errno);
+  KeepMode(fd_, target_);
+}
+
+TStreamedFile::~TStreamedFile() {
+  if (fd_ >= 0) close(fd_);
+  if (!temporary_.empty()) {
+    unlink(temporary_.c_str());
+    Forget(temporary_);
+  }
+}
+
+void TStreamedFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || !WriteAll(fd_, bytes)) throw WriteError(path_, fd_ < 0 ? EBADF : errno);
+}
+
+void TStreamedFile::Commit() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) throw WriteError(path_, errno);
+  if (temporary_.empty()) return;
+  const int error = rename(temporary_.c_str(), target_.c_str()) != 0 ? errno : 0;
+  if (error != 0) throw WriteError(path_, error);  // the destructor removes the temporary
+  Forget(temporary_);
+  temporary_.clear();
+}
+
 void RemoveTemporaries() {
   gTemporaryMutex.lock();  // for good: the tool ends next
   for (const std::string& temporary : gTemporaries) unlink(temporary.c_str());

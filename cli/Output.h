@@ -24,6 +24,27 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // holds what it held before.
 void WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files);
 
+// A file written as it goes, whole or not at all: the bytes go to a
+// temporary file beside path as they come, renamed to path by Commit; one
+// destroyed before Commit (an error, a signal through RemoveTemporaries)
+// leaves path as it was and no temporary behind. A device or a FIFO is
+// written in place.
+class TStreamedFile {
+ public:
+  // Checks path and creates the temporary file; throws ToolError(kExitFile).
+  explicit TStreamedFile(const std::string& path);
+  ~TStreamedFile();
+  TStreamedFile(const TStreamedFile&) = delete;
+  TStreamedFile& operator=(const TStreamedFile&) = delete;
+
+  void Write(std::string_view bytes);  // throws ToolError(kExitFile)
+  void Commit();                       // throws ToolError(kExitFile)
+
+ private:
+  std::string path_, target_, temporary_;  // temporary_ empty when written in place
+  int fd_ = -1;
+};
+
 // Removes every temporary file that the functions above have made and not
 // yet renamed or removed, and keeps any more from being made: for a tool
 // about to end on a signal. Safe from any thread that is not writing.

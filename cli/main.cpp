@@ -14,6 +14,7 @@
 #include "Encoding.h"
 #include "Explain.h"
 #include "Input.h"
+#include "Labels.h"
 #include "Message.h"
 #include "Output.h"
 #include "PictureLimit.h"
@@ -81,6 +82,10 @@ int RunSingle(const TOptions& o) {
   const TFormat format = ChooseFormat(o, terminal);
   const TData data = ReadInput(o);
   const std::string& bytes = data.bytes;
+  if (o.sheet) {
+    WriteSheet(o, bytes, data.options);
+    return kExitOk;
+  }
   // One picture or listing a symbol: several only with --split.
   std::vector<std::string> outputs;
   if (o.explain || format == TFormat::Codewords) {
@@ -159,7 +164,8 @@ int main(int argc, char** argv) {
     SetGracefulStop(options->batch.has_value());
     WatchSignals();
     if (options->convert != TConvert::None) return RunConvert(*options);
-    return options->batch ? RunBatch(*options) : RunSingle(*options);
+    if (options->batch) return options->sheet ? RunSheetBatch(*options) : RunBatch(*options);
+    return RunSingle(*options);
   } catch (const ToolError& e) {
     PrintMessage(e.what());
     return e.status();

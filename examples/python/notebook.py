@@ -12,6 +12,8 @@ symbol.save("hello.png", scale=4)        # kind from the extension: png svg pdf 
 symbol.save("label.pdf", xdim=0.4, border=1, dark="#1a237e")   # 0.4 mm a module
 buffer = io.BytesIO()
 symbol.save(buffer, "svg", light="transparent")   # in memory
+with ecc200.Sheet("labels.pdf", sheet="L7160", xdim=0.5) as sheet:  # labels, 21 an A4 page
+    sheet.add(symbol, "Hello, world")             # see printing.md, "Sheets of labels"
 html = f'<img src="{symbol.data_uri("png")}">'
 try:
     ecc200.encode("x" * 2400)

@@ -22,6 +22,9 @@ A failure raises EncodeError (a ValueError) with the library's code and
 message: CapacityError when the data fit no symbol allowed, with the
 figures as numbers (.needed, .capacity, .size).
 
+ecc200.Sheet("labels.pdf", sheet="L7160", xdim=0.5) is a sheet of labels,
+one symbol a label, streamed into one PDF (a `with` block; see Sheet).
+
 `python -m ecc200 TEXT -o out.png` is a command line with the tool's main
 options and exit statuses.
 
@@ -39,11 +42,12 @@ from ._errors import (CapacityError, CharsetError, EncodeError, ErrorCode, Gs1Er
                       RenderError, SizeError)
 from ._native import lib as _lib
 from ._native import version
+from ._sheet import Sheet
 from ._symbol import FORMATS, SCHEMES, Features, Note, Segment, Symbol
 
 __all__ = ["encode", "encode_sequence", "digital_link_to_element_string",
            "element_string_to_digital_link", "Symbol", "Segment", "Features", "Note", "EncodeError",
            "CapacityError", "SizeError", "OptionError", "Gs1Error", "CharsetError", "RenderError",
-           "ErrorCode", "SCHEMES", "SHAPES", "FORMATS", "version"]
+           "ErrorCode", "SCHEMES", "SHAPES", "FORMATS", "version", "Sheet"]
 
 __version__ = version()

@@ -33,23 +33,48 @@ def write_file(path: str, content: bytes) -> None:
         except OSError as e:
             raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
         return
-    target = _resolve_links(path)
-    directory = os.path.dirname(os.path.abspath(target))
+    staged = StagedFile(path)
     try:
-        fd, temporary = tempfile.mkstemp(dir=directory, prefix=".ecc200-")
+        staged.file.write(content)
     except OSError as e:
-        raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
-    try:
-        with os.fdopen(fd, "wb") as f:
-            _keep_mode(f.fileno(), target)
-            f.write(content)
-        os.replace(temporary, target)
-    except OSError as e:
-        os.unlink(temporary)
+        staged.discard()
         raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
     except BaseException:
-        os.unlink(temporary)
+        staged.discard()
         raise
+    staged.commit()
+
+
+class StagedFile:
+    """A new file beside path's target, renamed over the target by commit(),
+    removed by discard(): the target replaced whole or left as it was, its
+    mode kept (write_file's rules)."""
+
+    def __init__(self, path: str) -> None:
+        self.path = path
+        self.target = _resolve_links(path)
+        directory = os.path.dirname(os.path.abspath(self.target))
+        try:
+            fd, self.temporary = tempfile.mkstemp(dir=directory, prefix=".ecc200-")
+        except OSError as e:
+            raise OSError(e.errno, f"cannot write {path}: {e.strerror}", path) from None
+        self.file = os.fdopen(fd, "wb")
+        _keep_mode(fd, self.target)
+
+    def commit(self) -> None:
+        try:
+            self.file.close()
+            os.replace(self.temporary, self.target)
+        except OSError as e:
+            self.discard()
+            raise OSError(e.errno, f"cannot write {self.path}: {e.strerror}", self.path) from None
+
+    def discard(self) -> None:
+        self.file.close()
+        try:
+            os.unlink(self.temporary)
+        except FileNotFoundError:
+            pass
 
 
 def _is_special(path: str) -> bool:

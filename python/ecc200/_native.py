@@ -165,6 +165,8 @@ _declare(lib, "ecc200_string_free", None, _void_p)
 _declare(lib, "ecc200_symbol_size_at", _int, _size, _P(_int), _P(_int), _P(_int), _P(_int))
 
 _render_lib: Optional[ctypes.CDLL] = None
+# ecc200_sheet_sink: (context, bytes, size) -> 0 when taken.
+SHEET_SINK = ctypes.CFUNCTYPE(_int, _void_p, _P(ctypes.c_ubyte), _size)
 
 
 def renderer() -> ctypes.CDLL:
@@ -183,6 +185,19 @@ def renderer() -> ctypes.CDLL:
         _declare(library, "ecc200_render_explain", _int, _void_p, _void_p,
                  _P(_P(ctypes.c_ubyte)), _P(_size), _P(Error))
         _declare(library, "ecc200_free", None, _void_p)
+        _declare(library, "ecc200_sheet_options_new", _void_p)
+        _declare(library, "ecc200_sheet_options_free", None, _void_p)
+        _declare(library, "ecc200_sheet_options_set", _int, _void_p, ctypes.c_char_p,
+                 ctypes.c_char_p, _P(Error))
+        _declare(library, "ecc200_sheet_new", _int, _void_p, _void_p, SHEET_SINK, _void_p,
+                 _P(_void_p), _P(Error))
+        _declare(library, "ecc200_sheet_add", _int, _void_p, _void_p, ctypes.c_char_p, _size,
+                 _P(Error))
+        _declare(library, "ecc200_sheet_add_modules", _int, _void_p, ctypes.c_char_p, _int, _int,
+                 ctypes.c_char_p, _size, _P(Error))
+        _declare(library, "ecc200_sheet_finish", _int, _void_p, _P(Error))
+        _declare(library, "ecc200_sheet_counts", None, _void_p, _P(_size), _P(_size))
+        _declare(library, "ecc200_sheet_free", None, _void_p)
         _render_lib = library
     return _render_lib
 
@@ -322,6 +337,11 @@ def settings_of(names: Tuple[str, ...], values: Tuple[object, ...]) -> Settings:
 
 _encode_handles = _Handles(lambda: lib, "options")
 _render_handles = _Handles(renderer, "render_options")
+
+
+def sheet_options(given: Settings, names: Mapping[str, str] = _NO_NAMES) -> _Handle:
+    """A new sheet layout handle of given, for one sheet."""
+    return _Handle(renderer(), "sheet_options", given, names)
 
 
 def encode_options(given: Settings) -> _Handle:

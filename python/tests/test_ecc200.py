@@ -659,6 +659,7 @@ def test_the_readme_notebook_example_runs(tmp_path, monkeypatch, capsys):
     assert capsys.readouterr().out == "1602 1558 (144, 144)\n"
     assert (tmp_path / "hello.png").read_bytes().startswith(b"\x89PNG")
     assert (tmp_path / "label.pdf").read_bytes().startswith(b"%PDF-")
+    assert (tmp_path / "labels.pdf").read_bytes().endswith(b"%%EOF\n")
 
 
 def test_help_names_every_option():
@@ -843,3 +844,49 @@ def test_kept_options_give_what_fresh_ones_give():
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
         for _ in range(3):
             assert list(pool.map(lambda c: ecc200.encode(b"Hello", **c), cases)) == alone
+
+
+def _inflated_pdf(data):
+    """A PDF with its Flate streams inflated, without what depends on their
+    compressed size (/Length, the cross-reference table): the wheel's
+    renderer deflates with its own compressor, the tool with zlib."""
+    def inflate(m):
+        return b"stream\n" + zlib.decompress(m.group(1)) + b"\nendstream"
+    body = re.sub(rb"stream\n(.*?)\nendstream", inflate, data, flags=re.S)
+    return re.sub(rb"/Length \d+", b"/Length", body).split(b"\nxref")[0]
+
+
+def test_sheet_is_the_tools_sheet(tmp_path):
+    """A sheet written through Python is the tool's --batch --sheet, stream for stream."""
+    if TOOL is None:
+        pytest.skip("no ecc200 tool (ECC200_TOOL)")
+    lines = [f"LOT-{k:04d}" for k in range(1, 31)]
+    with ecc200.Sheet(tmp_path / "py.pdf", sheet="L7160", xdim=0.5, crop_marks=True) as sheet:
+        for line in lines:
+            sheet.add(ecc200.encode(line), line)
+    assert (sheet.labels, sheet.pages) == (30, 2)
+    (tmp_path / "lines").write_text("".join(line + "\n" for line in lines))
+    subprocess.run([TOOL, "--batch", tmp_path / "lines", "--sheet", "L7160", "--xdim", "0.5mm",
+                    "--crop-marks", "-o", tmp_path / "tool.pdf"], check=True, capture_output=True)
+    assert _inflated_pdf((tmp_path / "py.pdf").read_bytes()) == \
+        _inflated_pdf((tmp_path / "tool.pdf").read_bytes())
+
+
+def test_sheet_failures_leave_the_old_file(tmp_path):
+    target = tmp_path / "labels.pdf"
+    target.write_bytes(b"old")
+    with pytest.raises(RuntimeError):
+        with ecc200.Sheet(target, sheet="roll", label="40x20mm", xdim=0.5) as sheet:
+            sheet.add(ecc200.encode("A"))
+            raise RuntimeError("stopped")
+    with pytest.raises(ecc200.OptionError, match=r"^label 5 x 5 mm: the symbol \(10 x 10\) "
+                       r"measures 7 x 7 mm"):
+        with ecc200.Sheet(target, sheet="roll", label="5x5mm", xdim=0.5) as sheet:
+            sheet.add(ecc200.encode("A"))
+    with pytest.raises(ecc200.OptionError, match=r"^scale 0: "):
+        ecc200.Sheet(target, sheet="L7160", scale=0)
+    with pytest.raises(ecc200.OptionError, match=r"^sheet: give the label's size"):
+        with ecc200.Sheet(target, sheet="a4"):
+            pass
+    assert target.read_bytes() == b"old"
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["labels.pdf"]

@@ -9,15 +9,15 @@ from typing import Optional, Tuple
 
 import ecc200
 from ecc200 import (FORMATS, SCHEMES, SHAPES, CapacityError, CharsetError, EncodeError, ErrorCode,
-                    Features, Gs1Error, Note, OptionError, RenderError, Segment, SizeError, Symbol,
-                    digital_link_to_element_string, element_string_to_digital_link, encode,
-                    encode_sequence, version)
+                    Features, Gs1Error, Note, OptionError, RenderError, Segment, Sheet, SizeError,
+                    Symbol, digital_link_to_element_string, element_string_to_digital_link,
+                    encode, encode_sequence, version)
 
 assert set(ecc200.__all__) == {
     "encode", "encode_sequence", "digital_link_to_element_string",
     "element_string_to_digital_link", "Symbol", "Segment", "Features", "Note", "EncodeError",
     "CapacityError", "SizeError", "OptionError", "Gs1Error", "CharsetError", "RenderError",
-    "ErrorCode", "SCHEMES", "SHAPES", "FORMATS", "version"}
+    "ErrorCode", "SCHEMES", "SHAPES", "FORMATS", "version", "Sheet"}
 
 text_version: str = version() + ecc200.__version__
 names: Tuple[str, ...] = SCHEMES + SHAPES + FORMATS
@@ -74,3 +74,11 @@ except CapacityError as e:
     largest: Optional[Tuple[int, int]] = e.size
     message: str = e.message
     print(code.name, needed, capacity, largest, file=sys.stderr if message else sys.stdout)
+
+with tempfile.TemporaryDirectory() as sheet_dir:
+    with Sheet(sheet_dir + "/labels.pdf", sheet="a4", label="40x20mm", rows=None, cols=3,
+               margin="10mm", gap=2.5, crop_marks=True, xdim=0.5) as sheet:
+        sheet.add(symbol, "Hello, world")
+        sheet.add(symbol, b"Hello, world")
+    counts: Tuple[int, int] = (sheet.labels, sheet.pages)
+    assert counts == (2, 1)

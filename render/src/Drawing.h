@@ -72,6 +72,20 @@ inline Paint PaintOf(const RenderOptions& o) {
   return o.reverse ? Paint{bg, fg} : Paint{fg, bg};
 }
 
+// What the vector formats draw: the dark modules over a background, or,
+// when the dark modules are to stay transparent, the light ones alone.
+struct Layers {
+  bool background;  // the whole area in paint.light first
+  bool darkCells;   // then the dark cells (or else the light ones) in `ink`
+  Colour ink;
+};
+
+inline Layers LayersOf(const RenderOptions& o) {
+  const Paint paint = PaintOf(o);
+  if (paint.dark.a == 0) return {false, false, paint.light};
+  return {paint.light.a != 0, true, paint.dark};
+}
+
 [[noreturn]] void BadOption(const std::string& message);
 
 struct Composition;  // Label.h: the symbol with text, or on a label

@@ -215,7 +215,7 @@ Composition Compose(const SymbolData* symbol, int gridWidth, int gridHeight, dou
       natural.labelWidth = natural.labelHeight = 0;
       const Composition n = Compose(symbol, gridWidth, gridHeight, xdim, natural);
       BadOption("label " + Mm(o.labelWidth) + "x" + Mm(o.labelHeight) + "mm: the symbol" +
-                (lines.empty() ? "" : " and its text") + " need " +
+                (lines.empty() ? " needs " : " and its text need ") +
                 Mm(std::ceil((n.width + 2 * margin) * xdim * 10) / 10) + "x" +
                 Mm(std::ceil((n.height + 2 * margin) * xdim * 10) / 10) + "mm with margins of " +
                 Number(o.labelMargin, 2) + "mm");
@@ -255,5 +255,11 @@ Composition Compose(const SymbolData* symbol, int gridWidth, int gridHeight, dou
 }
 
 std::string TextLines(const Composition& c) { return c.plainText; }
+
+std::string TurnMatrix(const Composition& c, int rotate) {
+  if (rotate == 90) return "0 1 -1 0 " + Number(c.height) + " 0";
+  if (rotate == 180) return "-1 0 0 -1 " + Number(c.width) + " " + Number(c.height);
+  return "0 -1 1 0 0 " + Number(c.width);
+}
 
 }  // namespace ecc200::render

@@ -78,15 +78,22 @@ void ForEachTextSegment(const Composition& c, Sink&& sink) {
 // Text as the terminal shows it: the composition's lines, after the symbol.
 std::string TextLines(const Composition& c);
 
+// The composition turned clockwise by `rotate` degrees (90, 180, 270) in its
+// own units (y down), as the matrix a b c d e f of SVG's matrix(), PDF's cm
+// and PostScript's concat.
+std::string TurnMatrix(const Composition& c, int rotate);
+
 }  // namespace ecc200::render
 
 namespace ecc200::render {
 
-// PDF: the composition's lines as text in the font /F1 (BT ... ET), for a
-// content stream in the composition's units (y down).
-std::string PdfText(const Composition& c);
-// The objects of /F1, numbered from `first`: the font (Type1, WinAnsi, the
-// widths), its descriptor, and its CFF program (FontFile3, Type1C).
-std::vector<std::string> PdfFontObjects(const Font& font, std::size_t first);
+// PDF: the composition's lines as text in the font resource `name` (BT
+// ... ET), for a content stream in the composition's units (y down).
+std::string PdfText(const Composition& c, const std::string& name);
+// The objects of a font, each written by add(body), which gives its object
+// number: its program (FontFile3 /Type1C, or FontFile2 for TrueType), its
+// descriptor, and the font (a simple font in WinAnsiEncoding, its widths),
+// whose number is returned.
+int AddPdfFont(const Font& font, const std::function<int(const std::string&)>& add);
 
 }  // namespace ecc200::render

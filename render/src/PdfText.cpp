@@ -64,8 +64,8 @@ Box BoundingBox(const Font& font) {
 
 }  // namespace
 
-std::string PdfText(const Composition& c) {
-  std::string out = "BT\n/F1 1 Tf\n";
+std::string PdfText(const Composition& c, const std::string& name) {
+  std::string out = "BT\n/" + name + " 1 Tf\n";
   const std::string em = Number(c.em, 6);
   for (const TextLine& line : c.lines) {
     out += em + " 0 0 -" + em + " " + Number(line.x, 6) + " " + Number(line.baseline, 6) + " Tm " +
@@ -74,8 +74,8 @@ std::string PdfText(const Composition& c) {
   return out + "ET\n";
 }
 
-std::vector<std::string> PdfFontObjects(const Font& font, std::size_t first) {
-  const auto ref = [&](std::size_t k) { return std::to_string(first + k) + " 0 R"; };
+int AddPdfFont(const Font& font, const std::function<int(const std::string&)>& add) {
+  const auto ref = [](int object) { return std::to_string(object) + " 0 R"; };
   std::string widths = "[";
   for (int code = kFirstChar; code <= kLastChar; ++code) {
     const Glyph* g = font.Find(static_cast<char32_t>(code));
@@ -87,25 +87,28 @@ std::vector<std::string> PdfFontObjects(const Font& font, std::size_t first) {
   const auto scaled = [&](int v) { return std::to_string(v * 1000 / font.unitsPerEm); };
   const std::string program = ZlibCompress(font.program, false);
   const bool trueType = font.kind == Font::Program::TrueType;
-  std::string dict = trueType ? "<< /Type /Font /Subtype /TrueType /BaseFont /"
-                              : "<< /Type /Font /Subtype /Type1 /BaseFont /";
-  dict += font.name;
-  dict += " /FirstChar " + std::to_string(kFirstChar) + " /LastChar " + std::to_string(kLastChar);
-  dict += " /Widths " + widths + " /Encoding /WinAnsiEncoding /FontDescriptor " + ref(1) + " >>";
-  std::string descriptor = "<< /Type /FontDescriptor /FontName /";
-  descriptor += font.name;
-  descriptor += " /Flags 32 /FontBBox [" + scaled(box.left) + " " + scaled(box.bottom) + " " +
-                scaled(box.right) + " " + scaled(box.top) + "] /ItalicAngle 0 /Ascent " +
-                scaled(font.ascent) + " /Descent " + scaled(font.descent) + " /CapHeight " +
-                scaled(font.capHeight) + " /StemV 80 " +
-                (trueType ? "/FontFile2 " : "/FontFile3 ") + ref(2) + " >>";
   // FontFile2 says the file's length before compression (Length1).
   std::string file = trueType ? "<< /Length1 " + std::to_string(font.program.size()) + " /Length "
                               : "<< /Subtype /Type1C /Length ";
   file += std::to_string(program.size()) + " /Filter /FlateDecode >>\nstream\n";
   file += program;
   file += "\nendstream";
-  return {std::move(dict), std::move(descriptor), std::move(file)};
+  const int fileObject = add(file);
+  std::string descriptor = "<< /Type /FontDescriptor /FontName /";
+  descriptor += font.name;
+  descriptor += " /Flags 32 /FontBBox [" + scaled(box.left) + " " + scaled(box.bottom) + " " +
+                scaled(box.right) + " " + scaled(box.top) + "] /ItalicAngle 0 /Ascent " +
+                scaled(font.ascent) + " /Descent " + scaled(font.descent) + " /CapHeight " +
+                scaled(font.capHeight) + " /StemV 80 " +
+                (trueType ? "/FontFile2 " : "/FontFile3 ") + ref(fileObject) + " >>";
+  const int descriptorObject = add(descriptor);
+  std::string dict = trueType ? "<< /Type /Font /Subtype /TrueType /BaseFont /"
+                              : "<< /Type /Font /Subtype /Type1 /BaseFont /";
+  dict += font.name;
+  dict += " /FirstChar " + std::to_string(kFirstChar) + " /LastChar " + std::to_string(kLastChar);
+  dict += " /Widths " + widths + " /Encoding /WinAnsiEncoding /FontDescriptor " +
+          ref(descriptorObject) + " >>";
+  return add(dict);
 }
 
 }  // namespace ecc200::render

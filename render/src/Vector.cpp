@@ -6,28 +6,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Deflate.h"
 #include "Drawing.h"
 #include "Label.h"
+#include "LabelPdf.h"
 
 namespace ecc200::render {
 namespace {
-
-constexpr double kPointsPerMm = 72 / 25.4;
-
-// What the foreground draws: the dark modules over a background, or, when
-// the dark modules are to stay transparent, the light ones alone.
-struct Layers {
-  bool background;  // the whole area in paint.light first
-  bool darkCells;   // then the dark cells (or else the light ones) in `ink`
-  Colour ink;
-};
-
-Layers LayersOf(const RenderOptions& o) {
-  const Paint paint = PaintOf(o);
-  if (paint.dark.a == 0) return {false, false, paint.light};
-  return {paint.light.a != 0, true, paint.dark};
-}
 
 std::string Rgb(const Colour& c) {
   char hex[8];
@@ -40,15 +24,6 @@ std::string SvgFill(const Colour& c) {
   std::string fill = "fill=\"" + Rgb(c) + "\"";
   if (c.a != 255) fill += " fill-opacity=\"" + Number(c.a / 255.0, 3) + "\"";
   return fill;
-}
-
-// The composition turned clockwise by `rotate` degrees in its own units (y
-// down), as the matrix a b c d e f of SVG's matrix(), PDF's cm and
-// PostScript's concat.
-std::string Turn(const Composition& c, int rotate) {
-  if (rotate == 90) return "0 1 -1 0 " + Number(c.height) + " 0";
-  if (rotate == 180) return "-1 0 0 -1 " + Number(c.width) + " " + Number(c.height);
-  return "0 -1 1 0 0 " + Number(c.width);
 }
 
 // The outlines of the composition's text as path data, in SVG's letters or
@@ -119,7 +94,7 @@ std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& 
            "/>\n";
   }
   if (c != nullptr) {
-    if (o.rotate != 0) out += "<g transform=\"matrix(" + Turn(*c, o.rotate) + ")\">\n";
+    if (o.rotate != 0) out += "<g transform=\"matrix(" + TurnMatrix(*c, o.rotate) + ")\">\n";
     if (!c->lines.empty()) {
       PathText text{false, {}};
       ForEachTextSegment(*c, text);
@@ -162,126 +137,29 @@ std::string DrawSVG(const Grid& grid, const RenderOptions& o, const RenderSize& 
 
 namespace {
 
-// The PDF or EPS operator that sets a fill colour: RGB operands 0 to 1,
-// or with cmyk the K of black or white (the only colours cmyk takes).
+// The EPS operator that sets a fill colour: RGB operands 0 to 1, or with
+// cmyk the K of black or white (the only colours cmyk takes).
 std::string FillColour(const Colour& c, bool cmyk, const char* rgb, const char* cmykOp) {
   if (cmyk) return "0 0 0 " + Number(1 - c.r / 255.0) + " " + cmykOp;
   return Number(c.r / 255.0) + " " + Number(c.g / 255.0) + " " + Number(c.b / 255.0) + " " + rgb;
-}
-
-// A circle of the given radius about (0.5, 0.5), from four Bézier curves.
-std::string PdfCircle(double r) {
-  const double k = 0.5522847498 * r;
-  const auto p = [](double x, double y) { return Number(0.5 + x) + " " + Number(0.5 + y); };
-  return p(r, 0) + " m " + p(r, k) + " " + p(k, r) + " " + p(0, r) + " c " + p(-k, r) + " " +
-         p(-r, k) + " " + p(-r, 0) + " c " + p(-r, -k) + " " + p(-k, -r) + " " + p(0, -r) + " c " +
-         p(k, -r) + " " + p(r, -k) + " " + p(r, 0) + " c f";
 }
 
 }  // namespace
 
 std::string DrawPDF(const Grid& grid, const RenderOptions& o, const RenderSize& size,
                     const Composition* c) {
-  const int w = grid.width, h = grid.height;
   const double x = size.xdim * kPointsPerMm;  // a module in points
-  const Layers layers = LayersOf(o);
-  const Paint paint = PaintOf(o);
-
-  // Transparency through graphics states /A0 (the light colour) and /A1 (the ink).
-  std::string states;
-  const auto fill = [&](const Colour& c, const char* state) {
-    std::string op = FillColour(c, o.cmyk, "rg", "k") + "\n";
-    if (c.a != 255) {
-      op += std::string("/") + state + " gs\n";
-      states +=
-          std::string("/") + state + " << /Type /ExtGState /ca " + Number(c.a / 255.0) + " >> ";
-    }
-    return op;
-  };
-
-  std::string content;
-  content.reserve(static_cast<std::size_t>(w) * h * 4 + 256);
-  // Module units from the top left, y downwards.
-  const double pageW = c ? c->TurnedWidth(o.rotate) : w, pageH = c ? c->TurnedHeight(o.rotate) : h;
-  content += Number(x, 6) + " 0 0 " + Number(-x, 6) + " 0 " + Number(pageH * x, 6) + " cm\n";
-  if (c != nullptr && o.rotate != 0) content += Turn(*c, o.rotate) + " cm\n";
-  if (layers.background) {
-    content += fill(paint.light, "A0");
-    content += c ? "0 0 " + Number(c->width) + " " + Number(c->height) + " re f\n"
-                 : "0 0 " + std::to_string(w) + " " + std::to_string(h) + " re f\n";
-  }
-  content += fill(layers.ink, "A1");
-  if (c != nullptr) content += "q 1 0 0 1 " + Number(c->gridX) + " " + Number(c->gridY) + " cm\n";
-  char piece[64];
-  if (o.dots > 0) {
-    // Each dot the form /D, placed by moving the origin from dot to dot.
-    int cx = 0, cy = 0;
-    for (int y = 0; y < h; ++y) {
-      grid.ForEachRun(y, true, [&](int x0, int length) {
-        for (int i = x0; i < x0 + length; ++i) {
-          std::snprintf(piece, sizeof piece, "1 0 0 1 %d %d cm /D Do\n", i - cx, y - cy);
-          content += piece;
-          cx = i;
-          cy = y;
-        }
-      });
-    }
+  std::string pdf;
+  PdfDocument document([&](std::string_view bytes) { pdf += bytes; });
+  PdfContent content{document, {}};
+  if (c == nullptr) {
+    DrawSymbolPdf(content, grid, o, x);
+    document.AddPage(grid.width * x, grid.height * x, content.ops);
   } else {
-    // One path of every run, filled once, so that no seam shows between rows.
-    for (int y = 0; y < h; ++y) {
-      grid.ForEachRun(y, layers.darkCells, [&](int x0, int length) {
-        std::snprintf(piece, sizeof piece, "%d %d %d 1 re\n", x0, y, length);
-        content += piece;
-      });
-    }
-    content += "f\n";
+    DrawCompositionPdf(content, grid, o, x, *c);
+    document.AddPage(c->TurnedWidth(o.rotate) * x, c->TurnedHeight(o.rotate) * x, content.ops);
   }
-  const bool text = c != nullptr && !c->lines.empty();
-  if (c != nullptr) content += "Q\n";
-  if (text) content += PdfText(*c);
-  const std::string stream =
-      ZlibCompress({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, false);
-
-  std::string resources;
-  if (!states.empty()) resources += "/ExtGState << " + states + ">> ";
-  if (o.dots > 0) resources += "/XObject << /D 5 0 R >> ";
-  // The font's objects after the form of the dot, if any.
-  const std::size_t fontObject = o.dots > 0 ? 6 : 5;
-  if (text) resources += "/Font << /F1 " + std::to_string(fontObject) + " 0 R >> ";
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(pageW * x) + " " + Number(pageH * x) +
-          "] /Resources << " + resources + ">> /Contents 4 0 R >>",
-      "<< /Length " + std::to_string(stream.size()) + " /Filter /FlateDecode >>\nstream\n" +
-          stream + "\nendstream",
-  };
-  if (o.dots > 0) {
-    const std::string circle = PdfCircle(o.dots / 2);
-    objects.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length " +
-                      std::to_string(circle.size()) + " >>\nstream\n" + circle + "\nendstream");
-  }
-  if (text) {
-    for (std::string& object : PdfFontObjects(*c->font, fontObject))
-      objects.push_back(std::move(object));
-  }
-  objects.push_back("<< /Producer (ecc200) >>");
-
-  std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t k = 0; k < objects.size(); ++k) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f\r\n";
-  for (std::size_t offset : offsets) {
-    std::snprintf(piece, sizeof piece, "%010zu 00000 n\r\n", offset);
-    pdf += piece;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Info " +
-         std::to_string(objects.size()) + " 0 R >>\nstartxref\n" + std::to_string(xref) +
-         "\n%%EOF\n";
+  document.Finish();
   return pdf;
 }
 
@@ -306,7 +184,7 @@ std::string DrawEPS(const Grid& grid, const RenderOptions& o, const RenderSize& 
   out += "/R { 1 rectfill } bind def\n";
   if (o.dots > 0) out += "/D { newpath " + Number(o.dots / 2) + " 0 360 arc fill } bind def\n";
   out += "0 " + Number(height, 6) + " translate " + Number(x, 6) + " " + Number(-x, 6) + " scale\n";
-  if (c != nullptr && o.rotate != 0) out += "[" + Turn(*c, o.rotate) + "] concat\n";
+  if (c != nullptr && o.rotate != 0) out += "[" + TurnMatrix(*c, o.rotate) + "] concat\n";
   if (layers.background) {
     out += FillColour(paint.light, o.cmyk, "setrgbcolor", "setcmykcolor") + " 0 0 " +
            (c ? Number(c->width) + " " + Number(c->height)

@@ -1345,6 +1345,76 @@ static void test_profile(void) {
   ecc200_options_free(o);
 }
 
+/* A sink that keeps the PDF in a buffer, and fails once it holds `limit`
+ * bytes (0: never). */
+typedef struct {
+  unsigned char* bytes;
+  size_t size, limit;
+} sheet_buffer;
+
+static int keep_bytes(void* context, const unsigned char* data, size_t size) {
+  sheet_buffer* b = (sheet_buffer*)context;
+  unsigned char* grown;
+  if (b->limit != 0 && b->size + size > b->limit) return 1;
+  grown = (unsigned char*)realloc(b->bytes, b->size + size);
+  if (grown == NULL) return 1;
+  memcpy(grown + b->size, data, size);
+  b->bytes = grown;
+  b->size += size;
+  return 0;
+}
+
+/* A sheet through the C interface: labels added, pages written as they
+ * fill, a symbol too large for its label and a failing sink refused. */
+static void test_sheet(void) {
+  ecc200_error error;
+  ecc200_sheet_options* layout = ecc200_sheet_options_new();
+  ecc200_render_options* o = render_options_of("xdim=1mm"); /* LABEL 16 mm, large 44 */
+  ecc200_sheet* sheet = NULL;
+  ecc200_symbol* small = NULL;
+  ecc200_symbol* large = NULL;
+  sheet_buffer pdf = {NULL, 0, 0}, broken = {NULL, 0, 200};
+  size_t labels = 0, pages = 0;
+  int k;
+  CHECK(layout != NULL && o != NULL);
+  CHECK(ecc200_sheet_options_set(layout, "sheet", "L7163", &error) == ECC200_OK);
+  CHECK(ecc200_sheet_options_set(layout, "rows", "none", &error) == ECC200_ERROR_INVALID_OPTION &&
+        strstr(error.message, "rows: \"none\"") != NULL);
+  CHECK(ecc200_sheet_new(o, NULL, keep_bytes, &pdf, &sheet, &error) == ECC200_ERROR_ARGUMENT &&
+        sheet == NULL);
+  CHECK(ecc200_sheet_new(o, layout, keep_bytes, &pdf, &sheet, &error) == ECC200_OK);
+  CHECK(encode_text("LABEL", NULL, &small, &error) == ECC200_OK);
+  CHECK(encode_text("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
+                    NULL, &large, &error) == ECC200_OK);
+  for (k = 0; k < 15; ++k)
+    CHECK(ecc200_sheet_add(sheet, small, (const unsigned char*)"LABEL", 5, &error) == ECC200_OK);
+  CHECK(ecc200_sheet_add(sheet, large, NULL, 0, &error) == ECC200_ERROR_INVALID_OPTION &&
+        strstr(error.message, "does not fit") != NULL);
+  ecc200_sheet_counts(sheet, &labels, &pages);
+  CHECK(labels == 15 && pages == 1);
+  CHECK(ecc200_sheet_finish(sheet, &error) == ECC200_OK);
+  ecc200_sheet_counts(sheet, &labels, &pages);
+  CHECK(pages == 2);
+  CHECK(pdf.size > 100 && memcmp(pdf.bytes, "%PDF-1.4", 8) == 0 &&
+        memcmp(pdf.bytes + pdf.size - 6, "%%EOF\n", 6) == 0);
+  ecc200_sheet_free(sheet);
+
+  /* The sink's failure is the call's, and every later call's. */
+  CHECK(ecc200_sheet_new(o, layout, keep_bytes, &broken, &sheet, &error) == ECC200_OK);
+  for (k = 0; k < 14; ++k) ecc200_sheet_add(sheet, small, NULL, 0, &error);
+  CHECK(error.code == ECC200_ERROR_RENDER_FAILED && strstr(error.message, "sink") != NULL);
+  CHECK(ecc200_sheet_finish(sheet, &error) == ECC200_ERROR_RENDER_FAILED);
+  ecc200_sheet_free(sheet);
+
+  ecc200_symbol_free(small);
+  ecc200_symbol_free(large);
+  ecc200_render_options_free(o);
+  ecc200_sheet_options_free(layout);
+  free(pdf.bytes);
+  free(broken.bytes);
+}
+
 int main(void) {
 #ifdef ECC200_EXPECTED_VERSION
   CHECK(strcmp(ecc200_version(), ECC200_EXPECTED_VERSION) == 0);
@@ -1378,6 +1448,7 @@ int main(void) {
   test_sizes();
   test_render_explain();
   test_threads();
+  test_sheet();
   if (failures != 0) {
     fprintf(stderr, "%d check(s) failed\n", failures);
     return EXIT_FAILURE;

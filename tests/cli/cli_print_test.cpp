@@ -207,7 +207,7 @@ TEST(Print, BatchTakesThem) {
             (std::vector<std::string>{"000001.pdf", "000002.pdf"}));
   const std::string pdf = ReadFile(dir.path() / "out" / "000001.pdf");
   EXPECT_NE(pdf.find("/MediaBox [0 0 "), std::string::npos);
-  EXPECT_NE(pdf.find("/XObject << /D 5 0 R >>"), std::string::npos) << "dots";
+  EXPECT_TRUE(std::regex_search(pdf, std::regex(R"(/XObject << /D8000 \d+ 0 R >>)"))) << "dots";
   // Bad drawing options fail the batch up front, not line by line.
   const TRun bad =
       RunTool({"--batch", dir / "lines.txt", "--outdir", dir / "bad", "--xdim", "0.01mm"});

@@ -82,6 +82,7 @@ TOOL_RENDER = {
     "cmyk": _bool_flag("--cmyk"),
     "hri": lambda v: ([] if v in ("none", "false", "0") else ["--hri"] if v in ("true", "1")
                       else ["--hri-place", v]),
+    "crop_marks": _bool_flag("--crop-marks"),
 }
 
 
@@ -93,7 +94,7 @@ LIBRARY_NAMES = {"scheme", "shape", "size", "dmre", "order144", "pads", "gs1", "
                  "eci", "reader_init", "append", "file_id", "format", "module", "xdim", "dpi",
                  "quiet", "fg", "bg", "reverse", "rotate", "dots", "ansi", "inline",
                  "xdim_round", "cmyk", "hri", "caption", "font_size", "label", "label_margin",
-                 "profile"}
+                 "profile", "sheet", "rows", "cols", "margin", "gap", "crop_marks"}
 
 
 class NotSaid(Exception):

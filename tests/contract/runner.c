@@ -68,8 +68,60 @@ static ecc200_status SetEncode(void* o, const char* name, const char* value, ecc
   return ecc200_options_set((ecc200_options*)o, name, value, e);
 }
 
+/* The drawing's options, and a sheet's layout among them. */
+typedef struct {
+  ecc200_render_options* render;
+  ecc200_sheet_options* sheet;
+  int on_sheet;
+} Drawing;
+
 static ecc200_status SetRender(void* o, const char* name, const char* value, ecc200_error* e) {
-  return ecc200_render_options_set((ecc200_render_options*)o, name, value, e);
+  static const char* const kSheet[] = {"sheet",  "label", "rows",      "cols",
+                                       "margin", "gap",   "crop_marks"};
+  Drawing* d = (Drawing*)o;
+  size_t k;
+  /* A label's size is a sheet's cell too, as the tool's --label is; it
+   * makes no sheet alone. */
+  if (strcmp(name, "label") == 0) {
+    ecc200_status status = ecc200_sheet_options_set(d->sheet, name, value, e);
+    return status != ECC200_OK ? status : ecc200_render_options_set(d->render, name, value, e);
+  }
+  for (k = 0; k < sizeof kSheet / sizeof kSheet[0]; ++k) {
+    if (strcmp(name, kSheet[k]) == 0) {
+      d->on_sheet = 1;
+      return ecc200_sheet_options_set(d->sheet, name, value, e);
+    }
+  }
+  return ecc200_render_options_set(d->render, name, value, e);
+}
+
+/* A sheet's sink: the bytes kept in a growing buffer. */
+typedef struct {
+  unsigned char* bytes;
+  size_t size;
+} Buffer;
+
+static int Keep(void* context, const unsigned char* data, size_t size) {
+  Buffer* b = (Buffer*)context;
+  unsigned char* grown = realloc(b->bytes, b->size + size);
+  if (grown == NULL) return 1;
+  memcpy(grown + b->size, data, size);
+  b->bytes = grown;
+  b->size += size;
+  return 0;
+}
+
+/* The symbol as the one label of a sheet. */
+static ecc200_status DrawSheet(const Drawing* d, const ecc200_symbol* one, const char* data,
+                               size_t length, Buffer* pdf, ecc200_error* error) {
+  ecc200_sheet* sheet = NULL;
+  ecc200_status status = ecc200_sheet_new(d->render, d->sheet, Keep, pdf, &sheet, error);
+  if (status == ECC200_OK) {
+    status = ecc200_sheet_add(sheet, one, (const unsigned char*)data, length, error);
+  }
+  if (status == ECC200_OK) status = ecc200_sheet_finish(sheet, error);
+  ecc200_sheet_free(sheet);
+  return status;
 }
 
 /* "name:T=HEX ...", each set; the number of options, or -1 on a failure. */
@@ -135,7 +187,7 @@ static void PrintError(const ecc200_error* e) {
 static void Run(char* input, char* pieces, char* encode, char* render) {
   ecc200_error error;
   ecc200_options* options = ecc200_options_new();
-  ecc200_render_options* drawing = ecc200_render_options_new();
+  Drawing drawing = {NULL, NULL, 0};
   ecc200_symbol** symbols = NULL;
   ecc200_symbol* one = NULL;
   size_t count = 0, length = 0, k;
@@ -144,11 +196,13 @@ static void Run(char* input, char* pieces, char* encode, char* render) {
   int drawn = 0;
   char* data;
   ecc200_status status;
-  if (options == NULL || drawing == NULL) Die("out of memory");
+  drawing.render = ecc200_render_options_new();
+  drawing.sheet = ecc200_sheet_options_new();
+  if (options == NULL || drawing.render == NULL || drawing.sheet == NULL) Die("out of memory");
   data = Data(pieces, &length);
   status = SetAll(encode, options, SetEncode, &error) < 0 ? error.code : ECC200_OK;
   if (status == ECC200_OK) {
-    drawn = SetAll(render, drawing, SetRender, &error);
+    drawn = SetAll(render, &drawing, SetRender, &error);
     if (drawn < 0) status = error.code;
   }
   if (status == ECC200_OK && sequence) {
@@ -159,11 +213,20 @@ static void Run(char* input, char* pieces, char* encode, char* render) {
                   : ecc200_encode(data, length, options, &one, &error);
     count = 1;
   }
-  free(data);
-  if (status == ECC200_OK && drawn > 0) {
+  if (status == ECC200_OK && drawn > 0 && drawing.on_sheet) {
+    Buffer pdf = {NULL, 0};
+    status = DrawSheet(&drawing, one, data, length, &pdf, &error);
+    if (status == ECC200_OK) {
+      printf("ok\t");
+      PrintSymbol(one);
+      printf("\t");
+      PrintHex(pdf.bytes, pdf.size);
+    }
+    free(pdf.bytes);
+  } else if (status == ECC200_OK && drawn > 0) {
     unsigned char* bytes = NULL;
     size_t size = 0;
-    status = ecc200_render(one, drawing, &bytes, &size, &error);
+    status = ecc200_render(one, drawing.render, &bytes, &size, &error);
     if (status == ECC200_OK) {
       printf("ok\t");
       PrintSymbol(one);
@@ -185,7 +248,9 @@ static void Run(char* input, char* pieces, char* encode, char* render) {
   ecc200_sequence_free(symbols);
   ecc200_symbol_free(one);
   ecc200_options_free(options);
-  ecc200_render_options_free(drawing);
+  ecc200_render_options_free(drawing.render);
+  ecc200_sheet_options_free(drawing.sheet);
+  free(data);
 }
 
 int main(void) {

@@ -11,6 +11,7 @@
 
 #include "ECC200.h"
 #include "Render.h"
+#include "Sheet.h"
 
 namespace {
 
@@ -120,13 +121,33 @@ std::size_t Characters(std::string_view text) {
   return n;
 }
 
+// A sheet's layout option (SetSheetOption), among the drawing's.
+bool IsSheetOption(const std::string& name) {
+  for (const char* n : {"sheet", "label", "rows", "cols", "margin", "gap", "crop_marks"}) {
+    if (name == n) return true;
+  }
+  return false;
+}
+
 std::string Run(const std::string& input, const std::string& data, const std::string& encodeField,
                 const std::string& renderField) {
   ecc200::EncodeOptions options;
   for (const auto& [name, value] : Options(encodeField)) ecc200::SetOption(options, name, value);
   ecc200::RenderOptions render;
+  ecc200::SheetOptions sheet;
+  bool onSheet = false;
   const auto renderOptions = Options(renderField);
-  for (const auto& [name, value] : renderOptions) ecc200::SetOption(render, name, value);
+  for (const auto& [name, value] : renderOptions) {
+    // A label's size is a sheet's cell too, as the tool's --label is; it
+    // makes no sheet alone.
+    if (name == "label") ecc200::SetSheetOption(sheet, name, value);
+    if (IsSheetOption(name) && name != "label") {
+      ecc200::SetSheetOption(sheet, name, value);
+      onSheet = true;
+    } else {
+      ecc200::SetOption(render, name, value);
+    }
+  }
 
   const bool text = input.rfind("text", 0) == 0;
   const bool sequence = input.find("-seq") != std::string::npos;
@@ -150,6 +171,13 @@ std::string Run(const std::string& input, const std::string& data, const std::st
     line += (k ? " " : "") + SymbolText(symbols[k]);
   }
   line += "\t";
+  if (onSheet) {
+    std::string pdf;
+    ecc200::SheetWriter writer(render, sheet, [&](std::string_view b) { pdf += b; });
+    writer.Add(symbols.front(), bytes);
+    writer.Finish();
+    return line + ToHex(pdf);
+  }
   line += renderOptions.empty() ? "-" : ToHex(ecc200::Render(symbols.front(), render));
   return line;
 }

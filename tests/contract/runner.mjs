@@ -120,7 +120,11 @@ function run(kind, pieces, encode, render) {
     ? ecc200.encodeSequence(data, options)
     : [ecc200.encode(data, options)];
   let drawn = '-';
-  if (render !== '-') {
+  if (Object.hasOwn(drawing, 'sheet')) {
+    const sheet = new ecc200.Sheet(drawing);
+    sheet.add(symbols[0], data);
+    drawn = toHex(sheet.finish());
+  } else if (render !== '-') {
     // A format is a method: one the package has not cannot be asked for.
     if (typeof symbols[0][format] !== 'function') return `n/a\tno method ${format}()`;
     const out = symbols[0][format](drawing);

@@ -6,7 +6,9 @@ Reads the case stream of cases.py on standard input and prints one outcome
 a case, as cases.py describes. The module comes from PYTHONPATH, the library
 from ECC200_LIBRARY, as for python/tests."""
 
+import os
 import sys
+import tempfile
 
 import ecc200
 
@@ -102,6 +104,17 @@ def error_text(e):
     return f"error\t{type(e).__name__.lower()}\t"
 
 
+def sheet_of(symbol, data, drawing):
+    """The symbol as the one label of a sheet: the PDF file's bytes."""
+    drawing.pop("kind", None)  # a sheet is PDF
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "sheet.pdf")
+        with ecc200.Sheet(path, **drawing) as sheet:
+            sheet.add(symbol, data)
+        with open(path, "rb") as f:
+            return f.read()
+
+
 def run(kind, pieces, encode, render):
     options = keywords(encode, ENCODE_KEYWORDS)
     drawing = keywords(render, RENDER_KEYWORDS)
@@ -115,8 +128,10 @@ def run(kind, pieces, encode, render):
         symbols = ecc200.encode_sequence(data, **options)
     else:
         symbols = (ecc200.encode(data, **options),)
-    del data
-    drawn = symbols[0].render(**drawing).hex() if render != "-" else "-"
+    if "sheet" in drawing:
+        drawn = sheet_of(symbols[0], data, drawing).hex()
+    else:
+        drawn = symbols[0].render(**drawing).hex() if render != "-" else "-"
     return "ok\t" + " ".join(symbol_text(s) for s in symbols) + "\t" + drawn
 
 

@@ -316,3 +316,44 @@ TEST(NamedFont, TrueTypeEmbeddedAndRead) {
 
 }  // namespace
 }  // namespace ecc200::test
+
+#include "Sheet.h"
+
+namespace ecc200::test {
+namespace {
+
+// Labels with their text on a sheet: each label's elements in the PDF's
+// text, every symbol of the rasterised page read with its data.
+TEST(SheetOfLabels, EachLabelWithItsText) {
+  const TTempDir dir;
+  RenderOptions o =
+      Options({{"xdim", "0.5mm"}, {"hri", "right"}, {"font_size", "7"}, {"caption", "Lot"}});
+  SheetOptions layout;
+  SetSheetOption(layout, "sheet", "L7163");  // 99.1 x 38.1 mm, 14 a page
+  std::string pdf;
+  SheetWriter writer(o, layout, [&](std::string_view bytes) { pdf += bytes; });
+  EncodeOptions gs1;
+  gs1.gs1 = true;
+  const std::vector<std::string> serials = {"SN0001", "SN0002", "SN0003"};
+  for (const std::string& serial : serials) {
+    writer.Add(Encode("(01)09506000134352(17)261231(10)ABC123(21)" + serial, gs1));
+  }
+  writer.Finish();
+  WriteFile(dir / "sheet.pdf", pdf);
+  const TRun text = test::Run(PDFTOTEXT, {dir / "sheet.pdf", "-"});
+  for (const std::string& serial : serials) {
+    EXPECT_NE(text.out.find("(21) " + serial + "\n"), std::string::npos) << text.out;
+  }
+  const TRun page =
+      test::Run(PDFTOPPM, {"-r", "300", "-png", "-singlefile", dir / "sheet.pdf", dir / "page"});
+  ASSERT_EQ(page.status, 0) << page.err;
+  const TRun read = test::Run(DMTXREAD, {"-N3", dir / "page.png"});
+  for (const std::string& serial : serials) {
+    EXPECT_NE(read.out.find(std::string("01095060001343521726123110ABC12321") + serial),
+              std::string::npos)
+        << read.out;
+  }
+}
+
+}  // namespace
+}  // namespace ecc200::test

@@ -255,6 +255,42 @@ export interface CanvasLike {
 /** Encodes options.data and draws it on the canvas, resized to fit, scale pixels a module. */
 export function toCanvas(canvas: CanvasLike, options: CanvasOptions): Symbol;
 
+/** A sheet's layout, as the library's sheet options (lengths as xdim takes them, "10mm", "0.5in"). */
+export interface SheetLayout {
+  /** "a4", "letter", "roll" (one label a page, the page the label), "L7160", "L7163", "L7651", "5160", "5163", or the page "WxH". */
+  sheet?: string;
+  /** The label's (cell's) size, "40x20mm"; the symbol is centred in it. */
+  label?: string;
+  /** Labels down and across a page; default as many as fit. */
+  rows?: number | 'auto';
+  cols?: number | 'auto';
+  /** One length, or "LEFTxTOP". */
+  margin?: string | number;
+  /** One length, or "ACROSSxDOWN". */
+  gap?: string | number;
+  /** Thin cut lines outside each label's corners. */
+  cropMarks?: boolean;
+}
+
+/** The options of a Sheet: its layout and how the symbols are drawn (as PDF). */
+export interface SheetOptions extends SheetLayout, Omit<RenderOptions, 'ansi' | 'inline'> {}
+
+/**
+ * Symbols as labels in one PDF, N-up or one a page for a roll. add() draws
+ * each symbol in the next label (an Ecc200Error 'option' for one larger than
+ * its label); take() hands out the bytes written so far, whole pages as
+ * they fill; finish() the rest, the end of the PDF included.
+ */
+export class Sheet {
+  constructor(options: SheetOptions);
+  add(symbol: Pick<Symbol, 'rows' | 'cols' | 'modules'>, data?: string | Uint8Array): void;
+  take(): Uint8Array;
+  finish(): Uint8Array;
+  /** The labels added and the pages written so far. */
+  readonly labels: number;
+  readonly pages: number;
+}
+
 /** import ecc200 from 'ecc200': the same functions and values on one object. */
 declare const ecc200: {
   Ecc200Error: typeof Ecc200Error;
@@ -265,5 +301,6 @@ declare const ecc200: {
   toCanvas: typeof toCanvas;
   digitalLinkToElementString: typeof digitalLinkToElementString;
   elementStringToDigitalLink: typeof elementStringToDigitalLink;
+  Sheet: typeof Sheet;
 };
 export default ecc200;

@@ -9,12 +9,14 @@ export { Ecc200Error } from './errors.js';
 export { encode, encodeSequence, sizes, version } from './encode.js';
 export { toCanvas } from './canvas.js';
 export { digitalLinkToElementString, elementStringToDigitalLink } from './gs1.js';
+export { Sheet } from './sheet.js';
 
 import { Ecc200Error } from './errors.js';
 import { encode, encodeSequence, sizes, version } from './encode.js';
 import { toCanvas } from './canvas.js';
 import { digitalLinkToElementString, elementStringToDigitalLink } from './gs1.js';
+import { Sheet } from './sheet.js';
 
 // import ecc200 from 'ecc200': the same functions on one object.
 export default { Ecc200Error, encode, encodeSequence, sizes, version, toCanvas,
-  digitalLinkToElementString, elementStringToDigitalLink };
+  digitalLinkToElementString, elementStringToDigitalLink, Sheet };

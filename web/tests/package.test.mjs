@@ -508,3 +508,38 @@ test('transparent is spelled as the tool spells it; null stays', () => {
   }
   assert.throws(() => s.svg({ light: 'clear' }), { name: 'Ecc200Error', code: 'option', message: /^svg: light\b/ });
 });
+
+test('a sheet draws as the tool\'s --batch --sheet, taken as its pages fill', async () => {
+  const { Sheet } = await import('../package/index.js');
+  const lines = Array.from({ length: 30 }, (_, k) => `LOT-${String(k + 1).padStart(4, '0')}`);
+  const sheet = new Sheet({ sheet: 'L7160', xdim: 0.5, cropMarks: true });
+  const parts = [];
+  for (const line of lines) {
+    sheet.add(encode(line), line);
+    parts.push(sheet.take());
+  }
+  assert.equal(sheet.pages, 1);
+  assert.ok(parts[20].length > 1000, 'the first page taken once full');
+  parts.push(sheet.finish());
+  assert.deepEqual([sheet.labels, sheet.pages], [30, 2]);
+  const pdf = Buffer.concat(parts);
+  writeFileSync(join(work, 'lines'), lines.join('\n') + '\n');
+  execFileSync(cli, ['--batch', join(work, 'lines'), '--sheet', 'L7160', '--xdim', '0.5mm', '--crop-marks',
+    '-o', join(work, 'tool.pdf')], { stdio: 'pipe' });
+  // Their streams are compressed by other deflates (the wasm has no zlib):
+  // the pages, rasterised, are the same.
+  writeFileSync(join(work, 'js.pdf'), pdf);
+  for (const name of ['js', 'tool']) {
+    execFileSync('pdftoppm', ['-r', '150', '-gray', join(work, `${name}.pdf`), join(work, `${name}-page`)]);
+  }
+  for (const page of ['1', '2']) {
+    assert.deepEqual(readFileSync(join(work, `js-page-${page}.pgm`)), readFileSync(join(work, `tool-page-${page}.pgm`)));
+  }
+
+  const roll = new Sheet({ sheet: 'roll', label: '5x5mm', xdim: 0.5 });
+  assert.throws(() => roll.add(encode('A')), (e) => e instanceof Ecc200Error && e.code === 'option' &&
+    e.message.startsWith('Sheet.add: label 5 x 5 mm: the symbol (10 x 10) measures 7 x 7 mm'));
+  assert.equal(Buffer.from(roll.finish().subarray(0, 8)).toString(), '%PDF-1.4');
+  assert.throws(() => new Sheet({ sheet: 'a5' }), /sheet: "a5" is not a4, letter, roll/);
+  assert.throws(() => new Sheet({ sheet: 'L7160', scale: 0 }), /Sheet: scale 0: /);
+});

@@ -179,6 +179,72 @@ ECC200_API ecc200_status ecc200_render_explain(const ecc200_symbol* symbol,
                                                unsigned char** data, size_t* size,
                                                ecc200_error* error);
 
+/* Sheets of labels (as ecc200::SheetWriter, Sheet.h): symbols laid out
+ * N-up on a page (A4, Letter, a stock such as Avery L7160, any size) or one
+ * a page for a roll, written as one PDF to the caller's sink as the pages
+ * fill, in memory that does not grow with the pages.
+ *
+ *   ecc200_sheet_options* layout = ecc200_sheet_options_new();
+ *   ecc200_sheet_options_set(layout, "sheet", "L7160", &error);
+ *   ecc200_sheet* sheet = NULL;
+ *   ecc200_sheet_new(render_options, layout, write_to_file, file, &sheet, &error);
+ *   ecc200_sheet_add(sheet, symbol, data, size, &error);    // each label
+ *   ecc200_sheet_finish(sheet, &error);
+ *   ecc200_sheet_free(sheet);
+ *   ecc200_sheet_options_free(layout);
+ *
+ * Layout options by name (ecc200_sheet_options_set), lengths as xdim's:
+ *   sheet       a4, letter, roll, L7160, L7163, L7651, 5160, 5163, or the
+ *               page's size WxH (210x297mm; a unit after the second number
+ *               applies to both)
+ *   label       the label's (cell's) size WxH
+ *   rows, cols  1 to 1000, or auto (as many as fit)
+ *   margin      one length, or LEFTxTOP
+ *   gap         one length, or ACROSSxDOWN
+ *   crop_marks  boolean: thin lines outside each label's corners
+ * A sheet is used by one thread at a time. */
+typedef struct ecc200_sheet_options ecc200_sheet_options;
+typedef struct ecc200_sheet ecc200_sheet;
+
+/* Receives the next bytes of the PDF; returns 0 when it took them all, any
+ * other value to fail the call that wrote (ECC200_ERROR_RENDER_FAILED). */
+typedef int (*ecc200_sheet_sink)(void* context, const unsigned char* data, size_t size);
+
+/* A new handle, an A4 page with nothing laid out; NULL when out of memory. */
+ECC200_API ecc200_sheet_options* ecc200_sheet_options_new(void);
+ECC200_API void ecc200_sheet_options_free(ecc200_sheet_options* options);
+/* Sets a layout option as listed above; fails as ecc200_render_options_set. */
+ECC200_API ecc200_status ecc200_sheet_options_set(ecc200_sheet_options* options, const char* name,
+                                                  const char* value, ecc200_error* error);
+
+/* A sheet drawn with render options (NULL: the defaults; the format is PDF
+ * whatever it says) on the layout (checked now: a layout whose labels do
+ * not fit the page fails with ECC200_ERROR_INVALID_OPTION), written to
+ * sink. The PDF's header goes to the sink at once. *sheet is NULL on
+ * failure. */
+ECC200_API ecc200_status ecc200_sheet_new(const ecc200_render_options* options,
+                                          const ecc200_sheet_options* layout,
+                                          ecc200_sheet_sink sink, void* context,
+                                          ecc200_sheet** sheet, ecc200_error* error);
+/* The symbol centred in the next label; data (size bytes, NULL for none)
+ * are the bytes it holds. A symbol larger than the label fails with
+ * ECC200_ERROR_INVALID_OPTION naming both sizes, and takes no label. */
+ECC200_API ecc200_status ecc200_sheet_add(ecc200_sheet* sheet, const ecc200_symbol* symbol,
+                                          const unsigned char* data, size_t size,
+                                          ecc200_error* error);
+/* The same for a module matrix, rows * cols bytes, not 0 for a dark module. */
+ECC200_API ecc200_status ecc200_sheet_add_modules(ecc200_sheet* sheet, const unsigned char* modules,
+                                                  int rows, int cols, const unsigned char* data,
+                                                  size_t size, ecc200_error* error);
+/* Writes the last page and the end of the PDF; nothing may be added after.
+ * After a sink's failure the sheet fails every call. */
+ECC200_API ecc200_status ecc200_sheet_finish(ecc200_sheet* sheet, ecc200_error* error);
+/* The labels added and the pages written so far; either pointer may be NULL. */
+ECC200_API void ecc200_sheet_counts(const ecc200_sheet* sheet, size_t* labels, size_t* pages);
+/* Frees a sheet (finished or not; an unfinished PDF is the caller's to
+ * discard); NULL is ignored. */
+ECC200_API void ecc200_sheet_free(ecc200_sheet* sheet);
+
 /* Frees a buffer from ecc200_render, _modules or _explain; NULL is ignored. */
 ECC200_API void ecc200_free(void* data);
 

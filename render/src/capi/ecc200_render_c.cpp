@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "CSymbol.h"
 #include "Drawing.h"
 #include "Render.h"
+#include "Sheet.h"
 #include "ecc200_render.h"
 
 static_assert(ECC200_FORMAT_MATRIX == static_cast<int>(ecc200::Format::Matrix));
@@ -19,6 +21,15 @@ static_assert(ECC200_FORMAT_EPS == static_cast<int>(ecc200::Format::EPS));
 
 struct ecc200_render_options {
   ecc200::RenderOptions options;
+};
+
+struct ecc200_sheet_options {
+  ecc200::SheetOptions options;
+};
+
+struct ecc200_sheet {
+  std::unique_ptr<ecc200::SheetWriter> writer;
+  bool failed = false;  // the sink refused bytes: the PDF is broken
 };
 
 namespace {
@@ -276,3 +287,101 @@ ecc200_status ecc200_render_explain(const ecc200_symbol* symbol,
 void ecc200_free(void* data) { std::free(data); }
 
 }  // extern "C"
+
+ecc200_sheet_options* ecc200_sheet_options_new(void) {
+  return new (std::nothrow) ecc200_sheet_options{};
+}
+
+void ecc200_sheet_options_free(ecc200_sheet_options* options) { delete options; }
+
+ecc200_status ecc200_sheet_options_set(ecc200_sheet_options* options, const char* name,
+                                       const char* value, ecc200_error* error) {
+  if (options == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "options is a null pointer");
+  if (name == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "name is a null pointer");
+  if (value == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "value is a null pointer");
+  return Guard(error, [&] {
+    ecc200::SetSheetOption(options->options, name, value);
+    return ECC200_OK;
+  });
+}
+
+ecc200_status ecc200_sheet_new(const ecc200_render_options* options,
+                               const ecc200_sheet_options* layout, ecc200_sheet_sink sink,
+                               void* context, ecc200_sheet** sheet, ecc200_error* error) {
+  if (sheet == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "sheet is a null pointer");
+  *sheet = nullptr;
+  if (layout == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "layout is a null pointer");
+  if (sink == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "sink is a null pointer");
+  return Guard(error, [&] {
+    auto made = std::make_unique<ecc200_sheet>();
+    ecc200_sheet* self = made.get();
+    made->writer = std::make_unique<ecc200::SheetWriter>(
+        OptionsOf(options), layout->options, [self, sink, context](std::string_view bytes) {
+          if (sink(context, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) !=
+              0) {
+            self->failed = true;
+            throw ecc200::EncoderError(ecc200::ErrorCode::RenderFailed,
+                                       "sheet: the sink did not take the PDF's bytes");
+          }
+        });
+    *sheet = made.release();
+    return ECC200_OK;
+  });
+}
+
+namespace {
+
+// Runs f on a sheet that is there and unbroken.
+template <typename F>
+ecc200_status OnSheet(ecc200_sheet* sheet, ecc200_error* error, F f) {
+  if (sheet == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "sheet is a null pointer");
+  if (sheet->failed) {
+    return Fail(error, ECC200_ERROR_RENDER_FAILED,
+                "sheet: its sink failed before; the PDF is incomplete");
+  }
+  return Guard(error, [&] {
+    f(*sheet->writer);
+    return ECC200_OK;
+  });
+}
+
+}  // namespace
+
+ecc200_status ecc200_sheet_add_modules(ecc200_sheet* sheet, const unsigned char* modules, int rows,
+                                       int cols, const unsigned char* data, size_t size,
+                                       ecc200_error* error) {
+  if (modules == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "modules is a null pointer");
+  if (data == nullptr && size != 0)
+    return Fail(error, ECC200_ERROR_ARGUMENT, "data is a null pointer");
+  if (rows < 1 || cols < 1 || rows > 10000 || cols > 10000) {
+    return Fail(error, ECC200_ERROR_ARGUMENT,
+                "a symbol of " + std::to_string(rows) + " x " + std::to_string(cols) +
+                    " modules cannot be drawn");
+  }
+  return OnSheet(sheet, error, [&](ecc200::SheetWriter& writer) {
+    writer.Add(std::span(modules, static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)),
+               rows, cols, ecc200::SymbolData{std::span(data, data == nullptr ? 0 : size)});
+  });
+}
+
+ecc200_status ecc200_sheet_add(ecc200_sheet* sheet, const ecc200_symbol* symbol,
+                               const unsigned char* data, size_t size, ecc200_error* error) {
+  if (symbol == nullptr) return Fail(error, ECC200_ERROR_ARGUMENT, "symbol is a null pointer");
+  if (data == nullptr && size != 0)
+    return Fail(error, ECC200_ERROR_ARGUMENT, "data is a null pointer");
+  // The symbol's own data and features unless data are given.
+  return OnSheet(sheet, error, [&](ecc200::SheetWriter& writer) {
+    writer.Add(symbol->symbol, std::span(data, data == nullptr ? 0 : size));
+  });
+}
+
+ecc200_status ecc200_sheet_finish(ecc200_sheet* sheet, ecc200_error* error) {
+  return OnSheet(sheet, error, [](ecc200::SheetWriter& writer) { writer.Finish(); });
+}
+
+void ecc200_sheet_counts(const ecc200_sheet* sheet, size_t* labels, size_t* pages) {
+  if (labels != nullptr) *labels = sheet != nullptr ? sheet->writer->Labels() : 0;
+  if (pages != nullptr) *pages = sheet != nullptr ? sheet->writer->Pages() : 0;
+}
+
+void ecc200_sheet_free(ecc200_sheet* sheet) { delete sheet; }
