@@ -11,7 +11,8 @@
 # unpacked source archive) they are found on disk with those directories
 # left out. Generated files keep their generator's layout and are not
 # checked: AiTable.inc, written by scripts/gen-gs1-table.py (whose --check
-# compares it byte for byte).
+# compares it byte for byte), and OcrB.inc, the built-in font's outlines
+# and program as scripts/gen-font-table.py writes them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +29,7 @@ if [[ $version != 14 ]]; then
 fi
 
 patterns=('*.c' '*.cc' '*.cpp' '*.cxx' '*.h' '*.hh' '*.hpp' '*.hxx' '*.inc')
-generated=(encoder/src/gs1/AiTable.inc)
+generated=(encoder/src/gs1/AiTable.inc render/src/fonts/OcrB.inc)
 files=()
 if (($# > 0)); then
   files=("$@")
