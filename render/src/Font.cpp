@@ -26,8 +26,8 @@ const Glyph* Font::Find(char32_t cp) const {
   return it != glyphs.end() && it->cp == cp ? &*it : nullptr;
 }
 
-long Font::Width(std::u32string_view line) const {
-  long width = 0;
+double Font::Width(std::u32string_view line) const {
+  double width = 0;
   for (const char32_t c : line) {
     if (const Glyph* g = Find(c)) width += g->advance;
   }

@@ -43,7 +43,7 @@ struct Font {
   // The glyph of a character, or nullptr when the font has none.
   const Glyph* Find(char32_t cp) const;
   // The width of a line, in font units.
-  long Width(std::u32string_view line) const;
+  double Width(std::u32string_view line) const;
 };
 
 // OCR-B, built in (scripts/gen-font-table.py): the characters of ISO/IEC

@@ -186,7 +186,7 @@ Composition Compose(const SymbolData* symbol, int gridWidth, int gridHeight, dou
   if (o.hri != Hri::None && symbol != nullptr) paragraphs.push_back(HriWords(*symbol, font));
   double widest = 0;  // the widest word, in font units
   for (const auto& words : paragraphs) {
-    for (const std::u32string& w : words) widest = std::max(widest, double(font.Width(w)));
+    for (const std::u32string& w : words) widest = std::max(widest, font.Width(w));
   }
   // The width the lines may take, in font units.
   double room = beside ? widest : std::max(widest, symbolW / units);
@@ -194,13 +194,22 @@ Composition Compose(const SymbolData* symbol, int gridWidth, int gridHeight, dou
     const double inside = o.labelWidth / xdim - 2 * margin;
     room = (beside ? inside - symbolW - gap : inside) / units;
   }
+  // Regulated healthcare packs show each element on a line of its own, as
+  // EU FMD and DSCSA labels set the product code, the serial number and
+  // the rest: lines there break at every element.
+  const bool elementALine = o.profile == Profile::Healthcare ||
+                            o.profile == Profile::HealthcareDistribution ||
+                            o.profile == Profile::HealthcareRetail;
   std::vector<std::u32string> lines;
-  for (const auto& words : paragraphs) {
-    for (std::u32string& line : Wrap(words, font, room)) lines.push_back(std::move(line));
+  for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+    const bool hri = o.hri != Hri::None && symbol != nullptr && p + 1 == paragraphs.size();
+    for (std::u32string& line : Wrap(paragraphs[p], font, hri && elementALine ? 0 : room)) {
+      lines.push_back(std::move(line));
+    }
   }
   double textW = 0;
   for (const std::u32string& line : lines) textW = std::max(textW, font.Width(line) * units);
-  const double textH = lines.empty() ? 0 : lines.size() * kLinePitch * c.em;
+  const double textH = static_cast<double>(lines.size()) * kLinePitch * c.em;
   const double textGap = lines.empty() ? 0 : gap;
   const double contentW = beside ? symbolW + textGap + textW : std::max(symbolW, textW);
   const double contentH = beside ? std::max(symbolH, textH) : symbolH + textGap + textH;
@@ -246,7 +255,8 @@ Composition Compose(const SymbolData* symbol, int gridWidth, int gridHeight, dou
     TextLine line;
     const double w = font.Width(lines[k]) * units;
     line.x = beside ? left + symbolW + textGap : left + (contentW - w) / 2;
-    line.baseline = textTop + k * kLinePitch * c.em + (kLinePitch - 1) / 2 * c.em + ascent;
+    line.baseline =
+        textTop + static_cast<double>(k) * kLinePitch * c.em + (kLinePitch - 1) / 2 * c.em + ascent;
     line.text = std::move(lines[k]);
     c.plainText += ToUtf8(line.text) + "\n";
     c.lines.push_back(std::move(line));

@@ -49,7 +49,7 @@ TGray ReadPng(const std::string& path) {
 // The drawing as a PNG file at 300 dpi, made by its format's rasteriser.
 std::string Rasterise(Format format, const std::string& file, const TTempDir& dir,
                       const std::string& name) {
-  const std::string png = dir / (name + ".png");
+  std::string png = dir / (name + ".png");
   TRun run;
   switch (format) {
     case Format::PNG:
@@ -255,6 +255,24 @@ TEST(HriText, ShowsTheDataAsPeopleReadThem) {
        "\\xB11\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(lines(c.symbol), c.shown) << c.name;
+}
+
+// Lines break as the width needs; on a healthcare profile's label, at every
+// element, as regulated packs show them.
+TEST(HriText, AHealthcareProfileSetsEachElementOnItsLine) {
+  RenderOptions o =
+      Options({{"format", "pdf"}, {"hri", "below"}, {"label", "100x30mm"}, {"xdim", "0.4mm"}});
+  EncodeOptions gs1;
+  gs1.gs1 = true;
+  const Symbol wide = Encode("(01)09506000134352(17)261231(10)A1(21)S1", gs1);
+  const auto lines = [&](const RenderOptions& with) {
+    const TTempDir dir;
+    WriteFile(dir / "l.pdf", Render(wide, with));
+    return test::Run(PDFTOTEXT, {dir / "l.pdf", "-"}).out;
+  };
+  EXPECT_EQ(lines(o), "(01) 09506000134352 (17) 261231 (10) A1 (21) S1\n\n\f");
+  SetOption(o, "profile", "healthcare");
+  EXPECT_EQ(lines(o), "(01) 09506000134352\n(17) 261231\n(10) A1\n(21) S1\n\n\f");
 }
 
 // A label too small is refused with the size the symbol and its text need;

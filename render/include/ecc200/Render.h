@@ -111,7 +111,8 @@ struct RenderOptions {
   // finds it, a reader copies it); SVG and EPS as outlines, PNG and PBM
   // drawn at the print resolution, the terminal as lines after the symbol.
   // Lines break between words (GS1 elements), as the width needs: the
-  // symbol's or the widest word's, or the label's.
+  // symbol's or the widest word's, or the label's; with a healthcare
+  // profile, at every element.
   Hri hri = Hri::None;                  // the data's human-readable interpretation (Symbol::data)
   std::vector<std::string> captions{};  // UTF-8 lines before it, such as a product name
   double fontSize = 0;                  // points; 0: 20 times the X-dimension in mm, at least 6
