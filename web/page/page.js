@@ -3,9 +3,10 @@
 // the symbol on a canvas from its modules, explains it (the library's words
 // for every module and codeword) and downloads the library's SVG, PNG and PDF.
 // The fragment (#text=...&scheme=...) carries the text and the options.
-import * as ecc200 from '../package/index.js';
-
-const { encode } = ecc200;
+// The package is imported once the page is up, so that a failed load can
+// say so and text typed while the WebAssembly loads is kept.
+let ecc200 = null;
+let encode = null;
 
 const $ = (id) => document.getElementById(id);
 const form = $('form');
@@ -16,6 +17,7 @@ const tip = $('tip');
 const statusLine = $('status');
 const errorLine = $('error');
 const explainPanel = $('explain');
+const downloadButtons = [...form.querySelectorAll('button[data-format]')];
 
 const EXAMPLE = 'Hello, world! ECC200 0123456789';
 const QUIET = 2;        // modules of quiet zone drawn around the symbol on screen
@@ -95,10 +97,11 @@ function fragment() {
   return '#' + parts.join('&');
 }
 
-function restoreFragment() {
+// keepText: the text box keeps what is in it (typed while the page loaded).
+function restoreFragment(keepText = false) {
   const params = new URLSearchParams(location.hash.slice(1));
   if (![...params.keys()].length) return false;
-  textBox.value = params.get('text') ?? EXAMPLE;
+  if (!keepText) textBox.value = params.get('text') ?? EXAMPLE;
   for (const [k, f] of Object.entries(FIELDS)) setField(f, params.has(k) ? params.get(k) : f.def);
   return true;
 }
@@ -151,8 +154,9 @@ function drawSymbol(s) {
   if (canvas.width !== w * dev || canvas.height !== h * dev) {
     canvas.width = w * dev;
     canvas.height = h * dev;
+    // The width only: the height follows the canvas's aspect (height: auto)
+    // when max-width narrows it on a small screen.
     canvas.style.width = `${(w * dev) / dpr}px`;
-    canvas.style.height = `${(h * dev) / dpr}px`;
   }
   ctx.imageSmoothingEnabled = false;
   ctx.drawImage(bitmap, 0, 0, canvas.width, canvas.height);
@@ -175,11 +179,20 @@ function describe(s) {
     (extras ? ` · ${extras}` : '');
 }
 
+// While no symbol matches the text and options, the downloads are off:
+// they would save the last good symbol, which is greyed on screen.
+function setDownloads(enabled) {
+  for (const b of downloadButtons) b.disabled = !enabled;
+}
+
 function showError(message) {
   errorLine.textContent = message;
   errorLine.hidden = false;
   canvas.classList.add('stale');
   textBox.setAttribute('aria-invalid', 'true');
+  setDownloads(false);
+  // The caption must not describe the greyed symbol as if it were this text's.
+  statusLine.textContent = symbol ? 'Greyed: the last symbol that encoded, not this text with these options.' : '';
 }
 
 function clearError() {
@@ -187,6 +200,7 @@ function clearError() {
   errorLine.textContent = '';
   canvas.classList.remove('stale');
   textBox.removeAttribute('aria-invalid');
+  setDownloads(true);
 }
 
 // Encodes and draws; the explain view follows when the browser is idle.
@@ -221,8 +235,16 @@ function explanation() {
 
 let focusCell = null;  // [row, col] of the module under the pointer or the keyboard
 
+// The canvas's drawing on screen: its box inside the border.
+function canvasBox() {
+  const r = canvas.getBoundingClientRect();
+  const bx = canvas.clientLeft;
+  const by = canvas.clientTop;
+  return { left: r.left + bx, top: r.top + by, width: r.width - 2 * bx, height: r.height - 2 * by };
+}
+
 function cellAt(ev) {
-  const rect = canvas.getBoundingClientRect();
+  const rect = canvasBox();
   const w = symbol.cols + 2 * QUIET;
   const h = symbol.rows + 2 * QUIET;
   const col = Math.floor(((ev.clientX - rect.left) / rect.width) * w) - QUIET;
@@ -246,19 +268,21 @@ function showTip(row, col, anchorX, anchorY) {
   tip.dataset.hint = text;
   tip.hidden = false;
   // place it beside the module, inside the window
-  const rect = canvas.getBoundingClientRect();
-  const m = rect.width / (symbol.cols + 2 * QUIET);
-  const x = anchorX ?? rect.left + (col + QUIET + 1) * m;
-  const y = anchorY ?? rect.top + (row + QUIET + 1) * m;
+  const rect = canvasBox();
+  const mx = rect.width / (symbol.cols + 2 * QUIET);
+  const my = rect.height / (symbol.rows + 2 * QUIET);
+  const x = anchorX ?? rect.left + (col + QUIET + 1) * mx;
+  const y = anchorY ?? rect.top + (row + QUIET + 1) * my;
   const tw = tip.offsetWidth;
   tip.style.left = `${Math.max(4, Math.min(x + 12, document.documentElement.clientWidth - tw - 4)) + scrollX}px`;
   tip.style.top = `${y + 12 + scrollY}px`;
   if (inside) {
     cursor.hidden = false;
     const stageRect = canvas.parentElement.getBoundingClientRect();
-    cursor.style.left = `${rect.left - stageRect.left + (col + QUIET) * m}px`;
-    cursor.style.top = `${rect.top - stageRect.top + (row + QUIET) * m}px`;
-    cursor.style.width = cursor.style.height = `${m}px`;
+    cursor.style.left = `${rect.left - stageRect.left + (col + QUIET) * mx}px`;
+    cursor.style.top = `${rect.top - stageRect.top + (row + QUIET) * my}px`;
+    cursor.style.width = `${mx}px`;
+    cursor.style.height = `${my}px`;
   } else {
     cursor.hidden = true;
   }
@@ -481,7 +505,7 @@ const MIME = { svg: 'image/svg+xml', png: 'image/png', pdf: 'application/pdf' };
 function download(format) {
   const line = $('download-error');
   line.hidden = true;
-  if (!symbol) return;
+  if (!symbol || canvas.classList.contains('stale')) return;
   let bytes;
   try {
     bytes = symbol[format](renderOptions(format));
@@ -500,27 +524,53 @@ function download(format) {
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 }
 
-for (const b of form.querySelectorAll('button[data-format]')) {
+for (const b of downloadButtons) {
   b.addEventListener('click', () => download(b.dataset.format));
 }
 
 // --- start ---------------------------------------------------------------------
 
-fillSizes();
-if (ecc200.version) $('version').textContent = typeof ecc200.version === 'function' ? ecc200.version() : ecc200.version;
-if (!restoreFragment()) textBox.value = EXAMPLE;
-textBox.addEventListener('input', redraw);
-for (const f of Object.values(FIELDS)) f.el.addEventListener(f.el.tagName === 'INPUT' && f.el.type === 'text' ? 'input' : 'change', redraw);
-window.addEventListener('hashchange', () => {
-  if (location.hash !== fragment() && restoreFragment()) redraw();
-});
-available = canvas.parentElement.parentElement.clientWidth;
-new ResizeObserver(([entry]) => {
-  const width = Math.floor(entry.contentRect.width);
-  if (width === available) return;
-  available = width;
-  if (symbol) drawSymbol(symbol);
-}).observe(canvas.parentElement.parentElement);
-redraw();
-if (!explainPanel.open) renderPlan(symbol ?? { plan: [] });
-document.documentElement.dataset.ready = 'true';
+// The text shows at once; the box stays live while the WebAssembly loads,
+// and what is typed meanwhile is what gets encoded.
+setDownloads(false);
+if (textBox.value === '') {
+  const text = new URLSearchParams(location.hash.slice(1)).get('text');
+  textBox.value = text ?? EXAMPLE;
+}
+statusLine.textContent = 'Loading the encoder…';
+try {
+  ecc200 = await import('../package/index.js');
+  encode = ecc200.encode;
+} catch (e) {
+  // Without the encoder the options do nothing: say what failed and what to do.
+  statusLine.textContent = '';
+  for (const fs of form.querySelectorAll('fieldset')) fs.disabled = true;
+  showError('The encoder (WebAssembly) could not be loaded, so no symbol can be drawn: ' +
+    `${e && e.message ? e.message : String(e)}.\nCheck the connection and reload the page. ` +
+    'Opened from a file? Serve the folder instead (python3 -m http.server in web/, then open ' +
+    'http://localhost:8000/page/).');
+  textBox.removeAttribute('aria-invalid');
+  document.documentElement.dataset.ready = 'failed';
+}
+if (encode) start();
+
+function start() {
+  fillSizes();
+  if (ecc200.version) $('version').textContent = typeof ecc200.version === 'function' ? ecc200.version() : ecc200.version;
+  restoreFragment(true);
+  textBox.addEventListener('input', redraw);
+  for (const f of Object.values(FIELDS)) f.el.addEventListener(f.el.tagName === 'INPUT' && f.el.type === 'text' ? 'input' : 'change', redraw);
+  window.addEventListener('hashchange', () => {
+    if (location.hash !== fragment() && restoreFragment()) redraw();
+  });
+  available = canvas.parentElement.parentElement.clientWidth;
+  new ResizeObserver(([entry]) => {
+    const width = Math.floor(entry.contentRect.width);
+    if (width === available) return;
+    available = width;
+    if (symbol) drawSymbol(symbol);
+  }).observe(canvas.parentElement.parentElement);
+  redraw();
+  if (!explainPanel.open) renderPlan(symbol ?? { plan: [] });
+  document.documentElement.dataset.ready = 'true';
+}

@@ -89,11 +89,12 @@ const browser = await puppeteer.launch({
 });
 
 const pageErrors = [];
-async function open(fragment = '', viewport = { width: 1100, height: 900 }) {
+async function open(fragment = '', viewport = { width: 1100, height: 900 }, before = async () => {}) {
   const page = await browser.newPage();
   page.on('pageerror', (e) => pageErrors.push(e.message));
   page.on('console', (m) => m.type() === 'error' && pageErrors.push(m.text()));
   await page.setViewport(viewport);
+  await before(page);
   await page.goto(base + fragment);
   await page.waitForSelector('html[data-ready]', { timeout: 15000 });
   return page;
@@ -241,6 +242,109 @@ await test('errors show inline and keep the last symbol greyed', async () => {
   assert(await page.$eval('#error', (e) => e.hidden), 'error still shown after a valid GS1 string');
   assert(!(await page.$eval('#symbol', (c) => c.classList.contains('stale'))), 'symbol still greyed');
   await page.close();
+});
+
+await test('while an error shows, no download saves the greyed symbol', async () => {
+  // Each download the page starts, by its file name (the anchor's click is the download).
+  const page = await open('#text=OK', undefined, (p) => p.evaluateOnNewDocument(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push(this.download); };
+  }));
+  const errors = [
+    ['capacity', async () => { await page.select('#size', '10x10'); await typeText(page, 'Far too long for ten by ten'); },
+      async () => { await page.select('#size', ''); }],
+    ['GS1', async () => { await page.click('#gs1'); await typeText(page, '(01)09521234543214'); },
+      async () => { await page.click('#gs1'); }],
+    ['ECI', async () => { await page.type('#eci', '1000000'); },
+      async () => { await page.$eval('#eci', (e) => { e.value = ''; e.dispatchEvent(new Event('input')); }); }],
+  ];
+  for (const [what, cause, undo] of errors) {
+    await cause();
+    assert(await page.$eval('#error', (e) => !e.hidden), `${what}: no error shown`);
+    for (const format of ['svg', 'png', 'pdf']) await page.click(`button[data-format="${format}"]`);
+    assertEq(JSON.stringify(await page.evaluate(() => window.downloads)), '[]', `${what}: downloads during the error`);
+    await undo();
+    await typeText(page, 'OK again');
+    assert(await page.$eval('#error', (e) => e.hidden), `${what}: error stays after the fix`);
+    await page.click('button[data-format="svg"]');
+    assertEq((await page.evaluate(() => window.downloads.splice(0))).length, 1, `${what}: download after the fix`);
+  }
+  await page.close();
+});
+
+await test('phone width: large symbols keep their aspect and the keyboard cursor outlines the named module', async () => {
+  const page = await open('#text=Aspect', { width: 375, height: 800 });
+  for (const [size, dmre] of [['144x144', false], ['120x120', false], ['88x88', false], ['8x144', true]]) {
+    if (dmre !== (await page.$eval('#dmre', (c) => c.checked))) await page.click('#dmre');
+    await page.select('#size', size);
+    const [rows, cols] = size.split('x').map(Number);
+    // the drawing inside the canvas's border, and the page's 2 modules of quiet zone
+    const box = () => page.$eval('#symbol', (c) => {
+      const r = c.getBoundingClientRect();
+      return { left: r.left + c.clientLeft, top: r.top + c.clientTop, width: r.width - 2 * c.clientLeft, height: r.height - 2 * c.clientTop };
+    });
+    const b = await box();
+    assert(b.width <= 375, `${size}: ${b.width} px wide`);
+    const wantHeight = (b.width * (rows + 4)) / (cols + 4);
+    assert(Math.abs(b.height - wantHeight) <= 1, `${size}: drawn ${b.width} x ${b.height} px, height should be ${wantHeight}`);
+    await page.focus('#symbol');
+    for (let i = 0; i < Math.min(rows - 1, 30); ++i) await page.keyboard.press('ArrowDown');
+    for (let i = 0; i < 40; ++i) await page.keyboard.press('ArrowRight');
+    const { row, col, cx, cy } = await page.evaluate(() => {
+      const t = document.getElementById('tip');
+      const r = document.getElementById('cursor').getBoundingClientRect();
+      return { row: Number(t.dataset.row), col: Number(t.dataset.col), cx: r.left + r.width / 2, cy: r.top + r.height / 2 };
+    });
+    const mx = b.width / (cols + 4), my = b.height / (rows + 4);
+    const inRow = Math.floor((cy - b.top) / my) - 2, inCol = Math.floor((cx - b.left) / mx) - 2;
+    assertEq(`${inRow},${inCol}`, `${row},${col}`, `${size}: module under the cursor's outline (tooltip's row,col)`);
+    await page.keyboard.press('Escape');
+    await page.focus('#text');
+  }
+  await page.close();
+});
+
+await test('text typed while the WebAssembly loads is kept and encoded', async () => {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  await page.setRequestInterception(true);
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let asked;
+  const wasmAsked = new Promise((resolve) => { asked = resolve; });
+  page.on('request', async (req) => {
+    if (!req.url().endsWith('.wasm')) return req.continue();
+    asked();
+    await held;
+    req.continue();
+  });
+  await page.goto(base, { waitUntil: 'domcontentloaded' });
+  await wasmAsked;
+  await typeText(page, 'Typed while loading');
+  assert(!(await page.$('html[data-ready]')), 'ready before the WebAssembly came');
+  release();
+  await page.waitForSelector('html[data-ready="true"]', { timeout: 15000 });
+  assertEq(await page.$eval('#text', (t) => t.value), 'Typed while loading', 'text after loading');
+  expectBytes(await shootSymbol(page, 'typed-while-loading'), 'Typed while loading', 'typed while loading');
+  await page.close();
+});
+
+await test('a failed load says what failed and what to do', async () => {
+  const cases = [
+    ['wasm 404', base, (req) => (req.url().endsWith('.wasm') ? req.respond({ status: 404, body: '' }) : req.continue()),
+      /could not be loaded[^]*404[^]*reload/],
+    ['file://', `file://${path.join(webRoot, 'page/index.html')}`, (req) => req.continue(), /could not be loaded[^]*serve the folder/],
+  ];
+  for (const [what, url, answer, words] of cases) {
+    const page = await browser.newPage();  // no error listeners: the failures are the point
+    await page.setRequestInterception(true);
+    page.on('request', answer);
+    await page.goto(url);
+    await page.waitForSelector('html[data-ready="failed"]', { timeout: 15000 });
+    const message = await page.$eval('#error', (e) => (e.hidden || !e.offsetHeight ? '' : e.textContent));
+    assert(words.test(message), `${what}: message ${JSON.stringify(message)} lacks ${words}`);
+    await page.close();
+  }
 });
 
 await test('the fragment restores text and options', async () => {
