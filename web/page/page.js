@@ -61,6 +61,16 @@ function fillSizes() {
   }
 }
 
+// The DMRE sizes are offered while DMRE is ticked; a DMRE size chosen
+// (or restored from a link) without it falls back to the smallest that fits.
+function syncDmreSizes() {
+  const select = FIELDS.size.el;
+  const og = select.querySelector('optgroup[label="DMRE"]');
+  if (!og) return;
+  og.disabled = !FIELDS.dmre.el.checked;
+  if (og.disabled && select.selectedOptions[0]?.parentElement === og) select.value = '';
+}
+
 function fieldValue(f) {
   return f.el.type === 'checkbox' ? f.el.checked : f.el.value;
 }
@@ -179,17 +189,38 @@ function describe(s) {
     (extras ? ` · ${extras}` : '');
 }
 
+// The library's messages name its options and the function called
+// ("png: scale 0: ..."): the page shows its own labels. Returns the message
+// and the field it concerns (the text box unless an option is named).
+const LABELS = {
+  eci: ['ECI', 'eci'], scale: ['px a module', 'scale'], xdim: ['mm X-dimension', 'xdim'], dpi: ['dpi', 'dpi'],
+  border: ['Quiet zone', 'quiet'], size: ['Size', 'size'], shape: ['Shape', 'shape'], scheme: ['Encodation', 'scheme'],
+  order144: ['144 × 144 order', 'order144'], dmre: ['DMRE rectangles', 'dmre'], gs1: ['GS1', 'gs1'],
+  readerInit: ['reader programming', 'reader_init'],
+};
+function pageMessage(e) {
+  let message = e && e.message ? e.message : String(e);
+  message = message.replace(/^(encode|svg|png|pdf): /, (_, fn) => (fn === 'encode' ? '' : `${fn.toUpperCase()}: `));
+  const m = /^((?:[A-Z]+: )?)([A-Za-z0-9]+)([ :])/.exec(message);
+  const label = m && Object.hasOwn(LABELS, m[2]) ? LABELS[m[2]] : null;
+  if (!label) return { message, field: textBox };
+  return { message: m[1] + label[0] + message.slice(m[1].length + m[2].length), field: $(label[1]) };
+}
+
 // While no symbol matches the text and options, the downloads are off:
 // they would save the last good symbol, which is greyed on screen.
 function setDownloads(enabled) {
   for (const b of downloadButtons) b.disabled = !enabled;
 }
 
-function showError(message) {
+let invalidField = null;  // the field the error is about, marked aria-invalid
+function showError(message, field = textBox) {
   errorLine.textContent = message;
   errorLine.hidden = false;
   canvas.classList.add('stale');
-  textBox.setAttribute('aria-invalid', 'true');
+  invalidField?.removeAttribute('aria-invalid');
+  invalidField = field;
+  field.setAttribute('aria-invalid', 'true');
   setDownloads(false);
   // The caption must not describe the greyed symbol as if it were this text's.
   statusLine.textContent = symbol ? 'Greyed: the last symbol that encoded, not this text with these options.' : '';
@@ -199,19 +230,22 @@ function clearError() {
   errorLine.hidden = true;
   errorLine.textContent = '';
   canvas.classList.remove('stale');
-  textBox.removeAttribute('aria-invalid');
+  invalidField?.removeAttribute('aria-invalid');
+  invalidField = null;
   setDownloads(true);
 }
 
 // Encodes and draws; the explain view follows when the browser is idle.
 function redraw() {
+  syncDmreSizes();
   let s;
   try {
     const eci = FIELDS.eci.el.value.trim();
-    if (eci !== '' && !/^\d+$/.test(eci)) throw new RangeError('ECI: a whole number, 0 to 999999');
+    if (eci !== '' && !/^\d+$/.test(eci)) throw new RangeError('eci: a whole number, 0 to 999999');
     s = encode(textBox.value, readOptions());
   } catch (e) {
-    showError(e && e.message ? e.message : String(e));
+    const { message, field } = pageMessage(e);
+    showError(message, field);
     scheduleFragment();
     return;
   }
@@ -489,30 +523,67 @@ $('explain-picture').addEventListener('mouseleave', hideTip);
 
 // A PNG is made of printer dots: at an X-dimension, dpi says how many a
 // module takes. SVG and PDF draw the X-dimension exactly.
+// The fields' own limits (min, max, step) hold first: a message in the
+// page's words names the first field outside them.
 function renderOptions(format) {
   const unit = form.querySelector('input[name="unit"]:checked').value;
-  const opts = { border: Number($('quiet').value) };
-  if (unit === 'px') opts.scale = Number($('scale').value);
+  const used = { border: 'quiet' };
+  if (unit === 'px') used.scale = 'scale';
   else {
-    opts.xdim = Number($('xdim').value);
-    if (format === 'png') opts.dpi = Number($('dpi').value);
+    used.xdim = 'xdim';
+    if (format === 'png') used.dpi = 'dpi';
+  }
+  const opts = {};
+  for (const [option, id] of Object.entries(used)) {
+    const el = $(id);
+    if (!el.validity.valid) {
+      const whole = el.step === '1' ? 'a whole number ' : '';
+      throw new RangeError(`${option} ${el.value || '(empty)'}: ${whole}from ${el.min} to ${el.max}`);
+    }
+    opts[option] = Number(el.value);
   }
   return opts;
 }
 
+// What a PNG at an X-dimension reached: whole dots a module, read from its width.
+function pngNote(bytes, opts) {
+  if (opts.xdim === undefined || bytes.length < 24) return '';
+  const width = new DataView(bytes.buffer, bytes.byteOffset).getUint32(16);
+  const dots = width / (symbol.cols + 2 * opts.border);
+  const reached = (dots * 25.4) / opts.dpi;
+  return `PNG: ${dots} dots a module at ${opts.dpi} dpi, an X-dimension of ${reached.toFixed(3)} mm ` +
+    `(${opts.xdim} mm asked for)`;
+}
+
 const MIME = { svg: 'image/svg+xml', png: 'image/png', pdf: 'application/pdf' };
 
+const downloadError = $('download-error');
+const downloadNote = $('download-note');
+function clearDownloadMessages() {
+  downloadError.hidden = downloadNote.hidden = true;
+  $('download').querySelector('[aria-invalid]')?.removeAttribute('aria-invalid');
+}
+$('download').addEventListener('input', clearDownloadMessages);
+$('download').addEventListener('change', clearDownloadMessages);
+
 function download(format) {
-  const line = $('download-error');
-  line.hidden = true;
+  clearDownloadMessages();
   if (!symbol || canvas.classList.contains('stale')) return;
   let bytes;
+  let opts;
   try {
-    bytes = symbol[format](renderOptions(format));
+    opts = renderOptions(format);
+    bytes = symbol[format](opts);
   } catch (e) {
-    line.textContent = e && e.message ? e.message : String(e);
-    line.hidden = false;
+    const { message, field } = pageMessage(e);
+    downloadError.textContent = message;
+    downloadError.hidden = false;
+    if (field !== textBox) field.setAttribute('aria-invalid', 'true');
     return;
+  }
+  if (format === 'png') {
+    downloadNote.textContent = pngNote(bytes, opts);
+    downloadNote.hidden = !downloadNote.textContent;
   }
   const blob = new Blob([bytes], { type: MIME[format] });
   const a = document.createElement('a');
@@ -550,6 +621,7 @@ try {
     'Opened from a file? Serve the folder instead (python3 -m http.server in web/, then open ' +
     'http://localhost:8000/page/).');
   textBox.removeAttribute('aria-invalid');
+  invalidField = null;
   document.documentElement.dataset.ready = 'failed';
 }
 if (encode) start();

@@ -236,6 +236,8 @@ await test('errors show inline and keep the last symbol greyed', async () => {
     assert(error.length > 0, `${what}: no inline error`);
     assert(words.test(error), `${what}: message ${JSON.stringify(error)} lacks ${words}`);
     assert(await page.$eval('#symbol', (c) => c.classList.contains('stale') && c.width > 0), `${what}: last symbol not kept greyed`);
+    const caption = await page.$eval('#status', (s) => s.textContent);
+    assert(!/^\d+ × \d+/.test(caption), `${what}: the caption describes the greyed symbol: ${JSON.stringify(caption)}`);
   }
   // fixing the input clears the error
   await typeText(page, '(01)09521234543213');
@@ -345,6 +347,64 @@ await test('a failed load says what failed and what to do', async () => {
     assert(words.test(message), `${what}: message ${JSON.stringify(message)} lacks ${words}`);
     await page.close();
   }
+});
+
+// A field's value as typing it would leave it.
+async function setValue(page, selector, value) {
+  await page.$eval(selector, (el, v) => {
+    el.value = v;
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+    el.dispatchEvent(new Event('change', { bubbles: true }));
+  }, value);
+}
+
+await test("option errors use the page's labels, mark their field and go once it is fixed", async () => {
+  const page = await open('#text=Labels', undefined, (p) => p.evaluateOnNewDocument(() => {
+    window.downloads = [];
+    HTMLAnchorElement.prototype.click = function () { window.downloads.push(this.download); };
+  }));
+  const cases = [
+    // [field, bad value, good value, unit, button to press (none: the symbol's own error), message]
+    ['scale', '51', '8', 'px', 'png', '#download-error', /^px a module 51: a whole number from 1 to 50$/],
+    ['xdim', '25', '0.5', 'mm', 'png', '#download-error', /^mm X-dimension 25: from 0\.05 to 20$/],
+    ['quiet', '-1', '2', 'px', 'svg', '#download-error', /^Quiet zone -1: /],
+    ['eci', '1000000', '', 'px', null, '#error', /^ECI 1000000: /],
+  ];
+  for (const [field, bad, good, unit, button, line, words] of cases) {
+    await page.click(`input[name="unit"][value="${unit}"]`);
+    await setValue(page, `#${field}`, bad);
+    if (button) await page.click(`button[data-format="${button}"]`);
+    const message = await page.$eval(line, (e) => (e.hidden ? '' : e.textContent));
+    assert(words.test(message), `${field} ${bad}: message ${JSON.stringify(message)} lacks ${words}`);
+    const invalid = await page.$$eval('[aria-invalid="true"]', (els) => els.map((e) => e.id).join());
+    assertEq(invalid, field, `${field} ${bad}: fields marked invalid`);
+    await setValue(page, `#${field}`, good);
+    assert(await page.$eval(line, (e) => e.hidden), `${field}: message stays after the value is fixed`);
+    assertEq(await page.$$eval('[aria-invalid="true"]', (els) => els.length), 0, `${field}: still marked invalid`);
+  }
+  assertEq(JSON.stringify(await page.evaluate(() => window.downloads)), '[]', 'downloads of refused options');
+  await page.close();
+});
+
+await test('DMRE sizes are offered with DMRE ticked; a PNG at mm says the X-dimension it reached', async () => {
+  const page = await open('#text=Sizes&size=8x48');
+  const dmreOffered = () => page.$eval('#size optgroup[label="DMRE"]', (g) => !g.disabled);
+  assert(!(await dmreOffered()), 'DMRE sizes offered without DMRE');
+  assertEq(await page.$eval('#size', (s) => s.value), '', 'a DMRE size from the link without DMRE');
+  await page.click('#dmre');
+  assert(await dmreOffered(), 'DMRE sizes not offered with DMRE');
+  await page.select('#size', '8x48');
+  await page.click('#dmre');
+  assertEq(await page.$eval('#size', (s) => s.value), '', 'the DMRE size kept after DMRE was unticked');
+  assert(/^\d+ × \d+/.test(await page.$eval('#status', (s) => s.textContent)), 'no symbol after DMRE was unticked');
+
+  // 0.3 mm at 300 dpi: 3.54 dots, rounded to 4 dots, 0.339 mm
+  await page.click('input[name="unit"][value="mm"]');
+  await setValue(page, '#xdim', '0.3');
+  await page.click('button[data-format="png"]');
+  const note = await page.$eval('#download-note', (n) => (n.hidden ? '' : n.textContent));
+  assert(/4 dots a module at 300 dpi, an X-dimension of 0\.339 mm/.test(note), `PNG note ${JSON.stringify(note)}`);
+  await page.close();
 });
 
 await test('the fragment restores text and options', async () => {
