@@ -273,7 +273,7 @@ export interface SheetLayout {
 }
 
 /** The options of a Sheet: its layout and how the symbols are drawn (as PDF). */
-export interface SheetOptions extends SheetLayout, Omit<RenderOptions, 'ansi' | 'inline'> {}
+export interface SheetOptions extends SheetLayout, Omit<RenderOptions, 'ansi' | 'inline' | 'label'> {}
 
 /**
  * Symbols as labels in one PDF, N-up or one a page for a roll. add() draws
