@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 // The page (web/page/) in headless Chromium: typing redraws a symbol that
 // ZXingReader reads back, module tooltips carry the library's words,
-// downloads decode, errors show inline, the fragment restores a symbol, and a
+// downloads decode (and none saves a greyed symbol), errors show inline in
+// the page's labels, large symbols keep their aspect on a phone, text typed
+// while the WebAssembly loads is kept, a failed load says so, the fragment
+// restores a symbol, and a
 // 1,000-character redraw is timed (the figure printed, for the eye: speed is
 // not a pass or fail here, where the machine's load decides it); the
 // package's character sets, read out of Chromium's decoders, agree with the
@@ -99,6 +102,13 @@ async function open(fragment = '', viewport = { width: 1100, height: 900 }, befo
   await page.waitForSelector('html[data-ready]', { timeout: 15000 });
   return page;
 }
+
+// Each download the page starts, by its file name, in window.downloads:
+// the anchor's click is the download, so it is seen as the click returns.
+const recordDownloads = (page) => page.evaluateOnNewDocument(() => {
+  window.downloads = [];
+  HTMLAnchorElement.prototype.click = function () { window.downloads.push(this.download); };
+});
 
 async function typeText(page, text) {
   await page.click('#text', { clickCount: 3 });
@@ -247,11 +257,7 @@ await test('errors show inline and keep the last symbol greyed', async () => {
 });
 
 await test('while an error shows, no download saves the greyed symbol', async () => {
-  // Each download the page starts, by its file name (the anchor's click is the download).
-  const page = await open('#text=OK', undefined, (p) => p.evaluateOnNewDocument(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push(this.download); };
-  }));
+  const page = await open('#text=OK', undefined, recordDownloads);
   const errors = [
     ['capacity', async () => { await page.select('#size', '10x10'); await typeText(page, 'Far too long for ten by ten'); },
       async () => { await page.select('#size', ''); }],
@@ -359,10 +365,7 @@ async function setValue(page, selector, value) {
 }
 
 await test("option errors use the page's labels, mark their field and go once it is fixed", async () => {
-  const page = await open('#text=Labels', undefined, (p) => p.evaluateOnNewDocument(() => {
-    window.downloads = [];
-    HTMLAnchorElement.prototype.click = function () { window.downloads.push(this.download); };
-  }));
+  const page = await open('#text=Labels', undefined, recordDownloads);
   const cases = [
     // [field, bad value, good value, unit, button to press (none: the symbol's own error), message]
     ['scale', '51', '8', 'px', 'png', '#download-error', /^px a module 51: a whole number from 1 to 50$/],
