@@ -3,6 +3,9 @@
 // the symbol on a canvas from its modules, explains it (the library's words
 // for every module and codeword) and downloads the library's SVG, PNG and PDF.
 // The fragment (#text=...&scheme=...) carries the text and the options.
+// The package is loaded after the page is up: a failed load shows what to
+// do, and text typed meanwhile is kept. The options are the library's to
+// check; its messages are shown in the page's labels.
 // The package is imported once the page is up, so that a failed load can
 // say so and text typed while the WebAssembly loads is kept.
 let ecc200 = null;
