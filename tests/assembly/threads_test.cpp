@@ -100,9 +100,9 @@ std::vector<Job> Jobs() {
 // What a job gives, each output as a fingerprint of its bytes (equal bytes,
 // equal prints; the outputs themselves, kept for every thread, would come to
 // many megabytes), or the failure it threw.
-constexpr std::array<const char*, 11> kOutputs = {
-    "modules", "codewords", "plan", "notes", "module roles", "meanings",
-    "PNG",     "SVG",       "PDF",  "EPS",   "explained SVG"};
+constexpr std::array<const char*, 13> kOutputs = {
+    "modules", "codewords", "plan", "notes",         "module roles", "meanings", "PNG",
+    "SVG",     "PDF",       "EPS",  "explained SVG", "label PDF",    "label PNG"};
 struct Result {
   std::array<std::size_t, kOutputs.size()> prints{};
   std::string failure;
@@ -150,6 +150,13 @@ Result Work(const Job& job) {
     // ThreadSanitizer for the large ones.
     if (symbol.rows() * symbol.cols() <= 32 * 32) {
       r.prints[i] = Print(RenderExplained(e, Bytes(bytes), {.format = Format::SVG, .module = 12}));
+      // A label with its text: the font, its outlines and its glyphs filled.
+      RenderOptions label{.format = Format::PDF, .xdim = 0.5, .hri = Hri::Right};
+      label.captions = {"Lot 42"};
+      r.prints[i + 1] = Print(Render(symbol, label));
+      label.format = Format::PNG;
+      label.dpi = 300;
+      r.prints[i + 2] = Print(Render(symbol, label));
     }
   } catch (const std::exception& error) {
     r.failure = error.what();
