@@ -84,6 +84,8 @@ constexpr TLibraryOption kLibraryOptions[] = {
     {"--profile", "profile", true, nullptr},
 };
 
+}  // namespace
+
 // A library message that starts with one of its options' names, with the
 // tool's flag instead: "module 0: ..." is "--module 0: ...". The flag that
 // took the text is named, not one that gives the tool's own value
@@ -106,6 +108,8 @@ std::string ToolMessage(std::string message) {
   }
   return message;
 }
+
+namespace {
 
 // A sheet's message as the tool's: the option it starts with as its flag
 // ("crop_marks: ..." is "--crop-marks: ...").

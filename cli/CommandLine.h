@@ -52,6 +52,10 @@ struct TOptions {
 
 // Parses the arguments. Prints the help or the version and returns nothing
 // for --help and --version; throws ToolError(kExitUsage) for bad arguments.
+// A library message that starts with one of its options' names with the
+// tool's flag for it instead: "label 30x15mm: ..." is "--label 30x15mm: ...".
+std::string ToolMessage(std::string message);
+
 std::optional<TOptions> ParseCommandLine(int argc, const char* const* argv);
 
 }  // namespace ecc200::cli

@@ -35,7 +35,7 @@ std::string DescribePlan(const std::vector<Segment>& plan) {
 
 void Rethrow(const EncoderError& e) {
   if (e.code() == ErrorCode::InvalidOption || e.code() == ErrorCode::SizeChoice) {
-    throw ToolError(kExitUsage, e.what());
+    throw ToolError(kExitUsage, ToolMessage(e.what()));
   }
   std::string message = e.what();
   if (e.code() == ErrorCode::Capacity) {
@@ -208,7 +208,8 @@ std::string Render(TFormat format, const TSymbol& symbol, const TStyle& style, b
     return ecc200::Render(std::span(symbol.matrix.data(), symbol.matrix.size()), symbol.rows,
                           symbol.cols, drawing);
   } catch (const EncoderError& e) {
-    throw ToolError(e.code() == ErrorCode::RenderFailed ? kExitFile : kExitUsage, e.what());
+    throw ToolError(e.code() == ErrorCode::RenderFailed ? kExitFile : kExitUsage,
+                    ToolMessage(e.what()));
   }
 }
 

@@ -185,7 +185,7 @@ TEST(Sheet, ASymbolLargerThanItsLabelIsRefused) {
                             dir / "one.pdf", "LOT-000001"});
   EXPECT_EQ(one.status, 2);
   EXPECT_EQ(one.err,
-            "ecc200: label 10 x 5 mm: the symbol (14 x 14) measures 9 x 9 mm with its quiet zone "
+            "ecc200: --label 10 x 5 mm: the symbol (14 x 14) measures 9 x 9 mm with its quiet zone "
             "and does not fit; give a smaller xdim or module, or a larger label\n");
   EXPECT_TRUE(dir.List().empty());
 
@@ -218,7 +218,7 @@ TEST(Sheet, BadLayoutsAreRefusedNamingTheFlag) {
       {{"--sheet", "a4", "--label", "300x20mm", "x"}, "ecc200: --label 300 mm: 1 label across"},
       {{"--sheet", "L7160", "--format", "png", "x"}, "ecc200: --sheet writes PDF"},
       {{"--label", "20x10mm", "--xdim", "1mm", "x"},
-       "ecc200: label 20x10mm: the symbol needs 17x17mm with margins of 1.5mm"},
+       "ecc200: --label 20x10mm: the symbol needs 17x17mm with margins of 1.5mm"},
       {{"--batch", dir / "lines", "--sheet", "L7160"},
        "ecc200: --batch with --sheet writes one PDF"},
       {{"--batch", dir / "lines", "--outdir", dir / "o", "--sheet", "L7160", "-o", dir / "s.pdf"},
