@@ -5,8 +5,8 @@
 # web/tests/browser/package-lock.json, and runs web/tests/browser/page.test.mjs
 # (it serves web/ itself on a free port and decodes what the page draws with
 # ZXingReader; the package's character sets against build/bin/charset_dump,
-# from scripts/build.sh). Needs chromium, zxing-cpp-tools, librsvg2-bin,
-# poppler-utils (scripts/install-deps.sh). Then bundlers.test.mjs: the packed
+# from scripts/build.sh). Needs chromium, zxing-cpp-tools, dmtx-utils,
+# ghostscript, librsvg2-bin, poppler-utils (scripts/install-deps.sh). Then bundlers.test.mjs: the packed
 # package in a page bundled by esbuild and by vite (from the same lockfile),
 # drawn on canvases and as inline SVG in Chromium and decoded.
 set -euo pipefail

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The page: encodes the text box as you type with the ecc200 package, draws
 // the symbol on a canvas from its modules, explains it (the library's words
-// for every module and codeword) and downloads the library's SVG, PNG and PDF.
+// for every module and codeword), previews the label the package draws (its
+// SVG, with the human-readable text, colours and label size) and downloads
+// it as SVG, PNG, PDF, EPS or PBM.
 // The fragment (#text=...&scheme=...) carries the text and the options.
 // The package is loaded after the page is up: a failed load shows what to
 // do, and text typed meanwhile is kept. The options are the library's to
@@ -45,6 +47,8 @@ const FIELDS = {
   dmre: { el: $('dmre'), def: false },
   gs1: { el: $('gs1'), def: false },
   reader_init: { el: $('reader_init'), def: false },
+  // The GS1 application: the encoder checks its AIs, the drawing its X-dimensions.
+  profile: { el: $('profile'), def: '' },
 };
 
 let symbol = null;      // the last good symbol
@@ -96,6 +100,7 @@ function readOptions() {
     eci: eci === '' ? null : Number(eci),
     readerInit: v('reader_init'),
     order144: v('order144'),
+    profile: v('profile') || null,
   };
 }
 
@@ -199,11 +204,14 @@ const LABELS = {
   eci: ['ECI', 'eci'], scale: ['px a module', 'scale'], xdim: ['mm X-dimension', 'xdim'], dpi: ['dpi', 'dpi'],
   border: ['Quiet zone', 'quiet'], size: ['Size', 'size'], shape: ['Shape', 'shape'], scheme: ['Encodation', 'scheme'],
   order144: ['144 × 144 order', 'order144'], dmre: ['DMRE rectangles', 'dmre'], gs1: ['GS1', 'gs1'],
-  readerInit: ['reader programming', 'reader_init'],
+  readerInit: ['reader programming', 'reader_init'], profile: ['GS1 profile', 'profile'],
+  hri: ['Human-readable text', 'hri'], caption: ['Caption', 'caption'], fontSize: ['Font size', 'font_size'],
+  label: ['Label size', 'label'], dark: ['Dark', 'dark'], light: ['Light', 'light'], reverse: ['reverse', 'reverse'],
+  rotate: ['Rotation', 'rotate'], dots: ['Dots', 'dots'],
 };
 function pageMessage(e) {
   let message = e && e.message ? e.message : String(e);
-  message = message.replace(/^(encode|svg|png|pdf): /, (_, fn) => (fn === 'encode' ? '' : `${fn.toUpperCase()}: `));
+  message = message.replace(/^(encode|svg|png|pdf|eps|pbm): /, (_, fn) => (fn === 'encode' ? '' : `${fn.toUpperCase()}: `));
   const m = /^((?:[A-Z]+: )?)([A-Za-z0-9]+)([ :])/.exec(message);
   const label = m && Object.hasOwn(LABELS, m[2]) ? LABELS[m[2]] : null;
   if (!label) return { message, field: textBox };
@@ -221,6 +229,7 @@ function showError(message, field = textBox) {
   errorLine.textContent = message;
   errorLine.hidden = false;
   canvas.classList.add('stale');
+  $('preview').classList.add('stale');
   invalidField?.removeAttribute('aria-invalid');
   invalidField = field;
   field.setAttribute('aria-invalid', 'true');
@@ -261,6 +270,7 @@ function redraw() {
   hideTip();
   scheduleFragment();
   scheduleExplain();
+  schedulePreview();
 }
 
 // --- tooltips -----------------------------------------------------------------
@@ -536,6 +546,7 @@ function renderOptions(format) {
     used.xdim = 'xdim';
     if (format === 'png') used.dpi = 'dpi';
   }
+  if ($('dots').value !== '') used.dots = 'dots';
   const opts = {};
   for (const [option, id] of Object.entries(used)) {
     const el = $(id);
@@ -545,20 +556,45 @@ function renderOptions(format) {
     }
     opts[option] = Number(el.value);
   }
+  return Object.assign(opts, lookOptions());
+}
+
+// The text, label and colours, as the fields hold them (the library checks
+// them): only what differs from the drawing's defaults is passed.
+function lookOptions() {
+  const opts = {};
+  const text = (id) => $(id).value.trim();
+  if ($('hri').value !== 'none') opts.hri = $('hri').value;
+  const caption = $('caption').value.split('\n').filter((line) => line.trim() !== '');
+  if (caption.length) opts.caption = caption;
+  // A bare number is points, as the package reads a number.
+  if (text('font_size')) opts.fontSize = /^\d+(\.\d+)?$/.test(text('font_size')) ? Number(text('font_size')) : text('font_size');
+  // The field is in mm: "40x20" means 40x20mm; a size with its unit goes as typed.
+  if (text('label')) opts.label = /\d$/.test(text('label')) ? `${text('label')}mm` : text('label');
+  if ($('profile').value) opts.profile = $('profile').value;
+  opts.dark = $('dark').value;
+  opts.light = $('light').value;
+  if ($('reverse').checked) opts.reverse = true;
+  if ($('rotate').value !== '0') opts.rotate = Number($('rotate').value);
   return opts;
 }
 
 // What a PNG at an X-dimension reached: whole dots a module, read from its width.
+// Text or a label widen the picture past the symbol: no figure is read then.
 function pngNote(bytes, opts) {
-  if (opts.xdim === undefined || bytes.length < 24) return '';
+  if (opts.xdim === undefined || bytes.length < 24 || opts.hri || opts.caption || opts.label) return '';
   const width = new DataView(bytes.buffer, bytes.byteOffset).getUint32(16);
-  const dots = width / (symbol.cols + 2 * opts.border);
+  const across = opts.rotate === 90 || opts.rotate === 270 ? symbol.rows : symbol.cols;
+  const dots = width / (across + 2 * opts.border);
   const reached = (dots * 25.4) / opts.dpi;
   return `PNG: ${dots} dots a module at ${opts.dpi} dpi, an X-dimension of ${reached.toFixed(3)} mm ` +
     `(${opts.xdim} mm asked for)`;
 }
 
-const MIME = { svg: 'image/svg+xml', png: 'image/png', pdf: 'application/pdf' };
+const MIME = {
+  svg: 'image/svg+xml', png: 'image/png', pdf: 'application/pdf', eps: 'application/postscript',
+  pbm: 'image/x-portable-bitmap',
+};
 
 const downloadError = $('download-error');
 const downloadNote = $('download-note');
@@ -566,8 +602,10 @@ function clearDownloadMessages() {
   downloadError.hidden = downloadNote.hidden = true;
   $('download').querySelector('[aria-invalid]')?.removeAttribute('aria-invalid');
 }
-$('download').addEventListener('input', clearDownloadMessages);
-$('download').addEventListener('change', clearDownloadMessages);
+for (const id of ['download', 'look', 'colours']) {
+  $(id).addEventListener('input', clearDownloadMessages);
+  $(id).addEventListener('change', clearDownloadMessages);
+}
 
 function download(format) {
   clearDownloadMessages();
@@ -600,6 +638,71 @@ function download(format) {
 
 for (const b of downloadButtons) {
   b.addEventListener('click', () => download(b.dataset.format));
+}
+
+// --- the preview and the warnings ----------------------------------------------
+
+// The label as the downloads draw it: the package's SVG with the text,
+// colours and label of the fields. A refusal shows under it, in the
+// page's labels, and marks its field.
+const preview = $('preview');
+const previewError = $('preview-error');
+let previewInvalid = null;
+function renderPreview() {
+  if (!symbol) return;
+  previewInvalid?.removeAttribute('aria-invalid');
+  previewInvalid = null;
+  let svg;
+  try {
+    svg = symbol.svg({ ...renderOptions('svg'), inline: true });
+  } catch (e) {
+    const { message, field } = pageMessage(e);
+    previewError.textContent = message.replace(/^SVG: /, '');  // the preview's own drawing
+    previewError.hidden = false;
+    preview.classList.add('stale');
+    if (field !== textBox) {
+      previewInvalid = field;
+      field.setAttribute('aria-invalid', 'true');
+    }
+    return;
+  }
+  previewError.hidden = true;
+  preview.innerHTML = svg;
+  preview.classList.toggle('stale', canvas.classList.contains('stale'));
+}
+
+let previewTimer = 0;
+function schedulePreview() {
+  clearTimeout(previewTimer);
+  previewTimer = setTimeout(renderPreview, 60);
+}
+
+// WCAG's relative luminance of '#rrggbb'.
+function luminance(hex) {
+  const [r, g, b] = [1, 3, 5].map((i) => {
+    const c = parseInt(hex.slice(i, i + 2), 16) / 255;
+    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+const LOW_CONTRAST = 3;  // below this luminance ratio, many readers fail
+function updateWarnings() {
+  const [a, b] = [luminance($('dark').value), luminance($('light').value)];
+  const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+  const warning = $('contrast-warning');
+  warning.hidden = ratio >= LOW_CONTRAST;
+  warning.textContent = `Low contrast: ${ratio.toFixed(1)} to 1 between dark and light; ` +
+    `readers want ${LOW_CONTRAST} to 1 or more.`;
+  const quiet = $('quiet');
+  $('quiet-warning').hidden = quiet.value === '' || !(Number(quiet.value) < 1);
+}
+
+for (const id of ['download', 'look', 'colours']) {
+  $(id).addEventListener('input', () => {
+    updateWarnings();
+    renderPreview();
+  });
 }
 
 // --- start ---------------------------------------------------------------------
@@ -645,6 +748,7 @@ function start() {
     available = width;
     if (symbol) drawSymbol(symbol);
   }).observe(canvas.parentElement.parentElement);
+  updateWarnings();
   redraw();
   if (!explainPanel.open) renderPlan(symbol ?? { plan: [] });
   document.documentElement.dataset.ready = 'true';

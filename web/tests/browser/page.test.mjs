@@ -2,7 +2,9 @@
 // The page (web/page/) in headless Chromium: typing redraws a symbol that
 // ZXingReader reads back, module tooltips carry the library's words,
 // downloads decode (and none saves a greyed symbol), errors show inline in
-// the page's labels, large symbols keep their aspect on a phone, text typed
+// the page's labels, large symbols keep their aspect on a phone, the
+// human-readable text and label reach the PDF, EPS and PBM (read back with
+// pdftotext and dmtxread), colour and quiet-zone warnings show, text typed
 // while the WebAssembly loads is kept, a failed load says so, the fragment
 // restores a symbol, and a
 // 1,000-character redraw is timed (the figure printed, for the eye: speed is
@@ -58,6 +60,15 @@ function expectBytes(file, text, what) {
   if (!got.equals(want)) {
     throw new Error(`${what}: ZXingReader read ${JSON.stringify(got.toString('utf8'))} (${got.length} bytes), ` +
       `expected ${JSON.stringify(text)} (${file})`);
+  }
+}
+
+// dmtxread prints the bytes (FNC1 dropped) and exits 1 when it finds nothing.
+function dmtxRead(file) {
+  try {
+    return execFileSync('dmtxread', ['-N1', file]).toString('latin1');
+  } catch {
+    return '';
   }
 }
 
@@ -174,7 +185,10 @@ await test('typing redraws: ASCII and Chinese read back, the fragment follows', 
 
 await test('tooltips: the corners are finder pattern, data and check modules name their codewords', async () => {
   const page = await open('#text=Hello%2C%20world');
+  // The picture is drawn once it is in view.
+  await page.$eval('#explain-picture', (e) => e.scrollIntoView());
   await page.waitForSelector('#explain-picture:not(.stale) svg');
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.waitForFunction(() => document.querySelectorAll('#codewords tbody tr').length > 0);
   assertEq(await hover(page, 0, 0), 'finder pattern', 'top-left corner');
   const [rows, cols] = (await page.$eval('#status', (s) => s.textContent)).match(/\d+/g).map(Number);
@@ -291,11 +305,11 @@ await test('phone width: large symbols keep their aspect and the keyboard cursor
       const r = c.getBoundingClientRect();
       return { left: r.left + c.clientLeft, top: r.top + c.clientTop, width: r.width - 2 * c.clientLeft, height: r.height - 2 * c.clientTop };
     });
+    await page.focus('#symbol');  // scrolls it into view: measured after
     const b = await box();
     assert(b.width <= 375, `${size}: ${b.width} px wide`);
     const wantHeight = (b.width * (rows + 4)) / (cols + 4);
     assert(Math.abs(b.height - wantHeight) <= 1, `${size}: drawn ${b.width} x ${b.height} px, height should be ${wantHeight}`);
-    await page.focus('#symbol');
     for (let i = 0; i < Math.min(rows - 1, 30); ++i) await page.keyboard.press('ArrowDown');
     for (let i = 0; i < 40; ++i) await page.keyboard.press('ArrowRight');
     const { row, col, cx, cy } = await page.evaluate(() => {
@@ -372,6 +386,11 @@ await test("option errors use the page's labels, mark their field and go once it
     ['xdim', '25', '0.5', 'mm', 'png', '#download-error', /^mm X-dimension 25: from 0\.05 to 20$/],
     ['quiet', '-1', '2', 'px', 'svg', '#download-error', /^Quiet zone -1: /],
     ['eci', '1000000', '', 'px', null, '#error', /^ECI 1000000: /],
+    // The drawing's refusals: under the preview, and from the download pressed.
+    ['label', '10x10', '', 'mm', null, '#preview-error', /^Label size 10x10mm: the symbol needs [\d.]+x[\d.]+mm/],
+    ['label', '10x10', '', 'mm', 'pdf', '#download-error', /^PDF: Label size 10x10mm: /],
+    ['font_size', '3 furlongs', '', 'mm', 'eps', '#download-error', /^EPS: Font size 3 furlongs: /],
+    ['profile', 'retail-pos', '', 'px', null, '#error', /^GS1 profile retail-pos: /],
   ];
   for (const [field, bad, good, unit, button, line, words] of cases) {
     await page.click(`input[name="unit"][value="${unit}"]`);
@@ -386,6 +405,67 @@ await test("option errors use the page's labels, mark their field and go once it
     assertEq(await page.$$eval('[aria-invalid="true"]', (els) => els.length), 0, `${field}: still marked invalid`);
   }
   assertEq(JSON.stringify(await page.evaluate(() => window.downloads)), '[]', 'downloads of refused options');
+  await page.close();
+});
+
+await test('human-readable GS1 text: the PDF holds the element string and reads back; EPS and PBM too', async () => {
+  const gs1 = '(01)09521234543213(17)251231';
+  const page = await open(`#text=${encodeURIComponent(gs1)}&gs1=1`);
+  await page.select('#hri', 'below');
+  await setValue(page, '#caption', 'Sample product');
+  await page.click('input[name="unit"][value="mm"]');
+  await page.waitForFunction(() => document.querySelector('#preview svg') && !document.querySelector('#preview.stale'));
+  const dir = path.join(tmp, 'dl-hri');
+  await downloadsTo(page, dir);
+  // [format, the file as a picture dmtxread reads]
+  const cases = [
+    ['pdf', (f, out) => execFileSync('pdftoppm', ['-png', '-r', '150', '-singlefile', f, out.replace(/\.png$/, '')])],
+    ['eps', (f, out) => execFileSync('gs', ['-q', '-dSAFER', '-dBATCH', '-dNOPAUSE', '-dEPSCrop', '-sDEVICE=pnggray', '-r150', `-sOutputFile=${out}`, f])],
+    ['pbm', (f, out) => fs.copyFileSync(f, out.replace(/\.png$/, '.pbm'))],
+  ];
+  for (const [format, raster] of cases) {
+    await page.click(`button[data-format="${format}"]`);
+    const file = await waitForFile(dir, `.${format}`);
+    const out = path.join(tmp, `hri-${format}.png`);
+    raster(file, out);
+    const read = dmtxRead(format === 'pbm' ? out.replace(/\.png$/, '.pbm') : out);
+    assertEq(read, '010952123454321317251231', `${format}: dmtxread (FNC1 dropped)`);
+    if (format === 'pdf') {
+      const words = execFileSync('pdftotext', [file, '-']).toString('utf8');
+      assert(words.replace(/\s+/g, '').includes(gs1), `PDF text ${JSON.stringify(words)} lacks ${gs1}`);
+      assert(words.includes('Sample product'), `PDF text ${JSON.stringify(words)} lacks the caption`);
+    }
+  }
+  // the PBM holds the text below the symbol: 0.5 mm at 300 dpi is 6 dots a module, 2 of quiet zone
+  const rows = Number((await page.$eval('#status', (s) => s.textContent)).match(/^(\d+) ×/)[1]);
+  const pbm = fs.readFileSync(await waitForFile(dir, '.pbm'));
+  const h = Number(pbm.toString('latin1', 0, 20).match(/^P4\s+\d+\s+(\d+)/)[1]);
+  assert(h > (rows + 4) * 6, `PBM ${h} dots high: no room for the text below a ${rows}-row symbol`);
+  await page.close();
+});
+
+await test('warnings: low contrast between the colours, a quiet zone under 1 module', async () => {
+  const page = await open('#text=Warnings');
+  const cases = [
+    // [dark, light, quiet zone, contrast warning shown, quiet warning shown]
+    ['#000000', '#ffffff', '2', false, false],
+    ['#777777', '#999999', '2', true, false],
+    ['#ffffff', '#000000', '1', false, false],  // light on dark reads
+    ['#ff0000', '#00ff00', '0', true, true],  // red on green: 2.9 to 1
+  ];
+  for (const [dark, light, quiet, contrast, thin] of cases) {
+    await setValue(page, '#dark', dark);
+    await setValue(page, '#light', light);
+    await setValue(page, '#quiet', quiet);
+    const shown = await page.evaluate(() => ['contrast-warning', 'quiet-warning'].map((id) => {
+      const e = document.getElementById(id);
+      return !e.hidden && e.offsetHeight > 0;
+    }));
+    assertEq(JSON.stringify(shown), JSON.stringify([contrast, thin]), `${dark} on ${light}, quiet ${quiet}: warnings`);
+  }
+  // the preview draws the colours asked for
+  const fills = await page.$$eval('#preview svg [fill]', (els) => els.map((e) => e.getAttribute('fill')));
+  assert(fills.includes('#ff0000') && fills.includes('#00ff00'), `preview fills ${JSON.stringify(fills)}`);
   await page.close();
 });
 
