@@ -669,6 +669,12 @@ function renderPreview() {
   previewError.hidden = true;
   preview.innerHTML = svg;
   preview.classList.toggle('stale', canvas.classList.contains('stale'));
+  // Shown only when the downloads differ from the symbol on screen: with
+  // text, a label, colours or a form of their own.
+  const look = lookOptions();
+  const plain = Object.keys(look).every((k) => k === 'dark' || k === 'light') &&
+    look.dark === '#000000' && look.light === '#ffffff' && $('dots').value === '';
+  $('preview-figure').hidden = plain;
 }
 
 let previewTimer = 0;
