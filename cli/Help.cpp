@@ -35,8 +35,8 @@ Printing:
   light modules dark; --rotate turns the symbol clockwise; --bg transparent
   leaves the light modules undrawn; colours take an alpha, #rrggbbaa.
 
-Profiles: --profile NAME prints for a GS1 application of GS1's symbol
-  specification tables (General Specifications 5.12.3): --xdim outside the
+Profiles: --profile NAME prints for a GS1 application of GS1's
+  X-dimension tables (General Specifications 5.12.3): --xdim outside the
   table's range is refused, without --xdim its target is drawn, and whole dots
   stay within the range; the data (--gs1) must carry the AIs it needs.
   --profile list shows retail-pos, healthcare, dpm, healthcare-distribution and

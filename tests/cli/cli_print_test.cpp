@@ -146,12 +146,12 @@ TEST(Print, ProfilesListedAndTheTargetStated) {
   TRun run = RunTool({"--profile", "list"});
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* line :
-       {"retail-pos\n  0.396 to 0.990 mm (target 0.495), GS1 symbol specification table 1",
-        "healthcare\n  0.254 to 0.990 mm (target 0.380), GS1 symbol specification table 6; "
+       {"retail-pos\n  0.396 to 0.990 mm (target 0.495), GS1 X-dimension table 1",
+        "healthcare\n  0.254 to 0.990 mm (target 0.380), GS1 X-dimension table 6; "
         "grade 1.5/08/660; AIs (01)(17)(10)(21)",
         "dpm\n  0.254 to 0.615 mm", "AIs (01) or (8004)",
         "healthcare-distribution\n  0.750 to 1.520",
-        "healthcare-retail\n  0.396 to 0.990 mm (target 0.495), GS1 symbol specification table "
+        "healthcare-retail\n  0.396 to 0.990 mm (target 0.495), GS1 X-dimension table "
         "10"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
   }

@@ -72,13 +72,13 @@ TEST(Profile, XdimWithinTheTableAndReached) {
       // Outside the table, whatever the format.
       {Healthcare, "pdf", "0.25mm", 0, kNearest, 0,
        "xdim 0.25 mm: outside profile healthcare's range, 0.254 to 0.990 mm (target 0.380), GS1 "
-       "symbol specification table 6"},
+       "X-dimension table 6"},
       {RetailPos, "png", "1mm", 600, kNearest, 0, "xdim 1 mm: outside profile retail-pos's range"},
       {HealthcareDistribution, "text", "0.7mm", 0, kNearest, 0,
        "xdim 0.7 mm: outside profile healthcare-distribution's range, 0.750 to 1.520 mm"},
       {HealthcareRetail, "pdf", "0.38mm", 0, kNearest, 0,
        "xdim 0.38 mm: outside profile healthcare-retail's range, 0.396 to 0.990 mm (target "
-       "0.495), GS1 symbol specification table 10"},
+       "0.495), GS1 X-dimension table 10"},
       // A resolution at which no whole number of dots fits the range.
       {Dpm, "png", "", 30, kNearest, 0,
        "dpi 30: no whole number of dots (each 0.8467 mm) makes a module within profile dpm's"},
@@ -134,7 +134,7 @@ TEST(Profile, RequiresTheApplicationsAis) {
       {HealthcareRetail, true, udi + "(710)123456789", ""},
       {Healthcare, true, "(01)09521234543213(17)281231(10)A1",
        "profile healthcare: the data lack (21); regulated healthcare non-retail consumer trade "
-       "items (GS1 symbol specification table 6) need (01), (17), (10) and (21)"},
+       "items (GS1 X-dimension table 6) need (01), (17), (10) and (21)"},
       {HealthcareRetail, true, "(01)09521234543213(21)S1",
        "profile healthcare-retail: the data lack (17) and (10);"},
       {RetailPos, true, "(01)09521234543213", ""},
@@ -143,7 +143,7 @@ TEST(Profile, RequiresTheApplicationsAis) {
       {Dpm, true, "(01)09521234543213(21)S1", ""},
       {Dpm, true, "(8004)0952123A1", ""},
       {Dpm, true, "(400)ORDER1",
-       "profile dpm: the data lack (01); direct part marking (GS1 symbol specification table 7) "
+       "profile dpm: the data lack (01); direct part marking (GS1 X-dimension table 7) "
        "need (01), or (8004)"},
       // A profile is a GS1 application.
       {Healthcare, false, udi,

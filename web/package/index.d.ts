@@ -48,7 +48,7 @@ export interface EncodeOptions {
   profile?: Profile | null;
 }
 
-/** GS1 application profiles: GS1's symbol specification tables for GS1 DataMatrix. */
+/** GS1 application profiles: GS1's X-dimension tables for GS1 DataMatrix. */
 export type Profile = 'retail-pos' | 'healthcare' | 'dpm' | 'healthcare-distribution' | 'healthcare-retail';
 
 /** The options of encodeSequence: encode's; a sequence numbers its symbols itself. */

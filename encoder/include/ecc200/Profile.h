@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// GS1 application profiles: the applications of GS1's symbol specification
+// GS1 application profiles: the applications of GS1's X-dimension
 // tables for GS1 DataMatrix (GS1 General Specifications, section 5.12.3),
 // one row each, with the X-dimensions the table allows, its minimum print
 // quality and the Application Identifiers the application's data carry.
@@ -47,7 +47,7 @@ struct ProfileInfo {
   Profile profile = Profile::None;
   const char* name = "";   // "healthcare": as SetOption and the front ends take it
   const char* title = "";  // "regulated healthcare non-retail consumer trade items"
-  const char* table = "";  // "GS1 symbol specification table 6"
+  const char* table = "";  // "GS1 X-dimension table 6"
   double minXdim = 0, targetXdim = 0, maxXdim = 0;  // mm
   const char* grade = "";  // the minimum print quality, ISO/IEC 15415: "1.5/08/660"
   // The AIs the data must carry, each as its digits ("01"): all of
@@ -67,7 +67,7 @@ ECC200_API const ProfileInfo& ProfileInfoOf(Profile profile);
 ECC200_API std::optional<Profile> ParseProfile(std::string_view name);
 // "retail-pos", ... ; "none" for Profile::None.
 ECC200_API const char* ProfileName(Profile profile);
-// "0.254 to 0.990 mm (target 0.380), GS1 symbol specification table 6": the
+// "0.254 to 0.990 mm (target 0.380), GS1 X-dimension table 6": the
 // range as messages and listings give it.
 ECC200_API std::string ProfileRange(const ProfileInfo& info);
 

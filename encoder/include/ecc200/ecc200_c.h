@@ -112,7 +112,7 @@ typedef enum ecc200_pads {
 } ecc200_pads;
 
 /* The GS1 application profiles, as ecc200::Profile (Profile.h): GS1's
- * symbol specification tables for GS1 DataMatrix. */
+ * X-dimension tables for GS1 DataMatrix. */
 typedef enum ecc200_profile {
   ECC200_PROFILE_NONE = 0,
   ECC200_PROFILE_RETAIL_POS = 1,              /* "retail-pos", table 1, addendum 2 */

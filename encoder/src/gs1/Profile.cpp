@@ -25,17 +25,17 @@ constexpr std::string_view kHealthcare[] = {"01", "17", "10", "21"};
 
 constexpr ProfileInfo kProfiles[] = {
     {Profile::RetailPos, "retail-pos", "trade items scanned at general retail POS (2D symbols)",
-     "GS1 symbol specification table 1, addendum 2", 0.396, 0.495, 0.990, "1.5/12/660", kGtin},
+     "GS1 X-dimension table 1, addendum 2", 0.396, 0.495, 0.990, "1.5/12/660", kGtin},
     {Profile::Healthcare, "healthcare", "regulated healthcare non-retail consumer trade items",
-     "GS1 symbol specification table 6", 0.254, 0.380, 0.990, "1.5/08/660", kHealthcare},
-    {Profile::Dpm, "dpm", "direct part marking", "GS1 symbol specification table 7", 0.254, 0.300,
-     0.615, "1.5/06/660", kGtin, kGiai},
+     "GS1 X-dimension table 6", 0.254, 0.380, 0.990, "1.5/08/660", kHealthcare},
+    {Profile::Dpm, "dpm", "direct part marking", "GS1 X-dimension table 7", 0.254, 0.300, 0.615,
+     "1.5/06/660", kGtin, kGiai},
     {Profile::HealthcareDistribution, "healthcare-distribution",
-     "regulated healthcare trade items scanned in general distribution",
-     "GS1 symbol specification table 8", 0.750, 0.750, 1.520, "1.5/20/660", kHealthcare},
+     "regulated healthcare trade items scanned in general distribution", "GS1 X-dimension table 8",
+     0.750, 0.750, 1.520, "1.5/20/660", kHealthcare},
     {Profile::HealthcareRetail, "healthcare-retail",
      "regulated healthcare retail consumer trade items scanned at retail POS",
-     "GS1 symbol specification table 10", 0.396, 0.495, 0.990, "1.5/08/660", kHealthcare},
+     "GS1 X-dimension table 10", 0.396, 0.495, 0.990, "1.5/08/660", kHealthcare},
 };
 
 // A length in mm as the tables print it, to the micrometre: "0.990".
